@@ -1,0 +1,35 @@
+#pragma once
+// How the document reaches what shows it, without depending on any widget.
+
+#include <string>
+#include <vector>
+
+class PCCartelaDoc;
+struct RoundTripEntry;
+
+/// A view of the document; told of every change by the update of all views.
+class PCDocumentView {
+public:
+    virtual ~PCDocumentView() = default;
+    virtual void OnUpdate() = 0;
+};
+
+/// The main frame as the document sees it.
+class PCFrameLink {
+public:
+    virtual ~PCFrameLink() = default;
+    virtual void SetDocument(PCCartelaDoc* document) = 0;
+    virtual void SetWindowTitle(const std::string& title) = 0;
+    virtual void RefreshCodePageList() = 0;
+};
+
+/// Runs the document's modal dialogs; the GUI installs the real ones.
+class PCDialogLauncher {
+public:
+    virtual ~PCDialogLauncher() = default;
+    virtual void RunNewCodePageDialog(PCCartelaDoc& document) = 0;
+    virtual void RunOpenCodePageDialog(PCCartelaDoc& document) = 0;
+    virtual void RunDeleteCodePageDialog(PCCartelaDoc& document) = 0;
+    virtual void RunRoundTripDialog(PCCartelaDoc& document, PCDocumentView* view,
+                                    const std::vector<RoundTripEntry>& rows) = 0;
+};

@@ -1,0 +1,152 @@
+#pragma once
+// The one document of the program: the open code page's two tables, the lists of all code
+// pages, the paths of the two data files and the seams to the outside components.
+
+#include "document/document_links.h"
+#include "document/recent_list.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CXltCodePage;
+class PCConfigLayer;
+class PCTableStore;
+
+using ByteTable = std::vector<unsigned char>;
+
+/// One row of the round-trip check: a code whose translation does not come back to it.
+struct RoundTripEntry {
+    unsigned char code;
+    unsigned char mapped;
+    unsigned char mappedBack;
+    bool operator==(const RoundTripEntry&) const = default;
+};
+
+/// What the new code page dialog hands to CreateCodePage.
+struct NewCodePageRequest {
+    std::string baseName;
+    std::string name;
+    int baseCharSet = 0;
+    int codePageNumber = 0;
+};
+
+/// Enabled and checked state of a menu item.
+struct CommandState {
+    bool enabled = true;
+    bool checked = false;
+};
+
+inline constexpr unsigned kPathCapacity = 260;
+inline constexpr int kTableSize = 256;
+inline constexpr int kPairSize = 2 * kTableSize;
+
+class PCCartelaDoc {
+public:
+    PCCartelaDoc();
+    ~PCCartelaDoc();
+    PCCartelaDoc(const PCCartelaDoc&) = delete;
+    PCCartelaDoc& operator=(const PCCartelaDoc&) = delete;
+
+    // Modified flag.
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+    // Queries and small operations; positions are 1-based, codes 0 to 255.
+    int CodePageCount() const { return static_cast<int>(m_codePageNames.size()); }
+    std::string CodePageNameAt(int position) const;
+    std::string RepositoryNameAt(int position) const;
+    /// Position of the first equal display name; 0 and message 511 when there is none.
+    int FindCodePage(const std::string& name) const;
+    std::string CurrentName() const { return m_currentName; }
+    std::string DirectionLabel() const { return m_directionLabel; }
+    unsigned ShownEntry(int code) const;
+    unsigned OppositeEntry(int code) const;
+    int ShownTableSize() const { return static_cast<int>(m_shownTable->size()); }
+    void SetShownEntry(int code, unsigned value);
+    void SetOppositeEntry(int code, unsigned value);
+    void ShowEbcdicToAnsi();
+    void ShowAnsiToEbcdic();
+    int CurrentIndex() const { return m_currentIndex; }
+    bool ShowsEbcdicToAnsi() const { return m_showEbcdicToAnsi != 0; }
+    const char* TablesPath() const { return m_tablesPath; }
+    const char* RelationsPath() const { return m_relationsPath; }
+    const PCRecentList* RecentList() const { return m_recentList.get(); }
+
+    /// Brackets one use of the tables store; the store object is null when it could not be opened.
+    void OpenTableStore();
+    void CloseTableStore();
+
+    // Opening, saving and switching.
+    void OpenCodePage(const std::string& name, bool refresh);
+    void OpenCodePageAt(int position, bool refresh);
+    void SwitchToCodePage(const std::string& name);
+    /// Writes the open code page's pair; false (after message 527) when it was not stored.
+    bool SaveTables();
+    /// Asked before the main frame closes.
+    bool CanCloseFrame();
+
+    // Start of a run and its end.
+    /// The start of a run; false after a start failure has been reported.
+    bool OnNewDocument();
+
+    // Relations file.
+    void ReadRelations();
+    void RemoveCodePageEntry(std::string name);
+    void RemoveRepositoryName(std::string name);
+    std::string ReadCodePageNumbers();
+    std::string ReadBaseCharSets();
+
+    // Repository names, creating and deleting, the start-up check.
+    std::string MakeRepositoryName(std::string baseName);
+    bool StoreTablesAs(std::string repositoryName);
+    void CreateCodePage(NewCodePageRequest request);
+    void DeleteCodePage(std::string name);
+    void RemoveRelationsEntry(int idx);
+    void CheckRepositoryNames();
+
+    // Commands.
+    bool OnCommand(int id);
+    CommandState UpdateCommand(int id) const;
+    /// Names of the recent-list menu items, in list order, up to the first empty entry.
+    std::vector<std::string> RecentMenuEntries() const;
+    std::vector<RoundTripEntry> BuildRoundTripList() const;
+    void OnShowViews(bool visible);
+
+    // Links to what shows the document.
+    void AddView(PCDocumentView* view);
+    void RemoveView(PCDocumentView* view);
+    PCDocumentView* FirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+    void UpdateAllViews();
+    void SetMainWindow(PCFrameLink* mainWindow) { m_mainWindow = mainWindow; }
+    PCFrameLink* MainFrame() const { return m_mainFrame; }
+    void SetDialogLauncher(PCDialogLauncher* launcher) { m_dialogLauncher = launcher; }
+
+private:
+    ByteTable PairBuffer() const;
+    bool WriteRelationsFlush();
+    void RefreshFrameCodePageList();
+
+    std::unique_ptr<PCRecentList> m_recentList;
+    std::vector<std::string> m_repositoryNames;
+    std::vector<std::string> m_codePageNames;
+    std::string m_currentName;
+    std::string m_directionLabel;
+    char m_tablesPath[kPathCapacity] = {};
+    char m_relationsPath[kPathCapacity] = {};
+    ByteTable m_ebcdicToAnsi;
+    ByteTable m_ansiToEbcdic;
+    ByteTable* m_shownTable = &m_ebcdicToAnsi;
+    ByteTable* m_oppositeTable = &m_ansiToEbcdic;
+    PCConfigLayer* m_configLayer = nullptr;
+    CXltCodePage* m_codePage = nullptr;
+    PCTableStore* m_tableStore = nullptr;
+    PCFrameLink* m_mainFrame = nullptr;
+    int m_currentIndex = 0;
+    int m_showEbcdicToAnsi = 1;
+
+    bool m_modified = false;
+    std::vector<PCDocumentView*> m_views;
+    PCFrameLink* m_mainWindow = nullptr;
+    PCDialogLauncher* m_dialogLauncher = nullptr;
+};

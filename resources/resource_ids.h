@@ -1,0 +1,110 @@
+#pragma once
+// Numbers of the strings, commands, controls and templates that every subsystem shares.
+// The texts and layouts behind them live in the language library.
+
+namespace res {
+
+// Strings.
+inline constexpr int IDS_APP_TITLE = 0xE000;
+inline constexpr int IDS_STATUS_CODE_PAIR = 5;      // status pane 1: initial text and width
+inline constexpr int IDS_OLE_SUPPORT_FAILED = 100;
+inline constexpr int IDS_INSERT_OBJECT_FAILED = 102;
+inline constexpr int IDS_OLE_INIT_FAILED = 500;
+inline constexpr int IDS_GRID_MISSING = 501;
+inline constexpr int IDS_GRID_REGISTRATION_FAILED = 502;
+inline constexpr int IDS_SAVE_CHANGES = 503;
+inline constexpr int IDS_TABLES_NOT_CONFIGURED = 504;
+inline constexpr int IDS_NO_CODE_PAGES = 505;
+inline constexpr int IDS_INTERFACE_LIBRARY_FAILED = 506;
+inline constexpr int IDS_CODE_PAGE_COMPONENT_MISSING = 507;
+inline constexpr int IDS_DIRECTION_EBCDIC_TO_ANSI = 508;
+inline constexpr int IDS_DIRECTION_ANSI_TO_EBCDIC = 509;
+inline constexpr int IDS_REMOVE_TABLES_FAILED = 510;
+inline constexpr int IDS_CODE_PAGE_NOT_FOUND = 511;
+inline constexpr int IDS_RELATIONS_EDIT_FAILED = 512;
+inline constexpr int IDS_DISPLAY_NAME_MISSING = 513;
+inline constexpr int IDS_UNUSED_514 = 514;
+inline constexpr int IDS_RELATIONS_NAME_MISSING = 515;
+inline constexpr int IDS_CONFIRM_DELETE = 516;
+inline constexpr int IDS_INVALID_CODE = 517;
+inline constexpr int IDS_NAME_EMPTY = 518;
+inline constexpr int IDS_NAME_IN_USE = 519;
+inline constexpr int IDS_NAME_WITHOUT_NUMBER = 520;
+inline constexpr int IDS_ODD_DISPLAY_SCALE = 521;
+inline constexpr int IDS_COLUMN_CODE = 522;
+inline constexpr int IDS_UNUSED_523 = 523;
+inline constexpr int IDS_ABOUT_SECOND = 524;
+inline constexpr int IDS_INVALID_PAIR = 525;
+inline constexpr int IDS_ABOUT_FIRST = 526;
+inline constexpr int IDS_SAVE_FAILED = 527;
+inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
+
+// Menus, toolbars, accelerators and templates.
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDR_MAINFRAME_LARGE = 151;
+inline constexpr int IDD_TABLE_FORM = 101;
+inline constexpr int IDD_CODE_PAIR = 102;
+inline constexpr int IDD_ROUND_TRIP = 129;
+inline constexpr int IDD_NEW_CODE_PAGE = 130;
+inline constexpr int IDD_OPEN_CODE_PAGE = 135;
+inline constexpr int IDD_GO_TO_CODE = 137;
+inline constexpr int IDD_DELETE_CODE_PAGE = 139;
+
+// Commands of the program.
+inline constexpr int ID_CANCEL_EDIT_CNTR = 32768;
+inline constexpr int ID_GO_TO_CODE = 32771;
+inline constexpr int ID_ROUND_TRIP_CHECK = 32772;
+inline constexpr int ID_SHOW_EBCDIC_TO_ANSI = 32773;
+inline constexpr int ID_SHOW_ANSI_TO_EBCDIC = 32774;
+inline constexpr int ID_NEW_CODE_PAGE = 32775;
+inline constexpr int ID_OPEN_CODE_PAGE = 32776;   // also the toolbar's code-page list
+inline constexpr int ID_DELETE_CODE_PAGE = 32777;
+inline constexpr int ID_MOVE_UP = 32790;
+inline constexpr int ID_MOVE_DOWN = 32791;
+inline constexpr int ID_MOVE_RIGHT = 32792;
+inline constexpr int ID_MOVE_LEFT = 32793;
+inline constexpr int ID_MOVE_NEXT = 32794;
+inline constexpr int ID_MOVE_PREVIOUS = 32795;
+
+// Standard commands.
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int ID_FILE_MRU_FILE2 = 57617;
+inline constexpr int ID_FILE_MRU_FILE3 = 57618;
+inline constexpr int ID_EDIT_COPY = 57634;
+inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_PASTE = 57637;
+inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_OLE_INSERT_NEW = 57856;
+inline constexpr int ID_OLE_VERB_FIRST = 57872;
+
+// Bars and status panes.
+inline constexpr int AFX_IDW_TOOLBAR = 0xE800;
+inline constexpr int AFX_IDW_STATUS_BAR = 0xE801;
+inline constexpr int ID_INDICATOR_CAPS = 0xE701;
+inline constexpr int ID_INDICATOR_NUM = 0xE702;
+inline constexpr int ID_INDICATOR_SCRL = 0xE703;
+
+// Controls.
+inline constexpr int IDC_GRID = 1000;                // grid of form 101, list of dialog 129
+inline constexpr int IDC_ROUND_TRIP_LIST = 1000;
+inline constexpr int IDC_OPPOSITE_LABEL = 1002;
+inline constexpr int IDC_MAPPED_BACK = 1004;
+inline constexpr int IDC_CAPTION = 1006;             // caption of form 101, first label of dialog 102
+inline constexpr int IDC_BASE_CODE_PAGE = 1007;
+inline constexpr int IDC_CREATE = 1008;
+inline constexpr int IDC_NEW_NAME = 1009;
+inline constexpr int IDC_CANCEL_CREATE = 1010;
+inline constexpr int IDC_EDITOR = 1020;              // in-place editor of form 101, mapped field of dialog 102
+inline constexpr int IDC_CODE_PAGE_NUMBER = 1022;
+inline constexpr int IDC_BASE_CHAR_SET = 1023;
+inline constexpr int IDC_CODE_PAGE_LIST = 1028;
+inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+} // namespace res
