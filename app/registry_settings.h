@@ -1,9 +1,9 @@
 #pragma once
 // Readers of the product's registry values under HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE.
 
-#include <cstdint>
+#include "platform/registry_hive.h"  // RegistryRoot
 
-enum class RegistryRoot { CurrentUser, LocalMachine };
+#include <cstdint>
 
 inline constexpr const char* kProductKey = "Software\\Tavex\\Orrin";
 

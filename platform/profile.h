@@ -10,3 +10,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 unsigned GetPrivateProfileSectionA(const char* section, char* buffer, unsigned capacity,
                                    const char* path);
 bool WritePrivateProfileSectionA(const char* section, const char* lines, const char* path);
+
+/// Forgets the parsed copy of the file at `path` (every file when null), changes not yet
+/// flushed included, so that the next access reads the file from disk.
+void DropProfileCache(const char* path);

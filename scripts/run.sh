@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
-exec build/demo/run-demo
+exec build/bin/run-demo

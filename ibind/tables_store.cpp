@@ -1,0 +1,257 @@
+#include "ibind/tables_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+// Journal choice: the default rollback journal with synchronous=EXTRA. A rollback-journal
+// database opens and reads from a file or folder we may not write (an installed read-only
+// store must still open code pages), where WAL needs its -shm file beside the database.
+// EXTRA is FULL plus a sync of the folder after the journal is removed, so a commit is on
+// disk when the call returns, even if the power goes right after.
+//
+// A 0-byte file is what SQLite itself takes for a new database: it holds nothing to lose, so
+// a read-write open gives it the schema like a missing file. Any other content must be a
+// database holding our table (or nothing at all); everything else is refused untouched.
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS store_values("
+    " key TEXT NOT NULL COLLATE NOCASE,"
+    " name TEXT NOT NULL COLLATE BINARY,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY(key, name)) WITHOUT ROWID";
+
+/// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
+    sqlite3_stmt* get() const { return m_stmt; }
+    void bindText(int index, const std::string& text) {
+        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    int step() { return sqlite3_step(m_stmt); }
+    void reset() {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc = SQLITE_ERROR;
+};
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+} // namespace
+
+std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access access,
+                                               std::string& error) {
+    if (path.empty()) {
+        error = "No tables store is configured (empty path).";
+        return nullptr;
+    }
+    struct stat info {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        error = path + ": not a regular file";
+        return nullptr;
+    }
+    if (!exists && access == Access::ReadOnly) {
+        error = path + ": no such file";
+        return nullptr;
+    }
+
+    // Without CREATE for an existing file, so that SQLite never makes a new one in its place.
+    int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!exists)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    auto refuse = [&](const std::string& reason) {
+        error = path + ": " + reason;
+        sqlite3_close(db);
+        return nullptr;
+    };
+    if (rc != SQLITE_OK)
+        return refuse(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return refuse(sqlite3_errmsg(db));
+
+    // The first read of the file: a file that is no database, or whose header promises more
+    // pages than it has, fails here before anything could be written.
+    int objects = 0;
+    bool hasTable = false;
+    {
+        Statement schema(db, "SELECT type, name FROM sqlite_schema");
+        if (!schema.ok())
+            return refuse(sqlite3_errmsg(db));
+        while ((rc = schema.step()) == SQLITE_ROW) {
+            ++objects;
+            if (columnText(schema.get(), 0) == "table" && columnText(schema.get(), 1) == "store_values")
+                hasTable = true;
+        }
+        if (rc != SQLITE_DONE)
+            return refuse(sqlite3_errmsg(db));
+    }
+    if (!hasTable && objects > 0)
+        return refuse("an SQLite database that holds no tables store");
+    if (!hasTable && access == Access::ReadWrite) {
+        if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return refuse(sqlite3_errmsg(db));
+        hasTable = true;
+    }
+    return std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
+}
+
+TablesStore::TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly)
+    : m_db(db), m_path(std::move(path)), m_hasTable(hasTable), m_readOnly(readOnly) {}
+
+TablesStore::~TablesStore() { sqlite3_close(m_db); }
+
+int TablesStore::fail(const std::string& what) {
+    m_lastError = m_path + ": " + what;
+    return 1;
+}
+
+int TablesStore::SetValue(const char* key, const char* valueName, unsigned /*reserved*/,
+                          unsigned type, const unsigned char* data, unsigned size) {
+    if (!key || !valueName)
+        return fail("a value needs a key and a name");
+    if (!data && size > 0)
+        return fail("no data for a value of " + std::to_string(size) + " bytes");
+    if (m_readOnly)
+        return fail("the store is open for reading only");
+    if (!m_hasTable)
+        return fail("the store has no table of values");
+
+    // One statement in autocommit mode: one transaction that creates or replaces.
+    Statement insert(m_db, "INSERT INTO store_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
+                           " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
+                           " data = excluded.data");
+    if (!insert.ok())
+        return fail(sqlite3_errmsg(m_db));
+    insert.bindText(1, key);
+    insert.bindText(2, valueName);
+    sqlite3_bind_int64(insert.get(), 3, type);
+    if (size > 0)
+        sqlite3_bind_blob(insert.get(), 4, data, static_cast<int>(size), SQLITE_STATIC);
+    else
+        sqlite3_bind_zeroblob(insert.get(), 4, 0);
+    if (insert.step() != SQLITE_DONE)
+        return fail(sqlite3_errmsg(m_db));
+    return 0;
+}
+
+int TablesStore::DeleteValue(const char* path, unsigned /*reserved*/) {
+    if (!path)
+        return fail("no value path");
+    if (m_readOnly)
+        return fail("the store is open for reading only");
+    const std::string whole(path);
+    // Split points: a backslash that follows a character other than a backslash, so the
+    // leading backslashes of a key like "\\CodePage" stay in it. Latest first: longest key.
+    std::vector<size_t> splits;
+    for (size_t i = 1; i < whole.size(); ++i)
+        if (whole[i] == '\\' && whole[i - 1] != '\\')
+            splits.push_back(i);
+    if (splits.empty() || !m_hasTable)
+        return fail("no value at " + whole);
+
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(m_db));
+    Statement remove(m_db, "DELETE FROM store_values WHERE key = ?1 AND name = ?2");
+    if (!remove.ok()) {
+        std::string reason = sqlite3_errmsg(m_db);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(reason);
+    }
+    for (auto split = splits.rbegin(); split != splits.rend(); ++split) {
+        const std::string key = whole.substr(0, *split);
+        const std::string name = whole.substr(*split + 1);
+        remove.bindText(1, key);
+        remove.bindText(2, name);
+        if (remove.step() != SQLITE_DONE) {
+            std::string reason = sqlite3_errmsg(m_db);
+            remove.reset();
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(reason);
+        }
+        remove.reset();
+        if (sqlite3_changes(m_db) > 0) {
+            if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                std::string reason = sqlite3_errmsg(m_db);
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return fail(reason);
+            }
+            return 0;
+        }
+    }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail("no value at " + whole);
+}
+
+int TablesStore::QueryValue(const char* key, const char* valueName, unsigned char* data,
+                            unsigned capacity) {
+    if (!key || !valueName) {
+        fail("a value needs a key and a name");
+        return -1;
+    }
+    if (!m_hasTable)
+        return -1;
+    Statement select(m_db, "SELECT data FROM store_values WHERE key = ?1 AND name = ?2");
+    if (!select.ok()) {
+        fail(sqlite3_errmsg(m_db));
+        return -1;
+    }
+    select.bindText(1, key);
+    select.bindText(2, valueName);
+    int rc = select.step();
+    if (rc == SQLITE_DONE)
+        return -1;
+    if (rc != SQLITE_ROW) {
+        fail(sqlite3_errmsg(m_db));
+        return -1;
+    }
+    const void* blob = sqlite3_column_blob(select.get(), 0);
+    const int size = sqlite3_column_bytes(select.get(), 0);
+    if (data && blob && capacity > 0)
+        std::memcpy(data, blob, std::min<size_t>(static_cast<size_t>(size), capacity));
+    return size;
+}
+
+bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& names) {
+    names.clear();
+    if (!m_hasTable)
+        return true;
+    Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1");
+    if (!select.ok()) {
+        fail(sqlite3_errmsg(m_db));
+        return false;
+    }
+    select.bindText(1, key);
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW)
+        names.push_back(columnText(select.get(), 0));
+    if (rc != SQLITE_DONE) {
+        fail(sqlite3_errmsg(m_db));
+        names.clear();
+        return false;
+    }
+    return true;
+}

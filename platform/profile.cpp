@@ -1,0 +1,332 @@
+#include "platform/profile.h"
+
+#include "platform/atomic_file.h"
+#include "platform/ini_document.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Each file is parsed once and the copy serves reads and writes until a flush. Writes only
+// change the copy; a flush writes changed copies atomically, so a run of writes costs one
+// write of the file. A clean copy survives a flush only while the file on disk is provably
+// the one it was read from, so an edit made outside is seen by the next read after a flush
+// and never overwritten by a stale copy.
+
+namespace {
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileIdentity(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim),
+          changed(st.st_ctim) {}
+
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+struct CachedProfile {
+    IniDocument document;
+    std::optional<FileIdentity> identity; ///< none when the file did not exist
+    timespec readAt{};                    ///< taken before the file was opened
+    bool changed = false;                 ///< holds writes that are not on disk yet
+    bool checkDisk = false;               ///< compare with the disk at the next use
+};
+
+/// Everything the profile functions keep between calls.
+struct ProfileCache {
+    std::unordered_map<std::string, CachedProfile> files; ///< by absolute path
+    // The last file used, so that a pass of lookups skips the path work.
+    std::string lastPath;
+    CachedProfile* lastProfile = nullptr;
+
+    void forgetLast() {
+        lastPath.clear();
+        lastProfile = nullptr;
+    }
+};
+
+ProfileCache& cache() {
+    static ProfileCache instance;
+    return instance;
+}
+
+/// The key of a file in the cache and the path its I/O uses: relative paths are taken from
+/// the current folder at the time of the call. Not normalised further, since ".." after a
+/// symbolic link does not mean what it seems to.
+std::string absolutePath(const char* path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::string(path) : absolute.string();
+}
+
+enum class ReadStatus { Read, Missing, Failed };
+
+struct DiskRead {
+    ReadStatus status = ReadStatus::Failed;
+    std::string text;
+    std::optional<FileIdentity> identity;
+    timespec startedAt{};
+};
+
+DiskRead readFile(const std::string& path) {
+    DiskRead result;
+    clock_gettime(CLOCK_REALTIME, &result.startedAt);
+    // Non-blocking, so that a FIFO at the path cannot stop the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        result.status =
+            (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return result;
+    }
+    result.text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t used = 0;
+    for (;;) {
+        if (used == result.text.size())
+            result.text.resize(used + 65536);
+        ssize_t n = ::read(fd, result.text.data() + used, result.text.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return result;
+        }
+        if (n == 0)
+            break;
+        used += static_cast<std::size_t>(n);
+    }
+    result.text.resize(used);
+    if (::fstat(fd, &st) == 0)
+        result.identity.emplace(st);
+    ::close(fd);
+    result.status = result.identity ? ReadStatus::Read : ReadStatus::Failed;
+    return result;
+}
+
+/// True when a change to the file after `readAt` would show in its identity. File times
+/// come from a coarse clock, so a change within the same tick as the read may leave them
+/// equal; a file touched shortly before it was read is therefore not trusted.
+bool identityIsTrusted(const FileIdentity& identity, const timespec& readAt) {
+    const bool wholeSeconds = identity.modified.tv_nsec == 0 && identity.changed.tv_nsec == 0;
+    const long long marginNs = wholeSeconds ? 2'000'000'000LL : 50'000'000LL;
+    auto ns = [](const timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+    };
+    const long long newest = std::max(ns(identity.modified), ns(identity.changed));
+    return newest + marginNs < ns(readAt);
+}
+
+/// Whether the disk still holds what the copy was read from.
+bool diskMatches(const std::string& path, const CachedProfile& profile) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return !profile.identity && (errno == ENOENT || errno == ENOTDIR);
+    return profile.identity && S_ISREG(st.st_mode) && FileIdentity(st) == *profile.identity;
+}
+
+/// The copy of the file at `path`, read when needed; null when the file exists but cannot
+/// be read, so that nothing is written over a file that was never seen.
+CachedProfile* profileFor(const char* path) {
+    if (!path || !*path)
+        return nullptr;
+    ProfileCache& c = cache();
+    if (c.lastProfile && path[0] == '/' && c.lastPath == path && !c.lastProfile->checkDisk)
+        return c.lastProfile;
+
+    std::string key = absolutePath(path);
+    auto it = c.files.find(key);
+    if (it != c.files.end() && it->second.checkDisk) {
+        if (diskMatches(key, it->second)) {
+            it->second.checkDisk = false;
+        } else {
+            c.forgetLast();
+            c.files.erase(it);
+            it = c.files.end();
+        }
+    }
+    if (it == c.files.end()) {
+        try {
+            DiskRead disk = readFile(key);
+            if (disk.status == ReadStatus::Failed)
+                return nullptr;
+            CachedProfile profile;
+            profile.document = IniDocument(std::move(disk.text));
+            profile.identity = disk.identity;
+            profile.readAt = disk.startedAt;
+            it = c.files.emplace(key, std::move(profile)).first;
+        } catch (const std::bad_alloc&) {
+            return nullptr; // a file too large to hold reads as missing values
+        }
+    }
+    if (path[0] == '/') {
+        c.lastPath = path;
+        c.lastProfile = &it->second;
+    } else {
+        c.forgetLast();
+    }
+    return &it->second;
+}
+
+/// Writes the copy when it holds changes; a clean copy is kept only when the disk can tell
+/// an outside change from it.
+bool flushEntry(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c) {
+    CachedProfile& profile = it->second;
+    if (profile.changed) {
+        if (!WriteFileAtomically(it->first, profile.document.text()))
+            return false; // stays changed, for the next flush to try again
+        // Just written, so its times cannot be trusted: read it afresh when next used.
+        c.forgetLast();
+        c.files.erase(it);
+        return true;
+    }
+    if (!profile.identity || identityIsTrusted(*profile.identity, profile.readAt)) {
+        profile.checkDisk = true;
+    } else {
+        c.forgetLast();
+        c.files.erase(it);
+    }
+    return true;
+}
+
+/// A null path flushes every file held; the result is false when any changed file could
+/// not be written.
+bool flush(const char* path) {
+    ProfileCache& c = cache();
+    if (!path) {
+        bool allWritten = true;
+        for (auto it = c.files.begin(); it != c.files.end();) {
+            auto next = std::next(it);
+            allWritten = flushEntry(it, c) && allWritten;
+            it = next;
+        }
+        return allWritten;
+    }
+    if (!*path)
+        return true;
+    auto it = c.files.find(absolutePath(path));
+    return it == c.files.end() || flushEntry(it, c);
+}
+
+unsigned copyString(std::string_view text, char* buffer, unsigned capacity) {
+    const std::size_t n = std::min<std::size_t>(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<unsigned>(n);
+}
+
+/// `list` holds zero-terminated strings; the buffer gets them and one more zero. A list that
+/// does not fit is cut and ends in two zeros, and the result is capacity - 2.
+unsigned copyList(const std::string& list, char* buffer, unsigned capacity) {
+    if (list.size() + 1 <= capacity) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        if (list.empty() && capacity >= 2)
+            buffer[1] = '\0';
+        return static_cast<unsigned>(list.size());
+    }
+    if (capacity < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), capacity - 2);
+    buffer[capacity - 2] = '\0';
+    buffer[capacity - 1] = '\0';
+    return capacity - 2;
+}
+
+} // namespace
+
+unsigned GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, unsigned capacity, const char* path) {
+    if (!buffer || capacity == 0)
+        return 0;
+    const CachedProfile* profile = profileFor(path);
+    if (!section)
+        return copyList(profile ? profile->document.sectionNameList() : std::string(), buffer,
+                        capacity);
+    if (!key)
+        return copyList(profile ? profile->document.keyNameList(section) : std::string(), buffer,
+                        capacity);
+    if (profile)
+        if (auto value = profile->document.value(section, key))
+            return copyString(*value, buffer, capacity);
+    return copyString(defaultValue ? defaultValue : "", buffer, capacity);
+}
+
+// All three null is a flush (see flush()). Otherwise the change goes to the copy only.
+bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                const char* path) {
+    if (!section && !key && !value)
+        return flush(path);
+    if (!section)
+        return false;
+    CachedProfile* profile = profileFor(path);
+    if (!profile)
+        return false;
+    IniDocument::Change change = !key    ? profile->document.removeSection(section)
+                                 : value ? profile->document.setValue(section, key, value)
+                                         : profile->document.removeKey(section, key);
+    if (change == IniDocument::Change::Changed)
+        profile->changed = true;
+    return change != IniDocument::Change::Refused;
+}
+
+unsigned GetPrivateProfileSectionA(const char* section, char* buffer, unsigned capacity,
+                                   const char* path) {
+    if (!buffer || capacity == 0)
+        return 0;
+    const CachedProfile* profile = section ? profileFor(path) : nullptr;
+    return copyList(profile ? profile->document.sectionLineList(section) : std::string(), buffer,
+                    capacity);
+}
+
+bool WritePrivateProfileSectionA(const char* section, const char* lines, const char* path) {
+    if (!section || !lines)
+        return false;
+    std::vector<std::string_view> list;
+    for (const char* line = lines; *line; line += std::strlen(line) + 1)
+        list.emplace_back(line);
+    CachedProfile* profile = profileFor(path);
+    if (!profile)
+        return false;
+    IniDocument::Change change = profile->document.replaceSectionLines(section, list);
+    if (change == IniDocument::Change::Changed)
+        profile->changed = true;
+    return change != IniDocument::Change::Refused;
+}
+
+void DropProfileCache(const char* path) {
+    ProfileCache& c = cache();
+    c.forgetLast();
+    if (!path)
+        c.files.clear();
+    else if (*path)
+        c.files.erase(absolutePath(path));
+}
