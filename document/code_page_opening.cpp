@@ -1,0 +1,101 @@
+// Opening, saving and switching code pages; what happens to unsaved changes.
+
+#include "document/pccartela_doc.h"
+#include "repository/relations_access.h"
+
+#include "ibind/ibind.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
+    if (IsModified()) {
+        MessageAnswer answer =
+            ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNo);
+        // A failed save keeps the edited tables open and modified rather than dropping them.
+        if (answer == MessageAnswer::Yes && !SaveTables())
+            return;
+    }
+    SetModifiedFlag(false);
+
+    bool found = false;
+    if (m_codePage) {
+        std::string holder;
+        m_codePage->Rewind();
+        m_codePage->BeginNames(holder);
+        const int attempts = CodePageCount() + 1;
+        for (int i = 0; i < attempts; ++i) {
+            m_codePage->EntryName(holder);
+            if (holder == name) {
+                unsigned char pair[kPairSize] = {};
+                m_codePage->EntryTables(pair);
+                m_currentName = name;
+                m_ebcdicToAnsi.assign(pair, pair + kTableSize);
+                m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
+                m_currentIndex = FindCodePage(name);
+                if (m_recentList)
+                    m_recentList->Add(name);
+                found = true;
+                break;
+            }
+            m_codePage->NextEntry();
+        }
+    }
+    if (!found)
+        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
+    if (refresh)
+        UpdateAllViews();
+}
+
+void PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {
+    OpenCodePage(CodePageNameAt(position), refresh);
+}
+
+void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
+    OpenCodePage(name, true);
+    UpdateAllViews();
+}
+
+bool PCCartelaDoc::SaveTables() {
+    const int n = ShownTableSize();
+    std::string repository;
+    if (n > 0 && m_currentIndex > 0) {
+        relations::Flush(m_relationsPath);
+        repository = relations::ReadValue(m_relationsPath, relations::CodePageSection(m_currentIndex),
+                                          "Repository", relations::kErrorMarker);
+    }
+    // Without an open code page or a repository name the pair has nowhere safe to go.
+    bool stored = false;
+    if (!repository.empty() && repository != relations::kErrorMarker) {
+        ByteTable pair = PairBuffer();
+        OpenTableStore();
+        if (m_tableStore) {
+            // One replacing transaction: the stored pair is the old one or the new one, never gone.
+            stored = m_tableStore->SetValue(kCodePageStoreKey, repository.c_str(), 0,
+                                            TablePairValueType, pair.data(),
+                                            static_cast<unsigned>(pair.size())) == 0;
+            if (!stored)
+                SetMessageDetail(m_tableStore->LastError());
+        }
+        CloseTableStore();
+    }
+    if (!stored) {
+        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool PCCartelaDoc::CanCloseFrame() {
+    if (IsModified()) {
+        MessageAnswer answer =
+            ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes) {
+            if (!SaveTables())
+                return false;
+        } else {
+            SetModifiedFlag(false);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,124 @@
+#include "document/pccartela_doc.h"
+
+#include "ibind/ibind.h"
+#include "platform/message_box.h"
+#include "platform/string_table.h"
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+
+PCCartelaDoc::PCCartelaDoc() = default;
+
+PCCartelaDoc::~PCCartelaDoc() {
+    if (m_recentList)
+        m_recentList->WriteList();
+    Bind_ReleaseInterface(m_codePage, m_codePage ? m_codePage->ReleaseToken() : 0);
+    m_codePage = nullptr;
+}
+
+std::string PCCartelaDoc::CodePageNameAt(int position) const {
+    if (position < 1 || position > CodePageCount())
+        return {};
+    return m_codePageNames[position - 1];
+}
+
+std::string PCCartelaDoc::RepositoryNameAt(int position) const {
+    if (position < 1 || position > static_cast<int>(m_repositoryNames.size()))
+        return {};
+    return m_repositoryNames[position - 1];
+}
+
+int PCCartelaDoc::FindCodePage(const std::string& name) const {
+    auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
+    if (found == m_codePageNames.end()) {
+        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
+        return 0;
+    }
+    return static_cast<int>(found - m_codePageNames.begin()) + 1;
+}
+
+// Codes outside the table read as 0 and are never written: the view may ask before any
+// code page is open.
+unsigned PCCartelaDoc::ShownEntry(int code) const {
+    if (code < 0 || code >= ShownTableSize())
+        return 0;
+    return (*m_shownTable)[code];
+}
+
+unsigned PCCartelaDoc::OppositeEntry(int code) const {
+    if (code < 0 || code >= static_cast<int>(m_oppositeTable->size()))
+        return 0;
+    return (*m_oppositeTable)[code];
+}
+
+void PCCartelaDoc::SetShownEntry(int code, unsigned value) {
+    if (code < 0 || code >= ShownTableSize())
+        return;
+    (*m_shownTable)[code] = static_cast<unsigned char>(value & 0xFF);
+    SetModifiedFlag(true);
+}
+
+void PCCartelaDoc::SetOppositeEntry(int code, unsigned value) {
+    if (code < 0 || code >= static_cast<int>(m_oppositeTable->size()))
+        return;
+    (*m_oppositeTable)[code] = static_cast<unsigned char>(value & 0xFF);
+    SetModifiedFlag(true);
+}
+
+void PCCartelaDoc::ShowEbcdicToAnsi() {
+    m_shownTable = &m_ebcdicToAnsi;
+    m_oppositeTable = &m_ansiToEbcdic;
+    m_directionLabel = LoadString(res::IDS_DIRECTION_EBCDIC_TO_ANSI);
+}
+
+void PCCartelaDoc::ShowAnsiToEbcdic() {
+    m_shownTable = &m_ansiToEbcdic;
+    m_oppositeTable = &m_ebcdicToAnsi;
+    m_directionLabel = LoadString(res::IDS_DIRECTION_ANSI_TO_EBCDIC);
+}
+
+void PCCartelaDoc::OpenTableStore() {
+    m_tableStore = nullptr;
+    m_configLayer = dynamic_cast<PCConfigLayer*>(Bind_QueryInterface("PCConfigLayer"));
+    if (!m_configLayer)
+        return;
+    if (m_configLayer->AttachStore(TableStoreId, m_tablesPath, TableStoreMode) != 0)
+        SetMessageDetail(m_configLayer->LastError());
+    m_configLayer->GetStore(TableStoreId, &m_tableStore);
+}
+
+void PCCartelaDoc::CloseTableStore() {
+    if (m_configLayer) {
+        m_configLayer->DetachStore(TableStoreId);
+        Bind_ReleaseInterface(m_configLayer, m_configLayer->ReleaseToken());
+    }
+    m_configLayer = nullptr;
+    m_tableStore = nullptr;
+}
+
+ByteTable PCCartelaDoc::PairBuffer() const {
+    ByteTable pair;
+    pair.reserve(m_ebcdicToAnsi.size() + m_ansiToEbcdic.size());
+    pair.insert(pair.end(), m_ebcdicToAnsi.begin(), m_ebcdicToAnsi.end());
+    pair.insert(pair.end(), m_ansiToEbcdic.begin(), m_ansiToEbcdic.end());
+    return pair;
+}
+
+void PCCartelaDoc::AddView(PCDocumentView* view) {
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void PCCartelaDoc::RemoveView(PCDocumentView* view) {
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void PCCartelaDoc::UpdateAllViews() {
+    for (PCDocumentView* view : std::vector<PCDocumentView*>(m_views))
+        view->OnUpdate();
+}
+
+void PCCartelaDoc::RefreshFrameCodePageList() {
+    if (m_mainFrame)
+        m_mainFrame->RefreshCodePageList();
+}

@@ -1,0 +1,71 @@
+// Deleting a code page: its pair, its relations entries, and the renumbering of later ones.
+
+#include "document/pccartela_doc.h"
+#include "repository/relations_access.h"
+
+#include "ibind/ibind.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+using namespace relations;
+
+namespace {
+
+// A value that begins or ends with a blank, or is itself enclosed in one pair of quotes,
+// would read back changed without quotes of its own.
+std::string quotedIfNeeded(const std::string& value) {
+    if (value.empty())
+        return value;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const char first = value.front();
+    const char last = value.back();
+    const bool enclosed = value.size() >= 2 && first == last && (first == '"' || first == '\'');
+    if (blank(first) || blank(last) || enclosed)
+        return "\"" + value + "\"";
+    return value;
+}
+
+} // namespace
+
+void PCCartelaDoc::DeleteCodePage(std::string name) {
+    const int idx = FindCodePage(name);
+    if (idx == 0)
+        return;
+    const std::string repository = m_repositoryNames[idx - 1];
+    const std::string path = std::string(kCodePageRemovalPrefix) + repository;
+
+    OpenTableStore();
+    int result = m_tableStore ? m_tableStore->DeleteValue(path.c_str(), 0) : -1;
+    if (result != 0) {
+        if (m_tableStore)
+            SetMessageDetail(m_tableStore->LastError());
+        ShowMessage(res::IDS_REMOVE_TABLES_FAILED, MessageIcon::Error, MessageButtons::Ok);
+    }
+    CloseTableStore();
+
+    RemoveRelationsEntry(idx);
+    m_codePageNames.erase(m_codePageNames.begin() + (idx - 1));
+    m_repositoryNames.erase(m_repositoryNames.begin() + (idx - 1));
+    // The open code page moves down with the others, so its next save finds its own section.
+    if (m_currentIndex > idx)
+        --m_currentIndex;
+}
+
+void PCCartelaDoc::RemoveRelationsEntry(int idx) {
+    const int count = CodePageCount();
+    for (int i = idx; i <= count - 1; ++i) {
+        std::string value = ReadWholeValue(m_relationsPath, kCodePageListSection, std::to_string(i + 1),
+                                           kNoMoreMarker);
+        if (value == kNoMoreMarker) {
+            ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
+            WriteRelationsFlush();
+            return;
+        }
+        WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), quotedIfNeeded(value));
+        WriteSectionLines(m_relationsPath, CodePageSection(i),
+                          ReadSectionLines(m_relationsPath, CodePageSection(i + 1)));
+    }
+    Remove(m_relationsPath, CodePageSection(count));
+    Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
+    WriteRelationsFlush();
+}

@@ -1,0 +1,66 @@
+// Reading the relations file into the document's two lists, and the value readers of the
+// new code page dialog.
+
+#include "document/pccartela_doc.h"
+#include "repository/relations_access.h"
+
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+
+using namespace relations;
+
+void PCCartelaDoc::ReadRelations() {
+    Flush(m_relationsPath);
+    m_repositoryNames.clear();
+    for (int n = 1;; ++n) {
+        std::string repository = ReadValue(m_relationsPath, CodePageSection(n), "Repository", kNoMoreMarker);
+        if (repository == kNoMoreMarker)
+            break;
+        m_repositoryNames.push_back(std::move(repository));
+    }
+
+    m_codePageNames.clear();
+    const int count = static_cast<int>(m_repositoryNames.size());
+    for (int n = 1; n <= count; ++n) {
+        std::string name = ReadValue(m_relationsPath, kCodePageListSection, std::to_string(n), kErrorMarker);
+        if (name == kErrorMarker)
+            ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
+        m_codePageNames.push_back(std::move(name));
+    }
+}
+
+void PCCartelaDoc::RemoveCodePageEntry(std::string name) {
+    auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
+    if (found != m_codePageNames.end())
+        m_codePageNames.erase(found);
+}
+
+void PCCartelaDoc::RemoveRepositoryName(std::string name) {
+    auto found = std::find(m_repositoryNames.begin(), m_repositoryNames.end(), name);
+    if (found != m_repositoryNames.end())
+        m_repositoryNames.erase(found);
+}
+
+namespace {
+
+// Each value of `key` of the [CodePage.N] sections in order, each followed by ":".
+std::string readSectionValues(const char* path, const char* key) {
+    Flush(path);
+    std::string result;
+    for (int n = 1;; ++n) {
+        std::string value = ReadValue(path, CodePageSection(n), key, kNoMoreMarker);
+        if (value == kNoMoreMarker)
+            break;
+        result += value;
+        result += ':';
+    }
+    return result;
+}
+
+} // namespace
+
+std::string PCCartelaDoc::ReadCodePageNumbers() { return readSectionValues(m_relationsPath, "CodePageNumber"); }
+
+std::string PCCartelaDoc::ReadBaseCharSets() { return readSectionValues(m_relationsPath, "BaseCharSet"); }

@@ -1,0 +1,67 @@
+// Making repository names that no code page uses, and storing the tables under one.
+
+#include "document/pccartela_doc.h"
+#include "repository/relations_access.h"
+
+#include "ibind/ibind.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+using namespace relations;
+
+std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
+    auto firstDigit = std::find_if(baseName.begin(), baseName.end(),
+                                   [](unsigned char c) { return c >= '0' && c <= '9'; });
+    const std::string leading(baseName.begin(), firstDigit);
+
+    // One scan of the file up to its first gap gives every name in use; a candidate is free
+    // when that scan does not meet it.
+    std::unordered_set<std::string> used;
+    for (int k = 1;; ++k) {
+        std::string repository = ReadValue(m_relationsPath, CodePageSection(k), "Repository", kNoMoreMarker);
+        if (repository == kNoMoreMarker)
+            break;
+        used.insert(std::move(repository));
+    }
+    for (long long n = 1;; ++n) {
+        std::string candidate = leading + std::to_string(n);
+        if (!used.count(candidate))
+            return candidate;
+    }
+}
+
+bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {
+    bool stored = false;
+    if (ShownTableSize() > 0 && m_currentIndex > 0) {
+        ByteTable pair = PairBuffer();
+        OpenTableStore();
+        if (m_tableStore) {
+            stored = m_tableStore->SetValue(kCodePageStoreKey, repositoryName.c_str(), 0,
+                                            TablePairValueType, pair.data(),
+                                            static_cast<unsigned>(pair.size())) == 0;
+            if (!stored)
+                SetMessageDetail(m_tableStore->LastError());
+        }
+        CloseTableStore();
+    }
+    if (!stored) {
+        // The relations file keeps pointing at the pair that is really stored.
+        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    WriteValue(m_relationsPath, CodePageSection(m_currentIndex), "Repository", repositoryName);
+    if (!WriteRelationsFlush())
+        return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool PCCartelaDoc::WriteRelationsFlush() {
+    if (Flush(m_relationsPath))
+        return true;
+    ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+    return false;
+}

@@ -1,0 +1,185 @@
+// Creating a code page: the relations file text afterwards, the copied tables, the openings.
+
+#include "document/pccartela_doc.h"
+#include "platform/string_table.h"
+#include "resources/resource_ids.h"
+#include "tests/common/fixture_installation.h"
+#include "tests/common/message_recorder.h"
+#include "tests/document/started_document.h"
+
+#include <QTest>
+
+namespace {
+
+const FixtureCodePage kLatin{"Latin (37)", "CP037", 37, 819};
+const FixtureCodePage kGerman{"German (273)", "CP273", 273, 819};
+
+std::string keyLines(const std::string& repository, int charSet, int number) {
+    return "Repository=" + repository + "\r\nBaseCharSet=" + std::to_string(charSet) +
+           "\r\nCodePageNumber=" + std::to_string(number) + "\r\nIND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
+}
+
+} // namespace
+
+class TestCodePageCreation : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        SetStringLoader([](int id) { return "string " + std::to_string(id); });
+    }
+
+    void relationsTextAfterCreation_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("request");   // base|name|charset|number
+        QTest::addColumn<QString>("after");
+
+        const std::string one = FixtureInstallation::RelationsText({kLatin});
+        QTest::newRow("one code page: header after its fifth line")
+            << QString::fromStdString(one) << "Latin (37)|Test|1252|500"
+            << QString::fromStdString(FixtureInstallation::RelationsText({kLatin, {"Test (500)", "CP1", 500, 1252}}));
+
+        QTest::newRow("the example: two code pages")
+            << QString::fromStdString(FixtureInstallation::RelationsText({kLatin, kGerman})) << "Latin (37)|Test|1252|500"
+            << QString::fromStdString(FixtureInstallation::RelationsText({kLatin, kGerman, {"Test (500)", "CP1", 500, 1252}}));
+
+        QTest::newRow("other sections follow")
+            << QString::fromStdString(one + "\r\n[Other]\r\nKey=Value\r\n; note\r\n") << "Latin (37)|Copy|0|37"
+            << QString::fromStdString(FixtureInstallation::RelationsText({kLatin, {"Copy (37)", "CP1", 37, 0}}) +
+                                      "\r\n[Other]\r\nKey=Value\r\n; note\r\n");
+
+        const std::string decoy = "[CodePage]\r\n1=\"Latin (37)\"\r\n\r\n[CodePage.10]\r\nStray=1\r\nA=1\r\nB=1\r\nC=1\r\nD=1\r\nE=1\r\n\r\n[CodePage.1]\r\n" +
+                                  keyLines("CP037", 819, 37);
+        QTest::newRow("search passes over [CodePage.10]")
+            << QString::fromStdString(decoy) << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n[CodePage.10]\r\nStray=1\r\nA=1\r\nB=1\r\nC=1\r\nD=1\r\nE=1\r\n\r\n[CodePage.1]\r\n" +
+                                      keyLines("CP037", 819, 37) + "\r\n[CodePage.2]\r\n" + keyLines("CP1", 819, 37));
+
+        const std::string commented = "[CodePage]\r\n1=\"Latin (37)\"\r\n\r\n[CodePage.1] ; the first\r\n" + keyLines("CP037", 819, 37) + "\r\n[Tail]\r\nX=1\r\n";
+        QTest::newRow("comment behind the header's bracket")
+            << QString::fromStdString(commented) << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n[CodePage.1] ; the first\r\n" + keyLines("CP037", 819, 37) +
+                                      "\r\n[CodePage.2]\r\n" + keyLines("CP1", 819, 37) + "\r\n[Tail]\r\nX=1\r\n");
+
+        const std::string longLine = "; " + std::string(5000, '#');
+        QTest::newRow("long lines stay whole")
+            << QString::fromStdString(one + longLine + "\r\n") << "Latin (37)|Long|819|37"
+            << QString::fromStdString(FixtureInstallation::RelationsText({kLatin, {"Long (37)", "CP1", 37, 819}}) + longLine + "\r\n");
+
+        QTest::newRow("LF line ends are kept")
+            << "[CodePage]\n1=Latin (37)\n\n[CodePage.1]\nRepository=CP037\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n"
+            << "Latin (37)|Unix|819|37"
+            << "[CodePage]\n1=Latin (37)\n2=\"Unix (37)\"\n\n[CodePage.1]\nRepository=CP037\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n"
+               "\n[CodePage.2]\nRepository=CP1\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n";
+    }
+
+    void relationsTextAfterCreation() {
+        QFETCH(QString, before);
+        QFETCH(QString, request);
+        QFETCH(QString, after);
+        FixtureInstallation fixture;
+        fixture.WriteRelations(before.toStdString());
+        fixture.StorePair("CP037", FixtureInstallation::MakePair(1));
+        fixture.StorePair("CP273", FixtureInstallation::MakePair(2));
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        const QStringList parts = request.split('|');
+        document->CreateCodePage({parts[0].toStdString(), parts[1].toStdString(), parts[2].toInt(), parts[3].toInt()});
+        QVERIFY(messages.Ids().empty());
+        QCOMPARE(QString::fromStdString(fixture.ReadRelations()), after);
+
+        const std::string created = parts[1].toStdString() + " (" + parts[3].toStdString() + ")";
+        QCOMPARE(document->CodePageNameAt(document->CodePageCount()), created);
+        QCOMPARE(document->CurrentName(), created);
+        QCOMPARE(document->CurrentIndex(), document->CodePageCount());
+        QCOMPARE(ShownPair(*document), FixtureInstallation::MakePair(1));
+        QCOMPARE(*fixture.StoredPair("CP1"), FixtureInstallation::MakePair(1));
+        QCOMPARE((*document->RecentList())[0], created);
+        QCOMPARE((*document->RecentList())[1], std::string("Latin (37)"));
+        QVERIFY(!document->IsModified());
+    }
+
+    void unsavedChangesOfTheBase_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("Yes: the copy holds them") << true;
+        QTest::newRow("No: the copy holds the stored tables") << false;
+    }
+
+    void unsavedChangesOfTheBase() {
+        QFETCH(bool, save);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        document->SetShownEntry(0x41, 0x99);
+        messages.AnswerNext(save ? MessageAnswer::Yes : MessageAnswer::No);
+        document->CreateCodePage({"Latin (37)", "Edited", 819, 37});
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_SAVE_CHANGES});
+        QCOMPARE(document->CurrentName(), std::string("Edited (37)"));
+        QCOMPARE(document->ShownEntry(0x41) == 0x99u, save);
+        QCOMPARE(fixture.StoredPair("CP1")->at(0x41) == static_cast<char>(0x99), save);
+    }
+
+    void unknownBaseChangesNothing() {
+        FixtureInstallation fixture;
+        fixture.Install({kLatin});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        const std::string before = fixture.ReadRelations();
+        document->CreateCodePage({"latin (37)", "New", 819, 37});
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND});
+        QCOMPARE(fixture.ReadRelations(), before);
+        QCOMPARE(document->CodePageCount(), 1);
+        QVERIFY(!fixture.StoredPair("CP1"));
+    }
+
+    void unwritableRelationsFileIsReported() {
+        FixtureInstallation fixture;
+        fixture.Install({kLatin});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        const std::string before = fixture.ReadRelations();
+        if (!SetImmutable(fixture.RelationsPath(), true))
+            QSKIP("the file system cannot make the relations file read-only here");
+        document->CreateCodePage({"Latin (37)", "New", 819, 37});
+        SetImmutable(fixture.RelationsPath(), false);
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED});
+        QCOMPARE(fixture.ReadRelations(), before);
+        QCOMPARE(document->CodePageCount(), 1);
+        QVERIFY(!fixture.StoredPair("CP1"));
+        // Nothing is left pending that a later flush could write behind the user's back.
+        document.reset();
+        QCOMPARE(fixture.ReadRelations(), before);
+    }
+
+    void createdCodePagesSurviveARestart() {
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        {
+            auto document = StartDocument();
+            QVERIFY(document);
+            document->CreateCodePage({"German (273)", "First", 819, 273});
+            document->CreateCodePage({"Latin (37)", "Second", 1252, 37});
+            document->SetShownEntry(7, 0x70);
+            QVERIFY(document->SaveTables());
+        }
+        auto restarted = StartDocument();
+        QVERIFY(restarted);
+        QCOMPARE(restarted->CodePageCount(), 4);
+        QCOMPARE(restarted->CodePageNameAt(3), std::string("First (273)"));
+        QCOMPARE(restarted->CodePageNameAt(4), std::string("Second (37)"));
+        QCOMPARE(restarted->CurrentName(), std::string("Second (37)"));
+        QCOMPARE(restarted->ShownEntry(7), 0x70u);
+        restarted->SwitchToCodePage("First (273)");
+        QCOMPARE(ShownPair(*restarted), FixtureInstallation::MakePair(2));
+        QVERIFY(messages.Ids().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCodePageCreation)
+#include "test_code_page_creation.moc"
