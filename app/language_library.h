@@ -1,0 +1,69 @@
+#pragma once
+// The language library cartela.eng: every text, menu, accelerator, toolbar image and
+// dialog or form template the program shows. It is a Qt binary resource file; once it is
+// loaded, everything here reads from it.
+
+#include <QKeySequence>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+/// One entry of a menu. Command 0 without children is a separator; an entry with
+/// children is a submenu titled by its text.
+struct MenuItemDefinition {
+    int commandId = 0;
+    QString text;
+    QString statusTip;
+    bool checkable = false;
+    std::vector<MenuItemDefinition> children;
+};
+
+/// One key of an accelerator table. A command may have several keys; a standard key of
+/// the platform gives one entry for each of its bindings, the primary one first.
+struct AcceleratorDefinition {
+    int commandId;
+    QKeySequence key;
+};
+
+namespace language {
+
+/// The library beside the executable, else in ../share/cartela/; empty when neither exists.
+QString DefaultLibraryPath();
+
+/// Checks and registers the library at `path`, replacing one loaded before, and makes it
+/// the source of the core's numbered strings. A missing, cut or foreign file is refused
+/// (false) and leaves no library loaded.
+bool Load(const QString& path);
+/// Unregisters the library and gives the string loader back to whoever had it before.
+void Unload();
+bool IsLoaded();
+
+/// The numbered string `id`; empty when unknown or nothing is loaded.
+QString String(int id);
+
+/// A new widget built from template `templateId` (a QDialog for dialog templates, a
+/// QWidget for forms), child of `parent`; null when the template is missing.
+QWidget* LoadTemplate(int templateId, QWidget* parent = nullptr);
+/// Builds template `templateId` into `host` (for a class derived from QDialog): its title,
+/// size, layout and controls move to `host`. False when the template is missing or `host`
+/// already has a layout.
+bool LoadTemplateInto(int templateId, QWidget* host);
+
+/// The entries of menu `menuId`, in order; empty when there is no such menu.
+std::vector<MenuItemDefinition> Menu(int menuId);
+/// The keys of accelerator table `tableId`, in order; empty when there is no such table.
+std::vector<AcceleratorDefinition> Accelerators(int tableId);
+/// The button image of `commandId` in toolbar `toolbarId` (128 normal, 151 larger); null
+/// when there is none.
+QPixmap ToolbarImage(int toolbarId, int commandId);
+
+/// The object name of control `controlId` in a template: "c" and the number.
+QString ControlName(int controlId);
+
+template <class T> T* FindControl(QWidget* root, int controlId) {
+    return root ? root->findChild<T*>(ControlName(controlId)) : nullptr;
+}
+
+} // namespace language

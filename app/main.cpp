@@ -1,0 +1,69 @@
+// The program's entry point: command line, then the application object's start.
+
+#include "app/pccartela_app.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void describe(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Editor for EBCDIC/ANSI character translation tables."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+void setNames() {
+    QCoreApplication::setApplicationName(QStringLiteral("cartela"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CARTELA_VERSION));
+}
+
+bool asksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h") || !std::strcmp(arg, "-?") ||
+            !std::strcmp(arg, "--help-all") || !std::strcmp(arg, "--version") ||
+            !std::strcmp(arg, "-v"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Help and version need no display.
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        setNames();
+        QCommandLineParser parser;
+        describe(parser);
+        parser.process(core);  // prints and ends
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    setNames();
+    QCommandLineParser parser;
+    describe(parser);
+    // The document has no file of its own: nothing on the command line can be opened.
+    if (!parser.parse(QCoreApplication::arguments()) || !parser.positionalArguments().isEmpty()) {
+        if (!parser.errorText().isEmpty())
+            std::fprintf(stderr, "cartela: %s\n", parser.errorText().toLocal8Bit().constData());
+        std::fprintf(stderr, "Usage: cartela [--help] [--version]\n");
+        return 2;
+    }
+
+    int status = 0;
+    {
+        PCCartelaApp app;
+        if (app.InitInstance())
+            status = QApplication::exec();
+    }
+    return status;
+}

@@ -1,0 +1,234 @@
+#include "app/pccartela_app.h"
+
+#include "app/language_library.h"
+#include "app/pcaboutbox_dialog.h"
+#include "dialogs/pcdialog_launcher.h"
+#include "document/pccartela_doc.h"
+#include "ibind/ibind.h"
+#include "mainwindow/pccartela_frame.h"
+#include "mainwindow/pccartela_view.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+constexpr const char* kLanguageMissing = "Unable to load cartela.eng";
+constexpr const char* kComeToFront = "front\n";
+constexpr int kChannelWaitMs = 2000;
+
+bool messagesToStderr() { return qEnvironmentVariableIsSet("CARTELA_MESSAGES_TO_STDERR"); }
+
+MessageAnswer unattendedAnswer(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+const char* iconName(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error:
+        return "error";
+    case MessageIcon::Question:
+        return "question";
+    default:
+        return "none";
+    }
+}
+
+MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons buttons) {
+    QString title = language::IsLoaded() ? language::String(res::IDS_APP_TITLE) : QString();
+    if (title.isEmpty())
+        title = QCoreApplication::applicationName();
+    QMessageBox box(boxIcon(icon), title, text,
+                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
+                                                     : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    const std::string detail = TakeMessageDetail();
+    if (!detail.empty())
+        box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
+    const int answer = box.exec();
+    if (buttons == MessageButtons::Ok)
+        return MessageAnswer::Ok;
+    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+QString sanitized(QString text) {
+    for (QChar& c : text)
+        if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
+            c = QLatin1Char('_');
+    return text;
+}
+} // namespace
+
+PCCartelaApp::PCCartelaApp() = default;
+
+PCCartelaApp::~PCCartelaApp() {
+    m_frame.reset();
+    m_document.reset();
+    if (m_server)
+        m_server->close();
+    if (m_languageLoaded)
+        language::Unload();
+}
+
+void PCCartelaApp::InstallTextMessageHandler() {
+    SetTextMessageHandler([](const std::string& text, MessageIcon icon, MessageButtons buttons) {
+        if (messagesToStderr()) {
+            std::fprintf(stderr, "cartela: message (%s): %s\n", iconName(icon), text.c_str());
+            return unattendedAnswer(buttons);
+        }
+        return showBox(QString::fromLocal8Bit(text.c_str()), icon, buttons);
+    });
+}
+
+void PCCartelaApp::InstallMessageHandlers() {
+    InstallTextMessageHandler();
+    SetMessageHandler([](int id, MessageIcon icon, MessageButtons buttons) {
+        const QString text = language::String(id);
+        if (messagesToStderr()) {
+            const std::string detail = TakeMessageDetail();
+            std::fprintf(stderr, "cartela: message %d (%s): %s%s%s\n", id, iconName(icon),
+                         text.toLocal8Bit().constData(), detail.empty() ? "" : " -- ",
+                         detail.c_str());
+            return unattendedAnswer(buttons);
+        }
+        return showBox(text, icon, buttons);
+    });
+}
+
+bool PCCartelaApp::InitInstance() {
+    InstallTextMessageHandler();
+    if (!language::Load(language::DefaultLibraryPath())) {
+        ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    m_languageLoaded = true;
+    InstallMessageHandlers();
+
+    if (!IsFirstInstance())
+        return false;
+
+    // The host's object libraries and the outside grid control have no counterpart here: the
+    // grid is our own widget and nothing needs registering with the system.
+    RegisterAboutBoxComponent();
+
+    m_document = std::make_unique<PCCartelaDoc>();
+    m_frame = std::make_unique<PCCartelaFrame>();
+    if (!m_frame->Create()) {
+        std::fprintf(stderr, "cartela: the main window could not be built from cartela.eng\n");
+        return false;
+    }
+    m_view = new PCCartelaView(m_frame.get(), m_document.get());
+    if (!m_view->Create()) {
+        std::fprintf(stderr, "cartela: form %d of cartela.eng could not be loaded\n",
+                     res::IDD_TABLE_FORM);
+        return false;
+    }
+    m_frame->SetView(m_view);
+    m_document->SetMainWindow(m_frame.get());
+    static PCCartelaDialogLauncher dialogLauncher;
+    m_document->SetDialogLauncher(&dialogLauncher);
+    m_mainWindow = m_frame.get();
+
+    if (!m_document->OnNewDocument())
+        return false;  // the document has shown why
+
+    m_view->OnInitialUpdate();
+    m_frame->show();
+    PCCartelaDoc* document = m_document.get();
+    PCCartelaFrame* frame = m_frame.get();
+    QTimer::singleShot(0, frame, [document, frame] {
+        document->OnShowViews(true);
+        frame->UpdateCommandStates();
+    });
+    return true;
+}
+
+QString PCCartelaApp::InstanceServerName() const {
+    if (!m_serverName.isEmpty())
+        return m_serverName;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = QString::number(getuid());
+    QString title = language::String(res::IDS_APP_TITLE);
+    if (title.isEmpty())
+        title = QStringLiteral("Cartela");
+    return folder + QLatin1Char('/') + sanitized(title) + QLatin1Char('-') + sanitized(user) +
+           QStringLiteral(".instance");
+}
+
+bool PCCartelaApp::IsFirstInstance() {
+    const QString name = InstanceServerName();
+    {
+        QLocalSocket caller;
+        caller.connectToServer(name);
+        if (caller.waitForConnected(kChannelWaitMs)) {
+            caller.write(kComeToFront);
+            caller.waitForBytesWritten(kChannelWaitMs);
+            caller.disconnectFromServer();
+            if (caller.state() != QLocalSocket::UnconnectedState)
+                caller.waitForDisconnected(kChannelWaitMs);
+            return false;
+        }
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        // Nobody answered: what is left is the socket of a copy that did not end cleanly.
+        QLocalServer::removeServer(name);
+        m_server->listen(name);
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &PCCartelaApp::acceptCaller);
+    return true;
+}
+
+void PCCartelaApp::acceptCaller() {
+    while (QLocalSocket* caller = m_server->nextPendingConnection()) {
+        connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+        connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
+            if (caller->readAll().contains(kComeToFront))
+                bringToFront();
+        });
+        if (caller->bytesAvailable() > 0 && caller->readAll().contains(kComeToFront))
+            bringToFront();
+    }
+}
+
+void PCCartelaApp::bringToFront() {
+    QWidget* window = m_mainWindow;
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window) {
+        modal->raise();
+        modal->activateWindow();
+    }
+    Q_EMIT BroughtToFront();
+}

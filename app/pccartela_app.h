@@ -1,0 +1,60 @@
+#pragma once
+// The application object: brings the program up in its fixed order, keeps a second copy
+// from starting, and releases the libraries at the end.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class PCCartelaDoc;
+class PCCartelaFrame;
+class PCCartelaView;
+class QLocalServer;
+
+class PCCartelaApp : public QObject {
+    Q_OBJECT
+public:
+    PCCartelaApp();
+    ~PCCartelaApp() override;
+
+    /// True when the program may run its event loop; false when it must end (exit status 0).
+    bool InitInstance();
+    /// True when no other copy runs; otherwise asks that copy to come to the front.
+    bool IsFirstInstance();
+
+    /// The channel's name: the application title and the user, in the user's runtime folder.
+    QString InstanceServerName() const;
+    /// Replaces the channel's name, for a copy that must not meet the user's own.
+    void SetInstanceServerName(const QString& name) { m_serverName = name; }
+    /// The window that a second start brings forward; the main frame once it exists.
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+
+    PCCartelaDoc* Document() const { return m_document.get(); }
+    PCCartelaFrame* Frame() const { return m_frame.get(); }
+    PCCartelaView* View() const { return m_view; }
+
+    /// Message boxes for the core's messages: a real box, or a line on standard error when
+    /// CARTELA_MESSAGES_TO_STDERR is set (runs without anyone to answer).
+    static void InstallMessageHandlers();
+    static void InstallTextMessageHandler();
+
+Q_SIGNALS:
+    /// A second start asked this copy to come to the front, and it did.
+    void BroughtToFront();
+
+private:
+    void bringToFront();
+    void acceptCaller();
+
+    bool m_languageLoaded = false;
+    QString m_serverName;
+    QLocalServer* m_server = nullptr;
+    QPointer<QWidget> m_mainWindow;
+    // The frame (with its view) goes before the document it shows.
+    std::unique_ptr<PCCartelaDoc> m_document;
+    std::unique_ptr<PCCartelaFrame> m_frame;
+    PCCartelaView* m_view = nullptr;
+};

@@ -1,0 +1,261 @@
+#include "mainwindow/grid_ctrl.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDefaultCount = 17;
+// Sizes before the view lays the grid out: 16 x 30 pixels at 96 dpi.
+constexpr long kDefaultRowTwips = 240;
+constexpr long kDefaultColumnTwips = 450;
+
+bool isLabelCell(int row, int column) { return row == 0 || column == 0; }
+
+} // namespace
+
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(kDefaultCount, kDefaultCount, parent) {
+    // The label row and column are ordinary cells, so the view's sizes and positions
+    // count them like any other; Qt's own headers stay out of the way.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    horizontalHeader()->setDefaultSectionSize(TwipsToPixels(kDefaultColumnTwips, logicalDpiX()) + 1);
+    verticalHeader()->setDefaultSectionSize(TwipsToPixels(kDefaultRowTwips, logicalDpiY()) + 1);
+
+    // The view places its editor over a cell by arithmetic: nothing may scroll, and the
+    // border is exactly one pixel on every side.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAutoScroll(false);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+
+    // Typing goes to the view's own editor; selection is the current cell alone.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setTabKeyNavigation(false);
+    setDragEnabled(false);
+
+    viewport()->setMouseTracking(true);
+
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { ensureCells(); });
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { ensureCells(); });
+    ensureCells();
+}
+
+void CGridCtrl::SetCellText(const QString& text) {
+    QTableWidgetItem* cell = item(currentRow(), currentColumn());
+    if (cell)
+        cell->setText(text);
+}
+
+void CGridCtrl::SetFontName(const QString& name) {
+    QFont f = font();
+    f.setFamilies({name});
+    setFont(f);
+}
+
+void CGridCtrl::SetFontSize(float points) {
+    if (!(points > 0.0f))
+        return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+}
+
+void CGridCtrl::SetFontBold(bool on) {
+    QFont f = font();
+    f.setBold(on);
+    setFont(f);
+}
+
+void CGridCtrl::SetFontItalic(bool on) {
+    QFont f = font();
+    f.setItalic(on);
+    setFont(f);
+}
+
+void CGridCtrl::SetFontStrikethrough(bool on) {
+    QFont f = font();
+    f.setStrikeOut(on);
+    setFont(f);
+}
+
+void CGridCtrl::SetFontUnderline(bool on) {
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
+short CGridCtrl::GetRowCount() const { return static_cast<short>(rowCount()); }
+
+short CGridCtrl::GetColumnCount() const { return static_cast<short>(columnCount()); }
+
+short CGridCtrl::GetCurrentRow() const { return static_cast<short>(currentRow()); }
+
+void CGridCtrl::SetCurrentRow(short row) {
+    if (row < 0 || row >= rowCount())
+        return;
+    setCurrentCell(row, std::max(currentColumn(), 0));
+}
+
+short CGridCtrl::GetCurrentColumn() const { return static_cast<short>(currentColumn()); }
+
+void CGridCtrl::SetCurrentColumn(short column) {
+    if (column < 0 || column >= columnCount())
+        return;
+    setCurrentCell(std::max(currentRow(), 0), column);
+}
+
+void CGridCtrl::SetRowHeight(short row, long twips) {
+    if (row < 0 || row >= rowCount())
+        return;
+    setRowHeight(row, TwipsToPixels(twips, logicalDpiY()) + 1);
+}
+
+void CGridCtrl::SetColumnWidth(short column, long twips) {
+    if (column < 0 || column >= columnCount())
+        return;
+    setColumnWidth(column, TwipsToPixels(twips, logicalDpiX()) + 1);
+}
+
+int CGridCtrl::TwipsToPixels(long twips, int dotsPerInch) {
+    if (twips <= 0 || dotsPerInch <= 0)
+        return 0;
+    const long long scaled = static_cast<long long>(twips) * dotsPerInch;
+    return static_cast<int>((scaled + 720) / 1440);
+}
+
+bool CGridCtrl::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        // Whoever holds the mouse gets its input; the grid sees none of it.
+        if (mouseTakenElsewhere()) {
+            m_pressed = false;
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QTableWidget::viewportEvent(event);
+}
+
+// The grid keeps every mouse button event to itself; only the left button clicks.
+void CGridCtrl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = makeCurrentAt(event->position().toPoint());
+}
+
+void CGridCtrl::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    Q_EMIT Click();
+}
+
+void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The release that ends a double click is not another click.
+    m_pressed = false;
+    if (makeCurrentAt(event->position().toPoint()))
+        Q_EMIT DblClick();
+}
+
+void CGridCtrl::mouseMoveEvent(QMouseEvent* event) {
+    short button = 0;
+    if (event->buttons() & Qt::LeftButton)
+        button |= 1;
+    if (event->buttons() & Qt::RightButton)
+        button |= 2;
+    if (event->buttons() & Qt::MiddleButton)
+        button |= 4;
+    short shift = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (event->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    const QPoint pos = viewport()->mapTo(this, event->position().toPoint());
+    event->accept();
+    Q_EMIT MouseMove(button, shift, pos.x(), pos.y());
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+    // Moving between cells is the view's command; the key goes on to the parent.
+    QWidget::keyPressEvent(event);
+}
+
+void CGridCtrl::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void CGridCtrl::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        restyleCells();
+}
+
+void CGridCtrl::ensureCells() {
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (item(r, c))
+                continue;
+            auto* cell = new QTableWidgetItem;
+            styleCell(cell, r, c);
+            setItem(r, c, cell);
+        }
+    }
+    if ((currentRow() < 0 || currentColumn() < 0) && rowCount() > 0 && columnCount() > 0)
+        setCurrentCell(std::min(1, rowCount() - 1), std::min(1, columnCount() - 1));
+}
+
+void CGridCtrl::styleCell(QTableWidgetItem* cell, int row, int column) const {
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setTextAlignment(Qt::AlignCenter);
+    if (isLabelCell(row, column)) {
+        cell->setBackground(palette().color(QPalette::Button));
+        cell->setForeground(palette().color(QPalette::ButtonText));
+    } else {
+        cell->setBackground(Qt::white);
+        cell->setForeground(Qt::black);
+    }
+}
+
+void CGridCtrl::restyleCells() {
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem* cell = item(r, c))
+                styleCell(cell, r, c);
+}
+
+bool CGridCtrl::makeCurrentAt(const QPoint& viewportPos) {
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return false;
+    setCurrentCell(index.row(), index.column());
+    return true;
+}
+
+bool CGridCtrl::mouseTakenElsewhere() const {
+    const QWidget* grabber = QWidget::mouseGrabber();
+    return grabber != nullptr && grabber != this && grabber != viewport();
+}

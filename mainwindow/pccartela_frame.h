@@ -1,0 +1,99 @@
+#pragma once
+// The program's one top-level window: menu, toolbar with the code-page list, status bar,
+// and the table view in between. Its size is fixed by the view's layout.
+
+#include "document/document_links.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PCCartelaDoc;
+class PCCartelaView;
+class PCCodePageToolBar;
+class QAction;
+class QLabel;
+class QMenu;
+struct MenuItemDefinition;
+
+class PCCartelaFrame : public QMainWindow, public PCFrameLink {
+    Q_OBJECT
+public:
+    explicit PCCartelaFrame(QWidget* parent = nullptr);
+    ~PCCartelaFrame() override;
+
+    /// Builds menu, toolbar and status bar from the language library; false when one of them
+    /// could not be made (the frame must then not be shown).
+    bool Create();
+
+    // PCFrameLink
+    void SetDocument(PCCartelaDoc* document) override { m_document = document; }
+    void SetWindowTitle(const std::string& title) override;
+    void RefreshCodePageList() override;
+
+    PCCartelaDoc* Document() const { return m_document; }
+    void SetView(PCCartelaView* view);
+    PCCartelaView* View() const { return m_view; }
+
+    /// Pixels per logical inch along axis 0 (horizontal) or 1 (vertical), divided by 96.
+    virtual float GetDpiScale(int axis) const;
+    /// Replaces the display's resolution for the scale, before Create; for other displays
+    /// than the one at hand.
+    void SetDpiScaleOverride(float horizontal, float vertical);
+
+    /// Status pane 1: the code pair of the selected entry.
+    void ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi);
+    QString CodePairText() const;
+
+    PCCodePageToolBar* ToolBar() const { return m_toolBar; }
+    int StatusUnit() const { return m_statusUnit; }
+    /// The toolbar images loaded at creation: 128, or 151 on a finer display.
+    int ToolbarResource() const { return m_toolbarResource; }
+
+    /// A change of the system's settings; only "WindowMetrics" is handled.
+    void OnSettingChange(const QString& section);
+
+    /// Routes a command: view, document, frame. True when someone handled it.
+    bool OnCommand(int id);
+    /// Brings check marks and enabled states of the commands up to date.
+    void UpdateCommandStates();
+    /// The action of a command, made once for menu, toolbar and accelerators; null when unknown.
+    QAction* Action(int id) const;
+    /// Rewrites the recent-list items of the menu from the document.
+    void UpdateRecentMenu();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QAction* createAction(const MenuItemDefinition& item);
+    bool createMenus();
+    void buildMenu(QMenu* menu, const std::vector<MenuItemDefinition>& items);
+    void createAccelerators();
+    bool createToolBar();
+    bool createStatusBar();
+    void measureStatusPanes(double codePairFactor);
+    void watchScreen();
+
+    PCCartelaDoc* m_document = nullptr;
+    PCCartelaView* m_view = nullptr;
+    PCCodePageToolBar* m_toolBar = nullptr;
+    int m_statusUnit = 0;
+    int m_toolbarResource = 0;
+    std::optional<std::pair<float, float>> m_dpiOverride;
+    bool m_created = false;
+
+    QLabel* m_idlePane = nullptr;
+    QLabel* m_codePairPane = nullptr;
+    QLabel* m_indicatorPanes[3] = {};
+    QString m_indicatorTexts[3];
+
+    std::map<int, QAction*> m_actions;
+    QMenu* m_recentMenu = nullptr;
+    QString m_recentPlaceholder;
+    std::vector<QAction*> m_recentActions;
+};

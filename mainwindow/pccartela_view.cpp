@@ -1,0 +1,517 @@
+#include "mainwindow/pccartela_view.h"
+
+#include "app/language_library.h"
+#include "dialogs/pcgotocode_dialog.h"
+#include "document/pccartela_doc.h"
+#include "mainwindow/grid_ctrl.h"
+#include "mainwindow/hex_entry.h"
+#include "mainwindow/pccartela_frame.h"
+#include "mainwindow/pccodepage_toolbar.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+constexpr int kCellHeight = 16;
+constexpr int kCellWidth = 30;
+constexpr int kGridGap = 5;      // between the caption and the grid
+constexpr int kGridBorder = 2;   // one pixel on each side
+constexpr int kMargin = 60;
+
+QString hexText(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
+
+QString local(const std::string& text) {
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int truncate(float value) { return static_cast<int>(std::trunc(value)); }
+
+// Moves a control of the loaded form into the view, where it keeps its place.
+template <class T> T* adopt(QWidget* form, QWidget* view, int id) {
+    T* control = language::FindControl<T>(form, id);
+    if (!control)
+        return nullptr;
+    const QRect place = control->geometry();
+    control->setParent(view);
+    control->setGeometry(place);
+    control->show();
+    return control;
+}
+} // namespace
+
+PCCartelaView::PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document)
+    : QWidget(frame), m_frame(frame), m_document(document) {
+    setObjectName(QStringLiteral("c%1").arg(res::IDD_TABLE_FORM));
+    setMouseTracking(true);
+}
+
+PCCartelaView::~PCCartelaView() {
+    if (m_holdsMouse)
+        releaseMouse();
+    if (m_document)
+        m_document->RemoveView(this);
+}
+
+bool PCCartelaView::Create() {
+    QWidget* form = language::LoadTemplate(res::IDD_TABLE_FORM, this);
+    if (!form)
+        return false;
+    if (form->layout())
+        form->layout()->activate();
+    m_caption = adopt<QLabel>(form, this, res::IDC_CAPTION);
+    m_grid = adopt<CGridCtrl>(form, this, res::IDC_GRID);
+    m_editor = adopt<QLineEdit>(form, this, res::IDC_EDITOR);
+    const QSize formSize = form->size();
+    delete form;
+    if (!m_caption || !m_grid || !m_editor)
+        return false;
+    resize(formSize);
+
+    m_editor->setMaxLength(2);
+    m_editor->raise();
+    // White behind the editor's text, as the data cells.
+    QPalette editorColours = m_editor->palette();
+    editorColours.setColor(QPalette::Base, m_editBrush);
+    editorColours.setColor(QPalette::Text, Qt::black);
+    m_editor->setPalette(editorColours);
+    m_editor->installEventFilter(this);
+
+    connect(m_editor, &QLineEdit::textChanged, this, &PCCartelaView::onEditorChanged);
+    connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
+    connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);
+    connect(m_grid, &CGridCtrl::MouseMove, this, &PCCartelaView::onGridMouseMove);
+    m_document->AddView(this);
+    return true;
+}
+
+int PCCartelaView::GridDimension() const {
+    return static_cast<int>(std::sqrt(static_cast<double>(m_document->ShownTableSize())));
+}
+
+void PCCartelaView::FillHeaders() {
+    const int n = GridDimension();
+    m_grid->SetCurrentRow(0);
+    for (int c = 1; c <= n; ++c) {
+        m_grid->SetCurrentColumn(static_cast<short>(c));
+        m_grid->SetCellText(QString::asprintf("%X", c - 1));
+    }
+    m_grid->SetCurrentColumn(0);
+    for (int r = 1; r <= n; ++r) {
+        m_grid->SetCurrentRow(static_cast<short>(r));
+        m_grid->SetCellText(QString::asprintf("%X0", r - 1));
+    }
+    m_headersFilled = n > 0;
+}
+
+void PCCartelaView::FillCells() {
+    const int n = GridDimension();
+    for (int r = 1; r <= n; ++r) {
+        for (int c = 1; c <= n; ++c) {
+            m_grid->SetCurrentRow(static_cast<short>(r));
+            m_grid->SetCurrentColumn(static_cast<short>(c));
+            m_grid->SetCurrentRow(static_cast<short>(r));
+            m_grid->SetCellText(hexText(m_document->ShownEntry((r - 1) * 16 + (c - 1))));
+        }
+    }
+}
+
+void PCCartelaView::RefreshCell(int row, int column) {
+    m_grid->SetCurrentRow(static_cast<short>(row));
+    m_grid->SetCurrentColumn(static_cast<short>(column));
+    const int code = (row - 1) * 16 + (column - 1);
+    if (row >= 1 && column >= 1 && code < m_document->ShownTableSize())
+        m_grid->SetCellText(hexText(m_document->ShownEntry(code)));
+}
+
+void PCCartelaView::UpdateCaption() {
+    m_frame->ToolBar()->SelectCodePage(m_document->CurrentName());
+    m_caption->setText(QStringLiteral("%1 - %2").arg(local(m_document->DirectionLabel()),
+                                                     local(m_document->CurrentName())));
+}
+
+void PCCartelaView::OnUpdate() {
+    // A first code page opened after a start without one still needs its labels.
+    if (!m_headersFilled && GridDimension() > 0)
+        FillHeaders();
+    FillCells();
+    UpdateCaption();
+    if (m_editRow != 0 && m_editColumn != 0)
+        SelectCell(m_editRow, m_editColumn);
+    m_frame->UpdateCommandStates();
+}
+
+void PCCartelaView::OnInitialUpdate() {
+    m_editor->setText(m_editText);
+    OnUpdate();
+    SetupGrid();
+    FillHeaders();
+    FillCells();
+
+    QFont captionFont(QStringLiteral("Arial"));
+    captionFont.setPixelSize(12);
+    captionFont.setBold(true);
+    m_caption->setFont(captionFont);
+    m_caption->repaint();
+
+    m_grid->SetCurrentRow(1);
+    m_grid->SetCurrentColumn(1);
+    if (GridDimension() == 0) {
+        hideEditor();
+        return;
+    }
+    m_editText = hexText(m_document->ShownEntry(0));
+    m_editor->setText(m_editText);
+    const QRect g = m_grid->geometry();
+    placeEditor(g.left() + m_cellWidth + cellInset(), g.top() + m_cellHeight + cellInset());
+    m_editor->selectAll();
+}
+
+void PCCartelaView::SetupGrid() {
+    m_grid->SetFontName(QStringLiteral("MS Sans Serif"));
+    m_grid->SetFontBold(true);
+    m_grid->SetFontItalic(false);
+    m_grid->SetFontStrikethrough(false);
+    m_grid->SetFontUnderline(false);
+    m_grid->SetFontSize(8.0f / m_frame->GetDpiScale(1));
+    // The editor's text looks like the cell it covers.
+    m_editor->setFont(m_grid->font());
+    FitWindowToGrid();
+}
+
+void PCCartelaView::FitWindowToGrid() {
+    // The frame's own layout places the view below menu and toolbar.
+    if (m_frame->layout())
+        m_frame->layout()->activate();
+    const QRect frameRect = m_frame->geometry();
+    const QRect label = m_caption->geometry();
+
+    m_caption->resize(truncate(0.75f * static_cast<float>(width())), label.height());
+
+    float sx = m_frame->GetDpiScale(0);
+    float sy = m_frame->GetDpiScale(1);
+    const float quarters = sy / 0.25f;
+    const bool odd = (sx != 1.0f || sy != 1.0f) && quarters != std::floor(quarters);
+    if (odd)
+        ShowMessage(res::IDS_ODD_DISPLAY_SCALE, MessageIcon::Error, MessageButtons::Ok);
+
+    m_rowTwips = truncate(240.0f / sy);
+    m_columnTwips = truncate(450.0f / sx);
+    const int rows = m_grid->GetRowCount();
+    const int columns = m_grid->GetColumnCount();
+    for (int r = 0; r < rows; ++r)
+        m_grid->SetRowHeight(static_cast<short>(r), m_rowTwips);
+    for (int c = 0; c < columns; ++c)
+        m_grid->SetColumnWidth(static_cast<short>(c), m_columnTwips);
+
+    m_cellHeight = kCellHeight;
+    m_cellWidth = kCellWidth;
+    int gridHeight = rows * (kCellHeight + 1);
+    int gridWidth = columns * (kCellWidth + 1);
+    if (odd) {
+        if (sx < 1.0f) {
+            gridHeight = truncate(static_cast<float>(gridHeight) * sy) + 5;
+            gridWidth = truncate(static_cast<float>(gridWidth) * sx);
+            m_cellHeight = truncate(16.0f * sy);
+            m_cellWidth = truncate(30.0f * sx);
+        } else {
+            sx = 1.0f;
+            sy = 1.0f;
+            gridWidth += 17;
+            m_cellWidth += 1;
+        }
+    }
+
+    const int left = label.left();
+    const int top = label.top() + label.height() + kGridGap;
+    m_grid->setGeometry(left, top, gridWidth + kGridBorder, gridHeight + kGridBorder);
+    m_grid->repaint();
+
+    const int margin = sx > 1.0f ? truncate(sx * 60.0f) : kMargin;
+    const int frameWidth = gridWidth + margin;
+    int frameHeight = gridHeight + m_frame->StatusUnit() + truncate(static_cast<float>(gridHeight) * 0.55f);
+
+    // Room below the grid for at least two status units; a unit of 0 or less cannot make room.
+    const int unit = m_frame->StatusUnit();
+    const int gridBottom = m_grid->mapTo(m_frame, QPoint(0, m_grid->height())).y();
+    if (unit > 0)
+        while (frameHeight - 2 * unit < gridBottom)
+            frameHeight += unit;
+
+    QRect placed(frameRect.topLeft(), QSize(frameWidth, frameHeight));
+    if (const QScreen* screen = m_frame->screen())
+        placed.moveCenter(screen->availableGeometry().center());
+    m_frame->setFixedSize(frameWidth, frameHeight);
+    m_frame->move(placed.topLeft());
+    update();
+}
+
+void PCCartelaView::SelectCell(int row, int column) {
+    m_grid->SetCurrentRow(static_cast<short>(row));
+    m_grid->SetCurrentColumn(static_cast<short>(column));
+    const int code = (row - 1) * 16 + (column - 1);
+    const int n = GridDimension();
+    if (row < 1 || column < 1 || row > n || column > n || code >= m_document->ShownTableSize()) {
+        hideEditor();  // no code page open: nothing to edit
+        return;
+    }
+    m_savedValue = static_cast<int>(m_document->ShownEntry(code));
+    m_frame->ShowCodePair(static_cast<unsigned>(code), static_cast<unsigned>(m_savedValue),
+                          m_document->ShowsEbcdicToAnsi() ? 1 : 0);
+    m_editText = hexText(static_cast<unsigned>(m_savedValue));
+    const QRect g = m_grid->geometry();
+    const int x = (m_cellWidth + 1) * column + g.left() - 1 + cellInset();
+    const int y = (m_cellHeight + 1) * row + g.top() - 1 + cellInset();
+    m_editor->setText(m_editText);
+    placeEditor(x, y);
+    repaint();
+    m_editRow = static_cast<short>(row);
+    m_editColumn = static_cast<short>(column);
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_editor->selectAll();
+}
+
+void PCCartelaView::CellClicked() {
+    const int r = m_grid->GetCurrentRow();
+    const int c = m_grid->GetCurrentColumn();
+    if (m_editRow != 0) {
+        RefreshCell(m_editRow, m_editColumn);
+        m_editRow = 0;
+    }
+    if (r < 1 || c < 1) {
+        hideEditor();
+        return;
+    }
+    m_editRow = static_cast<short>(r);
+    m_editColumn = static_cast<short>(c);
+    SelectCell(r, c);
+}
+
+void PCCartelaView::GoToCode(int code) {
+    m_grid->SetCurrentRow(static_cast<short>((code >> 4) + 1));
+    m_grid->SetCurrentColumn(static_cast<short>(code - 16 * (code >> 4) + 1));
+    CellClicked();
+}
+
+void PCCartelaView::OpenGoToCodeDialog() {
+    PCGoToCodeDialog dialog;
+    dialog.SetView(this);
+    dialog.exec();
+}
+
+bool PCCartelaView::OnCommand(int id) {
+    switch (id) {
+    case res::ID_MOVE_UP:
+    case res::ID_MOVE_DOWN:
+    case res::ID_MOVE_RIGHT:
+    case res::ID_MOVE_LEFT:
+    case res::ID_MOVE_NEXT:
+    case res::ID_MOVE_PREVIOUS:
+        moveCell(id);
+        return true;
+    case res::ID_GO_TO_CODE:
+        OpenGoToCodeDialog();
+        return true;
+    case res::ID_EDIT_COPY:
+        m_editor->copy();
+        return true;
+    case res::ID_EDIT_CUT:
+        m_editor->cut();
+        return true;
+    case res::ID_EDIT_PASTE:
+        m_editor->paste();
+        return true;
+    case res::ID_EDIT_UNDO:
+        m_editor->undo();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PCCartelaView::moveCell(int id) {
+    PCCodePageToolBar* toolBar = m_frame->ToolBar();
+    if ((id == res::ID_MOVE_UP || id == res::ID_MOVE_DOWN) && toolBar->CodePageListHasFocus()) {
+        if (id == res::ID_MOVE_UP)
+            toolBar->StepCodePageListUp();
+        else
+            toolBar->StepCodePageListDown();
+        return;
+    }
+    if (GridDimension() == 0)
+        return;
+    const int lastRow = m_grid->GetRowCount() - 1;
+    const int lastColumn = m_grid->GetColumnCount() - 1;
+    int row = m_editRow != 0 ? m_editRow : m_grid->GetCurrentRow();
+    int column = m_editColumn != 0 ? m_editColumn : m_grid->GetCurrentColumn();
+    // A start on a label cell counts as the first data cell of its row or column.
+    row = qBound(1, row, lastRow);
+    column = qBound(1, column, lastColumn);
+
+    switch (id) {
+    case res::ID_MOVE_UP:
+        if (--row < 1)
+            row = lastRow;
+        break;
+    case res::ID_MOVE_DOWN:
+        if (++row > lastRow)
+            row = 1;
+        break;
+    case res::ID_MOVE_NEXT:
+    case res::ID_MOVE_RIGHT:
+        if (++column > lastColumn) {
+            ++row;
+            column = 1;
+        }
+        if (row > lastRow)
+            row = 1;
+        break;
+    default:  // previous
+        if (--column < 1) {
+            --row;
+            column = lastColumn;
+        }
+        if (row < 1)
+            row = lastRow;
+        break;
+    }
+    m_editRow = static_cast<short>(row);
+    m_editColumn = static_cast<short>(column);
+    m_grid->SetCurrentRow(m_editRow);
+    m_grid->SetCurrentColumn(m_editColumn);
+    SelectCell(row, column);
+}
+
+void PCCartelaView::onEditorChanged(const QString& text) {
+    m_editText = text;
+    if (m_editRow == 0 || m_editColumn == 0)
+        return;
+    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    if (code >= m_document->ShownTableSize())
+        return;
+    const std::string entry = text.toLatin1().toStdString();
+    if (text.size() <= 2 && IsValidHexEntry(entry)) {
+        const unsigned value = static_cast<unsigned>(ParseHexEntry(entry));
+        if (value != m_document->ShownEntry(code)) {
+            m_document->SetShownEntry(code, value);
+            RefreshCell(m_editRow, m_editColumn);
+        }
+    } else {
+        m_document->SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+    }
+}
+
+void PCCartelaView::onEditorFocusLost() {
+    if (m_editRow != 0 && m_editColumn != 0)
+        RefreshCell(m_editRow, m_editColumn);
+    hideEditor();
+}
+
+// Our grid draws its frame inside its rectangle and each cell's line on the cell's right and
+// bottom edge: the editor moves in by the frame and that line to lie over the cell's inside.
+int PCCartelaView::cellInset() const { return m_grid->frameWidth() + 1; }
+
+void PCCartelaView::hideEditor() {
+    // The keys stay with the table rather than passing to the next control in the window.
+    if (m_editor->hasFocus())
+        m_grid->setFocus(Qt::OtherFocusReason);
+    m_editor->move(0, 0);
+    m_editor->resize(1, 1);
+    m_editor->hide();
+}
+
+void PCCartelaView::placeEditor(int x, int y) {
+    m_editor->setGeometry(x, y, m_cellWidth - 1, m_cellHeight - 1);
+    m_editor->raise();
+    m_editor->show();
+    m_editor->setCursorPosition(m_editor->text().size());
+}
+
+QRect PCCartelaView::DataArea() const {
+    const QRect g = m_grid->geometry();
+    return QRect(QPoint(g.left() + m_cellWidth, g.top() + m_cellHeight),
+                 QPoint(g.left() + g.width() - kGridBorder - 1, g.top() + g.height() - kGridBorder - 1));
+}
+
+void PCCartelaView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect d = DataArea();
+    const int right = d.right() + 1;
+    const int bottom = d.bottom() + 1;
+    const QColor face = palette().color(QPalette::Button);
+    painter.fillRect(QRect(QPoint(0, 0), QPoint(d.left() - 1, bottom - 1)), face);
+    painter.fillRect(QRect(QPoint(0, bottom), QPoint(right - 1, height() - 1)), face);
+    painter.fillRect(QRect(QPoint(right, d.top()), QPoint(width() - 1, height() - 1)), face);
+    painter.fillRect(QRect(QPoint(d.left(), 0), QPoint(width() - 1, d.top() - 1)), face);
+    painter.fillRect(d, Qt::white);
+}
+
+void PCCartelaView::onGridMouseMove(short, short, int x, int y) {
+    if (x < m_cellWidth + 1 || y < m_cellHeight + 1) {
+        if (!m_holdsMouse) {
+            grabMouse(Qt::ArrowCursor);
+            m_holdsMouse = true;
+            // A press while the view holds the mouse must not give the grid the focus either.
+            m_gridFocusPolicy = m_grid->focusPolicy();
+            m_grid->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+}
+
+void PCCartelaView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_holdsMouse) {
+        const QPoint at = event->position().toPoint();
+        const QRect g = m_grid->geometry();
+        const int gx = at.x() - g.left();
+        const int gy = at.y() - g.top();
+        const bool overData = m_cellWidth < gx && gx < g.width() && m_cellHeight < gy && gy < g.height();
+        if (overData || at.x() <= 0 || at.y() <= 0)
+            releaseMouseGuard();
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void PCCartelaView::releaseMouseGuard() {
+    releaseMouse();
+    m_holdsMouse = false;
+    m_grid->setFocusPolicy(m_gridFocusPolicy);
+}
+
+bool PCCartelaView::isMoveAccelerator(const QKeySequence& key) const {
+    const int ids[] = {res::ID_MOVE_UP,   res::ID_MOVE_DOWN, res::ID_MOVE_RIGHT, res::ID_MOVE_LEFT,
+                       res::ID_MOVE_NEXT, res::ID_MOVE_PREVIOUS, res::ID_GO_TO_CODE};
+    for (int id : ids)
+        if (const QAction* action = m_frame->Action(id))
+            for (const QKeySequence& shortcut : action->shortcuts())
+                if (shortcut == key)
+                    return true;
+    return false;
+}
+
+bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_editor) {
+        if (event->type() == QEvent::FocusOut) {
+            // A menu opening keeps the focus where it was.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                m_editor->isVisible())
+                onEditorFocusLost();
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            // The editor would keep its cursor keys; the move commands come first.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (isMoveAccelerator(QKeySequence(key->keyCombination())))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

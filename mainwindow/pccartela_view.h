@@ -1,0 +1,105 @@
+#pragma once
+// The table view: the caption, the grid of the shown table and the in-place editor over the
+// selected cell. Made from form template 101 of the language library.
+
+#include "document/document_links.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class CGridCtrl;
+class PCCartelaDoc;
+class PCCartelaFrame;
+class QLabel;
+class QLineEdit;
+
+class PCCartelaView : public QWidget, public PCDocumentView {
+    Q_OBJECT
+public:
+    PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document);
+    ~PCCartelaView() override;
+
+    /// Loads form template 101 and finds its controls; false when one is missing.
+    bool Create();
+
+    PCCartelaDoc* Document() const { return m_document; }
+
+    // PCDocumentView
+    void OnUpdate() override;
+    /// Lays out the grid, sizes the main window to it and fills the cells.
+    void OnInitialUpdate();
+
+    /// Handles the view's own commands; false for the others.
+    bool OnCommand(int id);
+
+    virtual void OpenGoToCodeDialog();
+    virtual void FillHeaders();
+    virtual void FillCells();
+    /// Cells along each side: the square root of the shown table's size, 0 while none is open.
+    virtual int GridDimension() const;
+
+    void SetupGrid();
+    void FitWindowToGrid();
+    void UpdateCaption();
+    /// Makes (row, column) current and writes its text from the document.
+    void RefreshCell(int row, int column);
+    /// Selects data cell (row, column); the caller has set the edit cell to it.
+    void SelectCell(int row, int column);
+    void CellClicked();
+    void GoToCode(int code);
+
+    // For the dialogs and for tests.
+    CGridCtrl* Grid() const { return m_grid; }
+    QLineEdit* Editor() const { return m_editor; }
+    QLabel* Caption() const { return m_caption; }
+    int CellWidth() const { return m_cellWidth; }
+    int CellHeight() const { return m_cellHeight; }
+    int EditRow() const { return m_editRow; }
+    int EditColumn() const { return m_editColumn; }
+    int SavedValue() const { return m_savedValue; }
+    /// Row height and column width given to the grid at the last layout, in twips.
+    int RowTwips() const { return m_rowTwips; }
+    int ColumnTwips() const { return m_columnTwips; }
+    /// True while the view holds the mouse to keep it off the label cells.
+    bool HoldsMouse() const { return m_holdsMouse; }
+    /// The grid's data area in view coordinates, painted white.
+    QRect DataArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onEditorChanged(const QString& text);
+    void onEditorFocusLost();
+    void onGridMouseMove(short button, short shift, int x, int y);
+    void moveCell(int id);
+    void hideEditor();
+    void placeEditor(int x, int y);
+    int cellInset() const;
+    void releaseMouseGuard();
+    bool isMoveAccelerator(const QKeySequence& key) const;
+    PCCartelaFrame* frame() const { return m_frame; }
+
+    PCCartelaFrame* m_frame;
+    PCCartelaDoc* m_document;
+
+    int m_cellHeight = 0;
+    int m_cellWidth = 0;
+    int m_savedValue = 0;
+    short m_editColumn = 1;
+    short m_editRow = 1;
+    QColor m_editBrush{255, 255, 255};
+    QLabel* m_caption = nullptr;
+    QLineEdit* m_editor = nullptr;
+    QString m_editText;
+    CGridCtrl* m_grid = nullptr;
+
+    int m_rowTwips = 0;
+    int m_columnTwips = 0;
+    bool m_headersFilled = false;
+    bool m_holdsMouse = false;
+    Qt::FocusPolicy m_gridFocusPolicy = Qt::StrongFocus;
+};

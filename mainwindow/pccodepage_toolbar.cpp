@@ -1,0 +1,117 @@
+#include "mainwindow/pccodepage_toolbar.h"
+
+#include "resources/resource_ids.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace {
+constexpr int kListGap = 12;
+constexpr int kListWidth = 180;
+constexpr int kListDropHeight = 200;
+
+QString displayText(const std::string& name) {
+    return QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+}
+} // namespace
+
+PCCodePageToolBar::PCCodePageToolBar(QWidget* parent) : QToolBar(parent) {
+    setObjectName(QStringLiteral("c%1").arg(res::AFX_IDW_TOOLBAR));
+    setMovable(false);
+    setFloatable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void PCCodePageToolBar::AddCodePageList() {
+    auto* gap = new QWidget(this);
+    gap->setFixedWidth(kListGap);
+    addWidget(gap);
+
+    m_codePageList = new QComboBox(this);
+    m_codePageList->setObjectName(QStringLiteral("c%1").arg(res::ID_OPEN_CODE_PAGE));
+    m_codePageList->setEditable(false);
+    m_codePageList->setFixedWidth(kListWidth);
+    m_codePageList->setFocusPolicy(Qt::StrongFocus);
+    m_codePageList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The opened list is about 200 pixels high, as many rows as fit.
+    const int rowHeight = qMax(1, m_codePageList->fontMetrics().height() + 2);
+    m_codePageList->setMaxVisibleItems(qMax(1, kListDropHeight / rowHeight));
+    addWidget(m_codePageList);
+
+    // `activated` comes only from the user: the program's selections stay silent.
+    connect(m_codePageList, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            Q_EMIT CodePagePicked(CodePageAt(index));
+    });
+}
+
+void PCCodePageToolBar::ClearCodePages() {
+    const QSignalBlocker blocker(m_codePageList);
+    m_codePageList->clear();
+}
+
+void PCCodePageToolBar::AddCodePage(const std::string& name) {
+    const QString text = displayText(name);
+    int at = 0;
+    const int count = m_codePageList->count();
+    // Sorted as a sorting list box keeps them: letter case ignored, equal texts in order added.
+    while (at < count && QString::compare(m_codePageList->itemText(at), text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    const QSignalBlocker blocker(m_codePageList);
+    m_codePageList->insertItem(at, text, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+int PCCodePageToolBar::CodePageListCount() const { return m_codePageList->count(); }
+
+std::string PCCodePageToolBar::CodePageAt(int index) const {
+    const QByteArray bytes = m_codePageList->itemData(index).toByteArray();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void PCCodePageToolBar::SelectCodePage(const std::string& name) {
+    int found = -1;
+    if (!name.empty()) {
+        const QString prefix = displayText(name);
+        for (int i = 0; i < m_codePageList->count() && found < 0; ++i)
+            if (m_codePageList->itemText(i).startsWith(prefix, Qt::CaseInsensitive))
+                found = i;
+    }
+    selectIndex(found);
+}
+
+int PCCodePageToolBar::SelectedIndex() const { return m_codePageList->currentIndex(); }
+
+void PCCodePageToolBar::StepCodePageListUp() {
+    openDropDown();
+    const int index = m_codePageList->currentIndex() - 1;
+    selectIndex(index > 0 ? index : 0);
+}
+
+void PCCodePageToolBar::StepCodePageListDown() {
+    openDropDown();
+    const int last = m_codePageList->count() - 1;
+    selectIndex(qMin(m_codePageList->currentIndex() + 1, last));
+}
+
+bool PCCodePageToolBar::CodePageListHasFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    return focus == m_codePageList || focus == m_codePageList->view() ||
+           m_codePageList->isAncestorOf(focus) || m_codePageList->view()->isAncestorOf(focus);
+}
+
+void PCCodePageToolBar::openDropDown() {
+    if (!m_codePageList->view()->isVisible())
+        m_codePageList->showPopup();
+}
+
+void PCCodePageToolBar::selectIndex(int index) {
+    const QSignalBlocker blocker(m_codePageList);
+    m_codePageList->setCurrentIndex(index);
+    // An open drop-down follows the selection, as the list's own keys would move it.
+    if (m_codePageList->view()->isVisible() && index >= 0)
+        m_codePageList->view()->setCurrentIndex(m_codePageList->model()->index(index, 0));
+}

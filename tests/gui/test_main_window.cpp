@@ -1,0 +1,616 @@
+// The main window on screen: grid content, caption, toolbar list, status pair, editing,
+// moves, direction commands, layout figures and the settings change.
+
+#include "resources/resource_ids.h"
+#include "tests/gui/started_window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
+QString local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+int codeOf(const PCCartelaView& view) { return (view.EditRow() - 1) * 16 + view.EditColumn() - 1; }
+}
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(LoadLanguageForTests(), "cartela.eng beside the test"); }
+
+    void labelsAndCells() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QCOMPARE(w.view->GridDimension(), 16);
+        for (int i = 1; i <= 16; ++i) {
+            QCOMPARE(w.CellText(0, i), hex(static_cast<unsigned>(i - 1)));
+            QCOMPARE(w.CellText(i, 0), hex(static_cast<unsigned>(i - 1)) + "0");
+        }
+        QCOMPARE(w.CellText(0, 0), QString());
+        for (int r = 1; r <= 16; ++r)
+            for (int c = 1; c <= 16; ++c)
+                QCOMPARE(w.CellText(r, c), hex(TestEntry((r - 1) * 16 + c - 1)));
+        // Code 0 at (1, 1), 255 at (16, 16), 16 at (2, 1); no leading zeros.
+        QCOMPARE(w.CellText(1, 1), QString("30"));
+        QCOMPARE(w.CellText(16, 16), QString("2F"));
+        QCOMPARE(w.CellText(2, 1), QString("40"));
+        QCOMPARE(w.CellText(14, 6), QString("5"));    // code 0xD5
+        QCOMPARE(w.CellText(8, 1), QString("A0"));    // code 0x70
+        QVERIFY(w.messages.Ids().empty());
+    }
+
+    void initialEditorCoversFirstCell() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QLineEdit* editor = w.view->Editor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QString("30"));
+        QCOMPARE(editor->selectedText(), QString("30"));
+        const QRect grid = w.Grid()->geometry();
+        // Over the inside of cell (1, 1): past the grid's frame, label cell and grid line.
+        QCOMPARE(editor->geometry(), QRect(grid.left() + 32, grid.top() + 18, 29, 15));
+        QCOMPARE(w.Grid()->visualItemRect(w.Grid()->item(1, 1)).topLeft() + QPoint(1, 1),
+                 QPoint(32, 18));
+        QCOMPARE(editor->maxLength(), 2);
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 0, ANSI 30"));
+    }
+
+    void captionAndToolbarList() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        const QString forward = local(LoadString(res::IDS_DIRECTION_EBCDIC_TO_ANSI));
+        QVERIFY(!forward.isEmpty());
+        QCOMPARE(w.view->Caption()->text(), forward + " - Beta (273)");
+        PCCodePageToolBar* bar = w.ToolBar();
+        QCOMPARE(bar->CodePageListCount(), 3);
+        // Sorted without regard to letter case.
+        QCOMPARE(bar->CodePageAt(0), std::string("alpha (37)"));
+        QCOMPARE(bar->CodePageAt(1), std::string("Beta (273)"));
+        QCOMPARE(bar->CodePageAt(2), std::string("Gamma (500)"));
+        QCOMPARE(bar->SelectedIndex(), 1);
+
+        w.document->SwitchToCodePage("Gamma (500)");
+        QCOMPARE(w.view->Caption()->text(), forward + " - Gamma (500)");
+        QCOMPARE(bar->SelectedIndex(), 2);
+        QCOMPARE(w.CellText(1, 1), hex(static_cast<unsigned char>(FixtureInstallation::MakePair(3)[0])));
+
+        // A refresh after the list was refilled selects the current entry again.
+        w.frame->RefreshCodePageList();
+        QCOMPARE(bar->CodePageListCount(), 3);
+        QCOMPARE(bar->SelectedIndex(), 2);
+    }
+
+    void userPickOpensCodePage() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QComboBox* list = w.ToolBar()->CodePageList();
+        QSignalSpy picks(w.ToolBar(), &PCCodePageToolBar::CodePagePicked);
+        // Program selections never open anything.
+        w.ToolBar()->SelectCodePage("gamma");
+        w.ToolBar()->StepCodePageListUp();
+        list->hidePopup();
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);  // the user's own key in the closed list
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(w.document->CurrentName(), std::string("alpha (37)"));
+        QCOMPARE(list->currentIndex(), 0);
+    }
+
+    void codePair_data() {
+        QTest::addColumn<unsigned>("code");
+        QTest::addColumn<unsigned>("value");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("EBCDIC to ANSI") << 0x41u << 0xC1u << 1 << "EBCDIC 41, ANSI C1";
+        QTest::newRow("ANSI to EBCDIC") << 0x0Au << 0x25u << 0 << "ANSI A, EBCDIC 25";
+        QTest::newRow("low bytes only") << 0x1FFu << 0x100u << 1 << "EBCDIC FF, ANSI 0";
+    }
+
+    void codePair() {
+        QFETCH(unsigned, code);
+        QFETCH(unsigned, value);
+        QFETCH(int, direction);
+        QFETCH(QString, text);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.frame->ShowCodePair(code, value, direction);
+        QCOMPARE(w.frame->CodePairText(), text);
+    }
+
+    void typingWritesThrough() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0);
+        QLineEdit* editor = w.view->Editor();
+        QCOMPARE(editor->text(), QString("30"));
+        QTest::keyClick(editor, Qt::Key_4);
+        QCOMPARE(w.document->ShownEntry(0), 0x4u);
+        QCOMPARE(w.CellText(1, 1), QString("4"));
+        QTest::keyClick(editor, Qt::Key_1);
+        QCOMPARE(w.document->ShownEntry(0), 0x41u);
+        QCOMPARE(w.CellText(1, 1), QString("41"));
+        QVERIFY(w.document->IsModified());
+        QCOMPARE(w.document->OppositeEntry(0), TestPair()[256] & 0xFFu);
+    }
+
+    void invalidTextPutsSavedValueBack() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x12);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClick(editor, Qt::Key_7);
+        QCOMPARE(w.document->ShownEntry(0x12), 0x7u);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(editor->text(), QString());
+        QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
+        QVERIFY(w.document->IsModified());
+        // The cell shows the last valid text until it is refreshed.
+        QCOMPARE(w.CellText(2, 3), QString("7"));
+
+        // Lower case is no hex digit either.
+        w.document->SetModifiedFlag(false);
+        w.Select(0x13);
+        QTest::keyClicks(editor, "a");
+        QCOMPARE(w.document->ShownEntry(0x13), TestEntry(0x13));
+        QVERIFY(w.document->IsModified());
+    }
+
+    void deletingAllTextMarksModified() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x20);
+        QVERIFY(!w.document->IsModified());
+        QTest::keyClick(w.view->Editor(), Qt::Key_Delete);  // all text is selected
+        QCOMPARE(w.view->Editor()->text(), QString());
+        QCOMPARE(w.document->ShownEntry(0x20), TestEntry(0x20));
+        QVERIFY(w.document->IsModified());
+    }
+
+    void typingTheSameValueWritesNothing() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0xD5);  // entry 5
+        QTest::keyClick(w.view->Editor(), Qt::Key_5);
+        QCOMPARE(w.view->Editor()->text(), QString("5"));
+        QCOMPARE(w.document->ShownEntry(0xD5), 0x5u);
+        QVERIFY(!w.document->IsModified());
+        // "05" and "5" are the same value: no write either once both digits stand.
+        w.view->Editor()->setText("05");
+        QVERIFY(!w.document->IsModified());
+    }
+
+    void moves_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("next wraps 255 to 0") << 255 << res::ID_MOVE_NEXT << 0;
+        QTest::newRow("previous wraps 0 to 255") << 0 << res::ID_MOVE_PREVIOUS << 255;
+        QTest::newRow("next to the next row") << 0x1F << res::ID_MOVE_NEXT << 0x20;
+        QTest::newRow("previous to the row above") << 0x20 << res::ID_MOVE_PREVIOUS << 0x1F;
+        QTest::newRow("right is next") << 0x4F << res::ID_MOVE_RIGHT << 0x50;
+        QTest::newRow("left is previous") << 0x50 << res::ID_MOVE_LEFT << 0x4F;
+        QTest::newRow("up from row 1 to row 16") << 0x03 << res::ID_MOVE_UP << 0xF3;
+        QTest::newRow("down from row 16 to row 1") << 0xF3 << res::ID_MOVE_DOWN << 0x03;
+        QTest::newRow("up within the column") << 0x35 << res::ID_MOVE_UP << 0x25;
+        QTest::newRow("down within the column") << 0x35 << res::ID_MOVE_DOWN << 0x45;
+    }
+
+    void moves() {
+        QFETCH(int, start);
+        QFETCH(int, command);
+        QFETCH(int, expected);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(start);
+        QVERIFY(w.frame->OnCommand(command));
+        QCOMPARE(codeOf(*w.view), expected);
+        QCOMPARE(int(w.Grid()->GetCurrentRow()), (expected >> 4) + 1);
+        QCOMPARE(int(w.Grid()->GetCurrentColumn()), (expected & 15) + 1);
+        QCOMPARE(w.view->Editor()->text(), hex(TestEntry(expected)));
+        QCOMPARE(w.view->SavedValue(), int(TestEntry(expected)));
+        QCOMPARE(w.frame->CodePairText(),
+                 QString("EBCDIC %1, ANSI %2").arg(hex(expected), hex(TestEntry(expected))));
+        const QRect grid = w.Grid()->geometry();
+        QCOMPARE(w.view->Editor()->pos(), QPoint(31 * ((expected & 15) + 1) + grid.left() + 1,
+                                                 17 * ((expected >> 4) + 1) + grid.top() + 1));
+    }
+
+    void moveKeysReachTheCommands_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("up") << res::ID_MOVE_UP << 0x12;
+        QTest::newRow("down") << res::ID_MOVE_DOWN << 0x32;
+        QTest::newRow("right") << res::ID_MOVE_RIGHT << 0x23;
+        QTest::newRow("left") << res::ID_MOVE_LEFT << 0x21;
+        QTest::newRow("next") << res::ID_MOVE_NEXT << 0x23;
+        QTest::newRow("previous") << res::ID_MOVE_PREVIOUS << 0x21;
+    }
+
+    void moveKeysReachTheCommands() {
+        QFETCH(int, command);
+        QFETCH(int, expected);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x22);
+        QAction* action = w.frame->Action(command);
+        QVERIFY2(action && !action->shortcuts().isEmpty(), "an accelerator for the command");
+        // The editor's own cursor keys do not win over the move commands.
+        const QKeyCombination key = action->shortcuts().first()[0];
+        QTest::keyClick(w.view->Editor(), key.key(), key.keyboardModifiers());
+        QCOMPARE(codeOf(*w.view), expected);
+        QCOMPARE(w.view->Editor()->text(), hex(TestEntry(expected)));
+        QVERIFY(!w.document->IsModified());
+    }
+
+    void listFocusedStepsTheList() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x44);
+        QComboBox* list = w.ToolBar()->CodePageList();
+        list->setFocus();
+        QTRY_VERIFY(w.ToolBar()->CodePageListHasFocus());
+        QCOMPARE(list->currentIndex(), 1);
+
+        w.frame->OnCommand(res::ID_MOVE_DOWN);
+        QCOMPARE(list->currentIndex(), 2);
+        QVERIFY(list->view()->isVisible());  // the drop-down opens
+        w.frame->OnCommand(res::ID_MOVE_DOWN);
+        QCOMPARE(list->currentIndex(), 2);  // stays on the last entry
+        w.frame->OnCommand(res::ID_MOVE_UP);
+        w.frame->OnCommand(res::ID_MOVE_UP);
+        QCOMPARE(list->currentIndex(), 0);
+        w.frame->OnCommand(res::ID_MOVE_UP);
+        QCOMPARE(list->currentIndex(), 0);  // up stops at the first
+        list->hidePopup();
+
+        // The grid was left alone and nothing was opened.
+        QCOMPARE(w.view->EditRow(), 5);
+        QCOMPARE(w.view->EditColumn(), 5);
+        QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
+    }
+
+    void labelClickHidesEditor() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x37);
+        CGridCtrl* grid = w.Grid();
+        // The pointer reaching a label is held by the view: the click never gets to the grid.
+        const QPoint label = grid->visualItemRect(grid->item(0, 3)).center();
+        QTest::mouseMove(grid->viewport(), label);
+        QVERIFY(w.view->HoldsMouse());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, label);
+        QVERIFY(w.view->Editor()->hasFocus());
+        QCOMPARE(int(grid->GetCurrentRow()), 4);
+        QCOMPARE(w.view->EditRow(), 4);
+        QVERIFY(w.view->Editor()->isVisible());
+        const QPoint overData = grid->geometry().topLeft() + QPoint(200, 100);
+        QTest::mouseMove(w.view, overData);
+        QVERIFY(!w.view->HoldsMouse());
+
+        // A label cell made current otherwise hides the editor when clicked.
+        grid->SetCurrentRow(0);
+        grid->SetCurrentColumn(3);
+        Q_EMIT grid->Click();
+        QVERIFY(!w.view->Editor()->isVisible());
+        QCOMPARE(w.view->EditRow(), 0);
+        QCOMPARE(w.CellText(4, 8), hex(TestEntry(0x37)));
+
+        // The cell left was refreshed and made current again: the next move starts from the
+        // grid's current row and the column last edited.
+        QCOMPARE(int(grid->GetCurrentRow()), 4);
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        QVERIFY(w.view->Editor()->isVisible());
+        QCOMPARE(w.view->EditRow(), 4);
+        QCOMPARE(w.view->EditColumn(), 9);
+
+        // A label row as the grid's current cell starts from the first data row.
+        grid->SetCurrentRow(0);
+        grid->SetCurrentColumn(0);
+        Q_EMIT grid->DblClick();
+        QVERIFY(!w.view->Editor()->isVisible());
+        grid->SetCurrentRow(0);
+        w.frame->OnCommand(res::ID_MOVE_DOWN);
+        QCOMPARE(w.view->EditRow(), 2);
+        QCOMPARE(w.view->EditColumn(), 9);
+
+        const QPoint data = grid->visualItemRect(grid->item(10, 4)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, data);
+        QCOMPARE(w.view->EditRow(), 10);
+        QCOMPARE(w.view->EditColumn(), 4);
+        QVERIFY(w.view->Editor()->isVisible());
+        QCOMPARE(w.view->Editor()->text(), hex(TestEntry(0x93)));
+    }
+
+    void focusLossRefreshesCellAndHidesEditor() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x10);
+        QTRY_VERIFY(w.view->Editor()->hasFocus());
+        QTest::keyClick(w.view->Editor(), Qt::Key_9);
+        QTest::keyClick(w.view->Editor(), Qt::Key_G);  // invalid: entry back to its saved value
+        QCOMPARE(w.CellText(2, 1), QString("9"));
+        w.ToolBar()->CodePageList()->setFocus();
+        QTRY_VERIFY(!w.view->Editor()->isVisible());
+        QCOMPARE(w.CellText(2, 1), hex(TestEntry(0x10)));
+        QCOMPARE(w.view->EditRow(), 2);  // a move goes on from here
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        QCOMPARE(codeOf(*w.view), 0x11);
+    }
+
+    void goToCode() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.view->GoToCode(0x41);
+        QCOMPARE(w.view->EditRow(), 5);
+        QCOMPARE(w.view->EditColumn(), 2);
+        QCOMPARE(int(w.Grid()->GetCurrentRow()), 5);
+        QCOMPARE(int(w.Grid()->GetCurrentColumn()), 2);
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 41, ANSI 71"));
+    }
+
+    void directionCommands() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QAction* forward = w.frame->Action(res::ID_SHOW_EBCDIC_TO_ANSI);
+        QAction* backward = w.frame->Action(res::ID_SHOW_ANSI_TO_EBCDIC);
+        QVERIFY(forward && backward);
+        QVERIFY(forward->isChecked());
+        QVERIFY(!backward->isChecked());
+        w.Select(0x41);
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(w.frame->OnCommand(res::ID_SHOW_ANSI_TO_EBCDIC));
+            QVERIFY(!forward->isChecked());
+            QVERIFY(backward->isChecked());
+            QCOMPARE(w.view->Caption()->text(),
+                     local(LoadString(res::IDS_DIRECTION_ANSI_TO_EBCDIC)) + " - Beta (273)");
+            QCOMPARE(w.CellText(1, 1), hex(static_cast<unsigned>(TestPair()[256])));
+            // The editor stays over its cell and shows the other table's entry.
+            QCOMPARE(w.view->Editor()->text(), hex(0x41 - 0x30));
+            QCOMPARE(w.frame->CodePairText(), QString("ANSI 41, EBCDIC 11"));
+        }
+        QVERIFY(!w.document->IsModified());
+
+        forward->trigger();  // as the toolbar button does
+        QVERIFY(forward->isChecked());
+        QVERIFY(!backward->isChecked());
+        QCOMPARE(w.CellText(1, 1), QString("30"));
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 41, ANSI 71"));
+    }
+
+    void clipboardCommandsWorkOnTheEditor() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x05);
+        w.frame->OnCommand(res::ID_EDIT_COPY);
+        QCOMPARE(QApplication::clipboard()->text(), QString("35"));
+        QApplication::clipboard()->setText("7F");
+        w.view->Editor()->selectAll();
+        w.frame->OnCommand(res::ID_EDIT_PASTE);
+        QCOMPARE(w.document->ShownEntry(0x05), 0x7Fu);
+        QCOMPARE(w.CellText(1, 6), QString("7F"));
+        w.frame->OnCommand(res::ID_EDIT_UNDO);
+        QCOMPARE(w.view->Editor()->text(), QString("35"));
+        QCOMPARE(w.document->ShownEntry(0x05), 0x35u);
+        w.view->Editor()->selectAll();
+        w.frame->OnCommand(res::ID_EDIT_CUT);
+        QCOMPARE(QApplication::clipboard()->text(), QString("35"));
+        QCOMPARE(w.view->Editor()->text(), QString());
+    }
+
+    void labelGuardKeepsMouseOffLabels() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        CGridCtrl* grid = w.Grid();
+        Q_EMIT grid->MouseMove(0, 0, 40, 10);  // over the column labels
+        QVERIFY(w.view->HoldsMouse());
+        QCOMPARE(QWidget::mouseGrabber(), static_cast<QWidget*>(w.view));
+
+        auto moveTo = [&](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, w.view->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w.view, &move);
+        };
+        const QRect g = grid->geometry();
+        moveTo(g.topLeft() + QPoint(10, 100));  // still over the row labels
+        QVERIFY(w.view->HoldsMouse());
+        moveTo(g.topLeft() + QPoint(100, 100));  // back over the data cells
+        QVERIFY(!w.view->HoldsMouse());
+        QCOMPARE(QWidget::mouseGrabber(), nullptr);
+
+        Q_EMIT grid->MouseMove(0, 0, 100, 5);
+        QVERIFY(w.view->HoldsMouse());
+        moveTo(QPoint(0, 50));  // the view's left edge
+        QVERIFY(!w.view->HoldsMouse());
+    }
+
+    void layout_data() {
+        QTest::addColumn<float>("sx");
+        QTest::addColumn<float>("sy");
+        QTest::addColumn<bool>("odd");
+        QTest::addColumn<int>("rowTwips");
+        QTest::addColumn<int>("columnTwips");
+        QTest::addColumn<int>("cellWidth");
+        QTest::addColumn<QSize>("gridSize");
+        QTest::addColumn<int>("frameWidth");
+        QTest::addColumn<int>("toolbar");
+        QTest::newRow("96 dpi") << 1.0f << 1.0f << false << 240 << 450 << 30 << QSize(529, 291) << 587
+                                << res::IDR_MAINFRAME;
+        QTest::newRow("120 dpi") << 1.25f << 1.25f << false << 192 << 360 << 30 << QSize(529, 291)
+                                 << 527 + 75 << res::IDR_MAINFRAME_LARGE;
+        QTest::newRow("96 by 108 dpi") << 1.0f << 1.125f << true << 213 << 450 << 31 << QSize(546, 291)
+                                       << 544 + 60 << res::IDR_MAINFRAME;
+        QTest::newRow("144 dpi") << 1.5f << 1.5f << false << 160 << 300 << 30 << QSize(529, 291)
+                                 << 527 + 90 << res::IDR_MAINFRAME_LARGE;
+    }
+
+    void layout() {
+        QFETCH(float, sx);
+        QFETCH(float, sy);
+        QFETCH(bool, odd);
+        QFETCH(int, rowTwips);
+        QFETCH(int, columnTwips);
+        QFETCH(int, cellWidth);
+        QFETCH(QSize, gridSize);
+        QFETCH(int, frameWidth);
+        QFETCH(int, toolbar);
+        StartedWindow w(std::make_pair(sx, sy));
+        QVERIFY(w.Ready());
+        QCOMPARE(w.frame->GetDpiScale(0), sx);
+        QCOMPARE(w.frame->GetDpiScale(1), sy);
+        QCOMPARE(w.frame->ToolbarResource(), toolbar);
+        QCOMPARE(w.messages.Count(res::IDS_ODD_DISPLAY_SCALE), odd ? 1 : 0);
+        QCOMPARE(w.view->RowTwips(), rowTwips);
+        QCOMPARE(w.view->ColumnTwips(), columnTwips);
+        QCOMPARE(w.view->CellWidth(), cellWidth);
+        QCOMPARE(w.view->CellHeight(), 16);
+        QCOMPARE(w.Grid()->size(), gridSize);
+        QCOMPARE(w.frame->width(), frameWidth);
+        // Fixed size, and the whole grid and the status bar fit in.
+        QCOMPARE(w.frame->minimumSize(), w.frame->maximumSize());
+        QVERIFY(!(w.frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QRect gridInFrame(w.Grid()->mapTo(w.frame.get(), QPoint(0, 0)), w.Grid()->size());
+        QVERIFY(w.frame->rect().contains(gridInFrame));
+        QVERIFY(gridInFrame.bottom() < w.frame->statusBar()->geometry().top());
+        const QRect caption = w.view->Caption()->geometry();
+        QCOMPARE(w.Grid()->geometry().top(), caption.top() + caption.height() + 5);
+        QCOMPARE(w.Grid()->geometry().left(), caption.left());
+    }
+
+    void settingsChange() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        const QSize before = w.frame->size();
+        QLabel* pair = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(res::IDS_STATUS_CODE_PAIR));
+        QVERIFY(pair);
+        const int pairWidth = pair->width();
+        const int unit = w.frame->StatusUnit();
+        QVERIFY(unit > 0);
+
+        w.frame->OnSettingChange("intl");
+        QCOMPARE(w.frame->size(), before);
+        QCOMPARE(pair->width(), pairWidth);
+        QCOMPARE(w.frame->StatusUnit(), unit);
+
+        w.frame->OnSettingChange("WindowMetrics");
+        const int barHeight = w.frame->statusBar()->height();
+        QCOMPARE(w.frame->StatusUnit(), barHeight);
+        QCOMPARE(w.frame->height(), before.height() + barHeight - unit);
+        QCOMPARE(w.frame->width(), before.width());
+
+        // A font change of the window is such a change: the panes follow the new font.
+        QFont bigger = w.frame->font();
+        bigger.setPixelSize(QFontInfo(bigger).pixelSize() * 2);
+        w.frame->setFont(bigger);
+        QTRY_VERIFY(pair->width() > pairWidth);
+        QCOMPARE(w.frame->StatusUnit(), w.frame->statusBar()->height());
+    }
+
+    void recentMenu() {
+        StartedWindow w(std::nullopt, {"Beta (273)", "alpha (37)"});
+        QVERIFY(w.Ready());
+        QAction* first = w.frame->Action(res::ID_FILE_MRU_FILE1);
+        QVERIFY(first);
+        QCOMPARE(first->text(), QString("&1 Beta (273)"));
+        QVERIFY(first->isEnabled());
+        QAction* second = w.frame->Action(res::ID_FILE_MRU_FILE2);
+        QVERIFY(second);
+        QCOMPARE(second->text(), QString("&2 alpha (37)"));
+        auto recentItems = [&] {
+            QStringList texts;
+            for (QObject* owner : first->associatedObjects())
+                if (auto* menu = qobject_cast<QMenu*>(owner))
+                    for (QAction* action : menu->actions())
+                        if (action->data().toInt() >= res::ID_FILE_MRU_FILE1 &&
+                            action->data().toInt() <= res::ID_FILE_MRU_FILE3)
+                            texts << action->text();
+            return texts;
+        };
+        // Up to the first empty entry, in list order.
+        QCOMPARE(recentItems(), QStringList({"&1 Beta (273)", "&2 alpha (37)"}));
+
+        second->trigger();
+        QCOMPARE(w.document->CurrentName(), std::string("alpha (37)"));
+        QCOMPARE(first->text(), QString("&1 alpha (37)"));
+        QCOMPARE(second->text(), QString("&2 Beta (273)"));
+        QCOMPARE(recentItems(), QStringList({"&1 alpha (37)", "&2 Beta (273)"}));
+        QCOMPARE(w.ToolBar()->SelectedIndex(), 0);
+    }
+
+    void noCodePageOpen() {
+        StartedWindow w(std::nullopt, {"Missing (1)"});
+        QVERIFY(w.Ready());
+        QCOMPARE(w.messages.Count(res::IDS_CODE_PAGE_NOT_FOUND), 1);
+        QCOMPARE(w.view->GridDimension(), 0);
+        QCOMPARE(w.CellText(0, 1), QString());
+        QCOMPARE(w.CellText(1, 0), QString());
+        QCOMPARE(w.CellText(1, 1), QString());
+        QVERIFY(!w.view->Editor()->isVisible());
+        QCOMPARE(w.ToolBar()->SelectedIndex(), -1);
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        w.view->GoToCode(0x41);
+        QVERIFY(!w.view->Editor()->isVisible());
+        QVERIFY(!w.document->IsModified());
+
+        w.document->SwitchToCodePage("Beta (273)");
+        QCOMPARE(w.view->GridDimension(), 16);
+        QCOMPARE(w.CellText(0, 2), QString("1"));
+        QCOMPARE(w.CellText(2, 0), QString("10"));
+        QCOMPARE(w.CellText(16, 16), QString("2F"));
+        QVERIFY(w.view->Editor()->isVisible());
+        QCOMPARE(w.view->Editor()->text(), hex(TestEntry(codeOf(*w.view))));
+    }
+
+    void aboutBoxShowsItsTexts() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                shown << label->text();
+            if (auto* dialog = qobject_cast<QDialog*>(box))
+                dialog->accept();
+        });
+        QVERIFY(w.frame->OnCommand(res::ID_APP_ABOUT));
+        QCOMPARE(shown, QStringList({local(LoadString(res::IDS_ABOUT_FIRST)),
+                                     local(LoadString(res::IDS_ABOUT_SECOND))}));
+        QVERIFY(w.messages.Messages().empty());
+    }
+
+    void exitClosesTheFrame() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);
+        QVERIFY(w.frame->isVisible());
+        QVERIFY(w.frame->OnCommand(res::ID_APP_EXIT));
+        QVERIFY(!w.frame->isVisible());
+        // The document asked about the change; No drops it.
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 1);
+        QVERIFY(!w.document->IsModified());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
