@@ -1,0 +1,109 @@
+#include "dialogs/new_code_page_logic.h"
+
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+
+std::vector<std::string> SplitValuesText(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t colon = text.find(':'); colon != std::string::npos;
+         colon = text.find(':', start)) {
+        pieces.push_back(text.substr(start, colon - start));
+        start = colon + 1;
+    }
+    return pieces;
+}
+
+std::vector<std::string> ValueListEntries(const std::string& text) {
+    std::vector<std::string> entries = SplitValuesText(text);
+    for (std::string& entry : entries)
+        if (entry.size() > kValueEntryLength)
+            entry.resize(kValueEntryLength);
+    return entries;
+}
+
+int EntryValue(const std::optional<std::string>& entry) {
+    if (!entry)
+        return 0;
+    const long value = std::strtol(entry->c_str(), nullptr, 10);
+    // Out-of-range texts stop at the nearest int rather than wrapping.
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
+                                              const std::vector<std::string>& numberEntries) {
+    // Every entry is examined so that the last match wins; an empty entry occurs everywhere.
+    std::optional<std::size_t> match;
+    for (std::size_t i = 0; i < numberEntries.size(); ++i)
+        if (baseName.find(numberEntries[i]) != std::string::npos)
+            match = i;
+    return match;
+}
+
+std::optional<std::string> DisplayNameKey(const std::string& displayName) {
+    const std::size_t bracket = displayName.find('(');
+    if (bracket == std::string::npos)
+        return std::nullopt;
+    std::string key = displayName.substr(0, bracket);
+    if (!key.empty())
+        key.pop_back(); // the blank between the name and its number
+    while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back())))
+        key.pop_back();
+    return key;
+}
+
+NewCodePageLogic::NewCodePageLogic(std::vector<std::string> nameSnapshot)
+    : m_snapshot(std::move(nameSnapshot)) {}
+
+std::vector<std::string> NewCodePageLogic::SnapshotOf(const PCCartelaDoc& document) {
+    std::vector<std::string> names;
+    for (int position = 1; position <= document.CodePageCount(); ++position)
+        names.push_back(document.CodePageNameAt(position));
+    return names;
+}
+
+bool NewCodePageLogic::IsNameInUse(std::string name) const {
+    for (const std::string& displayName : m_snapshot) {
+        std::optional<std::string> key = DisplayNameKey(displayName);
+        if (!key) {
+            ShowMessage(res::IDS_NAME_WITHOUT_NUMBER, MessageIcon::Error, MessageButtons::Ok);
+            key = displayName;
+        }
+        if (*key == name)
+            return true;
+    }
+    return false;
+}
+
+std::string NewCodePageLogic::MakeDefaultName() const {
+    const std::string stem = "MyCodePage";
+    std::string candidate = stem;
+    for (int number = 1; IsNameInUse(candidate); ++number)
+        candidate = stem + std::to_string(number);
+    return candidate;
+}
+
+bool NewCodePageLogic::Create(const NewCodePageRequest& request,
+                              const std::function<void(NewCodePageRequest)>& create) const {
+    if (request.baseName.empty())
+        return false;
+    if (request.name.empty()) {
+        ShowMessage(res::IDS_NAME_EMPTY, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (IsNameInUse(request.name)) {
+        ShowMessage(res::IDS_NAME_IN_USE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (create)
+        create(request);
+    return true;
+}

@@ -1,0 +1,37 @@
+#include "dialogs/pcdialog_launcher.h"
+
+#include "dialogs/pcdeletecodepage_dialog.h"
+#include "dialogs/pcnewcodepage_dialog.h"
+#include "dialogs/pcopencodepage_dialog.h"
+#include "dialogs/pcroundtrip_dialog.h"
+
+// A dialog whose template is missing from the language library is not shown at all: an
+// empty box would offer buttons that do nothing.
+
+void PCCartelaDialogLauncher::RunNewCodePageDialog(PCCartelaDoc& document) {
+    PCNewCodePageDialog dialog;
+    dialog.SetDocument(&document);
+    if (dialog.IsReady())
+        dialog.exec();
+}
+
+void PCCartelaDialogLauncher::RunOpenCodePageDialog(PCCartelaDoc& document) {
+    PCOpenCodePageDialog dialog;
+    dialog.SetDocument(&document);
+    if (dialog.IsReady())
+        dialog.exec();
+}
+
+void PCCartelaDialogLauncher::RunDeleteCodePageDialog(PCCartelaDoc& document) {
+    PCDeleteCodePageDialog dialog;
+    dialog.SetDocument(&document);
+    if (dialog.IsReady())
+        dialog.exec();
+}
+
+void PCCartelaDialogLauncher::RunRoundTripDialog(PCCartelaDoc& document, PCDocumentView* view,
+                                                 const std::vector<RoundTripEntry>& rows) {
+    PCRoundTripDialog dialog(nullptr, &document, view, rows);
+    if (dialog.IsReady())
+        dialog.exec();
+}

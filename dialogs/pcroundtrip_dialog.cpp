@@ -1,0 +1,100 @@
+#include "dialogs/pcroundtrip_dialog.h"
+
+#include "app/language_library.h"
+#include "dialogs/dialog_support.h"
+#include "dialogs/pccodepair_dialog.h"
+#include "dialogs/round_trip_logic.h"
+#include "mainwindow/pccartela_view.h"
+#include "resources/resource_ids.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace dialogs;
+
+PCRoundTripDialog::PCRoundTripDialog(QWidget* parent, PCCartelaDoc* document, PCDocumentView* view,
+                                     std::vector<RoundTripEntry> rows)
+    : QDialog(parent), m_document(document), m_view(dynamic_cast<PCCartelaView*>(view)),
+      m_rows(std::move(rows)) {
+    if (!language::LoadTemplateInto(res::IDD_ROUND_TRIP, this))
+        return;
+    m_list = language::FindControl<QTreeWidget>(this, res::IDC_ROUND_TRIP_LIST);
+    m_ok = language::FindControl<QPushButton>(this, res::IDOK);
+    m_cancel = language::FindControl<QPushButton>(this, res::IDCANCEL);
+    if (!IsReady())
+        return;
+    MakeDefaultButton(m_ok);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Only a click on an item reports one: a double click below the last item opens nothing.
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { OnDoubleClick(item); });
+}
+
+void PCRoundTripDialog::showEvent(QShowEvent* event) {
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void PCRoundTripDialog::OnInitDialog() {
+    m_initialised = true;
+    if (!IsReady() || !m_document)
+        return;
+    if (layout())
+        layout()->activate();
+    const bool ebcdicToAnsi = m_document->ShowsEbcdicToAnsi();
+    const std::array<int, 3> headings = RoundTripHeadingIds(ebcdicToAnsi);
+    const std::array<int, 3> widths = RoundTripColumnWidths(m_list->width());
+    m_list->clear();
+    m_list->setColumnCount(3);
+    QStringList labels;
+    for (int id : headings)
+        labels << language::String(id);
+    m_list->setHeaderLabels(labels);
+    QHeaderView* header = m_list->header();
+    // The columns keep the widths given; the last one does not stretch over the rest.
+    header->setStretchLastSection(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < 3; ++column) {
+        m_list->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
+        header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+    }
+    for (const RoundTripEntry& row : m_rows) {
+        const std::array<std::string, 3> texts = RoundTripRowTexts(row);
+        auto* item = new QTreeWidgetItem(m_list);
+        for (int column = 0; column < 3; ++column)
+            item->setText(column, LocalText(texts[static_cast<std::size_t>(column)]));
+    }
+}
+
+int PCRoundTripDialog::RunCodePairDialog(PCCodePairDialog& dialog) {
+    return dialog.exec();
+}
+
+void PCRoundTripDialog::OnDoubleClick(QTreeWidgetItem* item) {
+    if (!item || !m_document)
+        return;
+    PCCodePairDialog pair(item->text(0), m_document, m_view, nullptr);
+    const std::array<int, 2> labels = CodePairLabelIds(m_document->ShowsEbcdicToAnsi());
+    pair.SetFirstLabel(language::String(labels[0]));
+    pair.SetSecondLabel(language::String(labels[1]));
+    pair.SetMappedText(item->text(1));
+    pair.SetMappedBackText(item->text(2));
+    if (RunCodePairDialog(pair) != QDialog::Accepted)
+        return;
+    const CodePairResult result =
+        ApplyCodePair(*m_document, LocalBytes(item->text(0)), LocalBytes(pair.MappedText()),
+                      LocalBytes(pair.MappedBackText()));
+    if (m_view)
+        m_view->RefreshCell(result.row, result.column);
+    if (result.comesBack) {
+        delete item;
+        return;
+    }
+    // The texts as typed: 0A stays 0A.
+    item->setText(1, pair.MappedText());
+    item->setText(2, pair.MappedBackText());
+}

@@ -1,0 +1,374 @@
+// The new, delete and open code page dialogs on the offscreen platform, and the launcher
+// through which the document's commands run them.
+
+#include "app/language_library.h"
+#include "dialogs/pcdeletecodepage_dialog.h"
+#include "dialogs/pcdialog_launcher.h"
+#include "dialogs/pcnewcodepage_dialog.h"
+#include "dialogs/pcopencodepage_dialog.h"
+#include "dialogs/pcroundtrip_dialog.h"
+#include "resources/resource_ids.h"
+#include "tests/dialogs/dialog_test_support.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+const FixtureCodePage kA{"A (37)", "CP037", 37, 819};
+const FixtureCodePage kB{"B (273)", "CP273", 273, 1141};
+const FixtureCodePage kC{"C (500)", "CP500", 500, 1252};
+
+QStringList entries(const QComboBox* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+QStringList entries(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList names(const PCCartelaDoc& document) {
+    QStringList texts;
+    for (int i = 1; i <= document.CodePageCount(); ++i)
+        texts << QString::fromStdString(document.CodePageNameAt(i));
+    return texts;
+}
+} // namespace
+
+class TestCodePageDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(LoadLanguageForTests(), "cartela.eng beside the test"); }
+
+    // New code page dialog.
+
+    void newDialogOpensWithFirstEntries() {
+        OpenedDocument page({kA, kB, kC}, {"C (500)"});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        QVERIFY(dialog.IsReady());
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(entries(dialog.BaseList()), (QStringList{"A (37)", "B (273)", "C (500)"}));
+        QCOMPARE(dialog.NameField()->text(), QString("MyCodePage"));
+        QCOMPARE(entries(dialog.NumberList()), (QStringList{"37", "273", "500"}));
+        QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819", "1141", "1252"}));
+        // The first entries, though the open code page is C (500).
+        QCOMPARE(dialog.BaseList()->currentIndex(), 0);
+        QCOMPARE(dialog.NumberList()->currentIndex(), 0);
+        QCOMPARE(dialog.CharSetList()->currentIndex(), 0);
+        QVERIFY(dialog.CreateButton()->isDefault());
+        QCOMPARE(dialog.NameSnapshot(), (std::vector<std::string>{"A (37)", "B (273)", "C (500)"}));
+        QVERIFY(page.messages.Ids().empty());
+    }
+
+    void defaultNameSkipsNamesInUse() {
+        OpenedDocument page(
+            {{"MyCodePage (37)", "CP037", 37, 819}, {"MyCodePage1 (273)", "CP273", 273, 819}});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(dialog.NameField()->text(), QString("MyCodePage2"));
+    }
+
+    void userBaseChangeBringsTheListsInLine() {
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        // A selection made by the program leaves the lists alone.
+        dialog.BaseList()->setCurrentIndex(2);
+        QCOMPARE(dialog.NumberList()->currentIndex(), 0);
+        QCOMPARE(dialog.CharSetList()->currentIndex(), 0);
+        // The user's choice selects the base's number and character set.
+        dialog.BaseList()->setCurrentIndex(0);
+        QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
+        QCOMPARE(dialog.BaseList()->currentText(), QString("B (273)"));
+        QCOMPARE(dialog.NumberList()->currentText(), QString("273"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1141"));
+        QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
+        QCOMPARE(dialog.NumberList()->currentText(), QString("500"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1252"));
+    }
+
+    void createHandsTheRequestToTheDocument() {
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QTest::keyClick(dialog.BaseList(), Qt::Key_Down); // B (273)
+        dialog.NumberList()->setCurrentIndex(2);          // 500
+        dialog.NameField()->setText("Test");
+        QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(names(*page.document),
+                 (QStringList{"A (37)", "B (273)", "C (500)", "Test (500)"}));
+        QCOMPARE(page.document->CurrentName(), std::string("Test (500)"));
+        // A copy of the base's stored tables, with the character set of the base's section.
+        QCOMPARE(ShownPair(*page.document), FixtureInstallation::MakePair(2));
+        const std::string relations = page.fixture.ReadRelations();
+        QVERIFY(relations.find("[CodePage.4]\r\nRepository=") != std::string::npos);
+        QVERIFY(relations.find("BaseCharSet=1141\r\nCodePageNumber=500\r\n",
+                               relations.find("[CodePage.4]")) != std::string::npos);
+        QVERIFY(page.messages.Ids().empty());
+    }
+
+    void enterCreates() {
+        OpenedDocument page({kA, kB});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QTest::keyClick(dialog.NameField(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(names(*page.document), (QStringList{"A (37)", "B (273)", "MyCodePage (37)"}));
+    }
+
+    void refusedNamesKeepTheDialogOpen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("message");
+        QTest::newRow("empty") << QString() << res::IDS_NAME_EMPTY;
+        QTest::newRow("in use") << QString("B") << res::IDS_NAME_IN_USE;
+    }
+
+    void refusedNamesKeepTheDialogOpen() {
+        QFETCH(QString, name);
+        QFETCH(int, message);
+        OpenedDocument page({kA, kB});
+        QVERIFY(page.document);
+        const std::string relations = page.fixture.ReadRelations();
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        dialog.NameField()->setText(name);
+        dialog.CreateButton()->click();
+        QCOMPARE(page.messages.Ids(), (std::vector<int>{message}));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.NameField()->text(), name);
+        QCOMPARE(page.document->CodePageCount(), 2);
+        QCOMPARE(page.fixture.ReadRelations(), relations);
+    }
+
+    void cancelCreatesNothing() {
+        OpenedDocument page({kA, kB});
+        QVERIFY(page.document);
+        const std::string relations = page.fixture.ReadRelations();
+        for (bool escape : {false, true}) {
+            PCNewCodePageDialog dialog;
+            dialog.SetDocument(page.document.get());
+            dialog.show();
+            dialog.NameField()->setText("Fresh");
+            if (escape)
+                QTest::keyClick(dialog.NameField(), Qt::Key_Escape);
+            else
+                dialog.CancelButton()->click();
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(page.document->CodePageCount(), 2);
+        QCOMPARE(page.fixture.ReadRelations(), relations);
+    }
+
+    void emptyValueListPassesZero() {
+        // No section has a host code page number: that list stays empty.
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB});
+        std::string text = FixtureInstallation::RelationsText({kA, kB});
+        for (std::size_t at; (at = text.find("CodePageNumber=")) != std::string::npos;)
+            text.erase(at, text.find("\r\n", at) + 2 - at);
+        fixture.WriteRelations(text);
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(document.get());
+        dialog.show();
+        QCOMPARE(dialog.NumberList()->count(), 0);
+        QCOMPARE(dialog.NumberList()->currentIndex(), -1);
+        dialog.NameField()->setText("Zero");
+        dialog.CreateButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(document->CodePageNameAt(3), std::string("Zero (0)"));
+        QVERIFY(fixture.ReadRelations().find("BaseCharSet=819\r\nCodePageNumber=0\r\n") !=
+                std::string::npos);
+    }
+
+    // Delete code page dialog.
+
+    void deleteListsAllButTheOpenOne() {
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        QCOMPARE(page.document->CurrentName(), std::string("A (37)"));
+        PCDeleteCodePageDialog dialog;
+        QVERIFY(dialog.IsReady());
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(entries(dialog.List()), (QStringList{"B (273)", "C (500)"}));
+        QCOMPARE(dialog.List()->selectedItems().size(), 1);
+        QCOMPARE(dialog.List()->selectedItems().front()->text(), QString("B (273)"));
+    }
+
+    void deleteAsksAndStaysOpen() {
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        PCDeleteCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        const std::string relations = page.fixture.ReadRelations();
+
+        page.messages.AnswerNext(MessageAnswer::No);
+        dialog.OkButton()->click();
+        QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_CONFIRM_DELETE}));
+        QCOMPARE(entries(dialog.List()), (QStringList{"B (273)", "C (500)"}));
+        QCOMPARE(page.document->CodePageCount(), 3);
+        QCOMPARE(page.fixture.ReadRelations(), relations);
+
+        page.messages.Clear();
+        page.messages.AnswerNext(MessageAnswer::Yes);
+        dialog.OkButton()->click();
+        QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_CONFIRM_DELETE}));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(entries(dialog.List()), (QStringList{"C (500)"}));
+        QVERIFY(dialog.List()->selectedItems().isEmpty());
+        QCOMPARE(names(*page.document), (QStringList{"A (37)", "C (500)"}));
+        QVERIFY(!page.fixture.StoredPair("CP273"));
+
+        // Nothing selected: OK asks nothing and deletes nothing.
+        page.messages.Clear();
+        page.messages.AnswerNext(MessageAnswer::Yes);
+        dialog.OkButton()->click();
+        QVERIFY(page.messages.Ids().empty());
+        QCOMPARE(names(*page.document), (QStringList{"A (37)", "C (500)"}));
+    }
+
+    void deleteEverythingListed() {
+        OpenedDocument page({kA, kB, kC}, {"B (273)"});
+        QVERIFY(page.document);
+        PCDeleteCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(entries(dialog.List()), (QStringList{"A (37)", "C (500)"}));
+        while (dialog.List()->count() > 0) {
+            dialog.List()->setCurrentRow(0);
+            page.messages.AnswerNext(MessageAnswer::Yes);
+            // Enter presses the delete button.
+            QTest::keyClick(dialog.List(), Qt::Key_Return);
+        }
+        QCOMPARE(page.messages.Count(res::IDS_CONFIRM_DELETE), 2);
+        QVERIFY(dialog.isVisible());
+        page.messages.Clear();
+        dialog.OkButton()->click();
+        QVERIFY(page.messages.Ids().empty());
+        QCOMPARE(names(*page.document), (QStringList{"B (273)"}));
+        QCOMPARE(page.document->CurrentName(), std::string("B (273)"));
+        dialog.CancelButton()->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // Open code page dialog.
+
+    void openListsAllAndOpensTheFirst() {
+        OpenedDocument page({kA, kB, kC}, {"A (37)"});
+        QVERIFY(page.document);
+        page.document->SetShownEntry(0, 0x99);
+        PCOpenCodePageDialog dialog;
+        QVERIFY(dialog.IsReady());
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(entries(dialog.List()), (QStringList{"A (37)", "B (273)", "C (500)"}));
+        QCOMPARE(dialog.List()->selectedItems().front()->text(), QString("A (37)"));
+        // The open code page is opened again: question 503 comes from the opening.
+        page.messages.AnswerNext(MessageAnswer::No);
+        dialog.OkButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_SAVE_CHANGES}));
+        QCOMPARE(page.document->CurrentName(), std::string("A (37)"));
+        QCOMPARE(ShownPair(*page.document), FixtureInstallation::MakePair(1));
+    }
+
+    void openTheChosenOneOrNone() {
+        OpenedDocument page({kA, kB, kC}, {"B (273)"});
+        QVERIFY(page.document);
+        {
+            PCOpenCodePageDialog dialog;
+            dialog.SetDocument(page.document.get());
+            dialog.show();
+            dialog.CancelButton()->click();
+            QCOMPARE(dialog.result(), int(QDialog::Rejected));
+            QCOMPARE(page.document->CurrentName(), std::string("B (273)"));
+        }
+        PCOpenCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        dialog.List()->setCurrentRow(2);
+        QTest::keyClick(dialog.List(), Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(page.document->CurrentName(), std::string("C (500)"));
+        QVERIFY(page.messages.Ids().empty());
+    }
+
+    // The launcher, run by the document's commands.
+
+    void commandsRunTheDialogs() {
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        PCCartelaDialogLauncher launcher;
+        page.document->SetDialogLauncher(&launcher);
+        bool reached = false;
+
+        WhenModal<PCOpenCodePageDialog>(&reached, [](PCOpenCodePageDialog& dialog) {
+            QVERIFY(!dialog.parentWidget());
+            dialog.List()->setCurrentRow(1);
+            dialog.OkButton()->click();
+        });
+        page.document->OnCommand(res::ID_FILE_OPEN);
+        QVERIFY(reached);
+        QCOMPARE(page.document->CurrentName(), std::string("B (273)"));
+
+        WhenModal<PCDeleteCodePageDialog>(&reached, [&page](PCDeleteCodePageDialog& dialog) {
+            QCOMPARE(entries(dialog.List()), (QStringList{"A (37)", "C (500)"}));
+            page.messages.AnswerNext(MessageAnswer::Yes);
+            dialog.OkButton()->click();
+        });
+        page.document->OnCommand(res::ID_DELETE_CODE_PAGE);
+        QVERIFY(reached);
+        QCOMPARE(names(*page.document), (QStringList{"B (273)", "C (500)"}));
+
+        WhenModal<PCNewCodePageDialog>(&reached, [](PCNewCodePageDialog& dialog) {
+            dialog.NameField()->setText("Fresh");
+            dialog.CreateButton()->click();
+        });
+        page.document->OnCommand(res::ID_NEW_CODE_PAGE);
+        QVERIFY(reached);
+        QCOMPARE(names(*page.document), (QStringList{"B (273)", "C (500)", "Fresh (273)"}));
+
+        int rows = -1;
+        WhenModal<PCRoundTripDialog>(&reached, [&rows](PCRoundTripDialog& dialog) {
+            rows = dialog.List()->topLevelItemCount();
+        });
+        page.document->SetShownEntry(0x10, 0x77);
+        page.document->OnCommand(res::ID_ROUND_TRIP_CHECK);
+        QVERIFY(reached);
+        QCOMPARE(rows, static_cast<int>(page.document->BuildRoundTripList().size()));
+        QVERIFY(rows > 0);
+    }
+};
+
+QTEST_MAIN(TestCodePageDialogs)
+#include "test_code_page_dialogs.moc"

@@ -1,0 +1,128 @@
+// What the open and delete code page dialogs list and do with the selected entry.
+
+#include "dialogs/code_page_list_logic.h"
+#include "document/pccartela_doc.h"
+#include "platform/string_table.h"
+#include "resources/resource_ids.h"
+#include "tests/common/fixture_installation.h"
+#include "tests/common/message_recorder.h"
+#include "tests/document/started_document.h"
+
+#include <QTest>
+
+using Names = std::vector<std::string>;
+
+namespace {
+const FixtureCodePage kA{"A (37)", "CP037", 37, 819};
+const FixtureCodePage kB{"B (273)", "CP273", 273, 819};
+const FixtureCodePage kC{"C (500)", "CP500", 500, 1252};
+} // namespace
+
+class TestCodePageLists : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        SetStringLoader([](int id) { return "string " + std::to_string(id); });
+    }
+
+    void openListsEveryCodePage() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        fixture.WriteRecentList({"B (273)"});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->CurrentName(), std::string("B (273)"));
+        QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "B (273)", "C (500)"}));
+    }
+
+    void deleteListLeavesOutTheOpenOne_data() {
+        QTest::addColumn<QByteArray>("open");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("first open")
+            << QByteArray("A (37)") << QStringList{"B (273)", "C (500)", "a (37)"};
+        QTest::newRow("middle open")
+            << QByteArray("B (273)") << QStringList{"A (37)", "C (500)", "a (37)"};
+        // Another spelling of the open name is a code page of its own.
+        QTest::newRow("other case open")
+            << QByteArray("a (37)") << QStringList{"A (37)", "B (273)", "C (500)"};
+    }
+
+    void deleteListLeavesOutTheOpenOne() {
+        QFETCH(QByteArray, open);
+        QFETCH(QStringList, listed);
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC, {"a (37)", "CPA", 37, 819}});
+        fixture.WriteRecentList({open.toStdString()});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->CurrentName(), open.toStdString());
+        Names expected;
+        for (const QString& name : listed)
+            expected.push_back(name.toStdString());
+        QCOMPARE(DeletableCodePages(*doc), expected);
+    }
+
+    void deleteAsksAndDeletesOnYes() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::Yes);
+        QVERIFY(DeleteSelectedCodePage(*doc, std::string("B (273)")));
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_CONFIRM_DELETE}));
+        QCOMPARE(messages.Messages().front().icon, MessageIcon::Question);
+        QCOMPARE(messages.Messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "C (500)"}));
+        QVERIFY(!fixture.StoredPair("CP273"));
+        QVERIFY(fixture.ReadRelations().find("B (273)") == std::string::npos);
+        QCOMPARE(doc->CurrentName(), std::string("A (37)"));
+    }
+
+    void deleteKeepsEverythingOnNo() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        const std::string relations = fixture.ReadRelations();
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::No);
+        QVERIFY(!DeleteSelectedCodePage(*doc, std::string("B (273)")));
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_CONFIRM_DELETE}));
+        QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "B (273)", "C (500)"}));
+        QCOMPARE(fixture.ReadRelations(), relations);
+        QVERIFY(fixture.StoredPair("CP273"));
+    }
+
+    void nothingSelectedDoesNothing() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        const std::string relations = fixture.ReadRelations();
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::Yes);
+        QVERIFY(!DeleteSelectedCodePage(*doc, std::nullopt));
+        QVERIFY(!OpenSelectedCodePage(*doc, std::nullopt));
+        QVERIFY(messages.Ids().empty());
+        QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "B (273)", "C (500)"}));
+        QCOMPARE(fixture.ReadRelations(), relations);
+        QCOMPARE(doc->CurrentName(), std::string("A (37)"));
+    }
+
+    void openSwitchesToTheSelectedCodePage() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        MessageRecorder messages;
+        QVERIFY(OpenSelectedCodePage(*doc, std::string("C (500)")));
+        QCOMPARE(doc->CurrentName(), std::string("C (500)"));
+        QCOMPARE(ShownPair(*doc), FixtureInstallation::MakePair(3));
+        QVERIFY(messages.Ids().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCodePageLists)
+#include "test_code_page_lists.moc"
