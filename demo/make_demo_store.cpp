@@ -1,0 +1,131 @@
+// cartela-demo-store: fills the tables store of the demo installation from the .hex files
+// of demo/tables and writes the current-user hive that points the program at it.
+//
+//   cartela-demo-store --installation DIR --hive FILE HEXFILE...
+//
+// The store is DIR/tables.db (created when missing); the hive names it and DIR/relations.ini.
+// Each HEXFILE is stored under its base name (CP037.hex as CP037) in the layout the program
+// writes pairs. Values that are not named (code pages made in the demo) are left alone.
+
+#include "demo/hex_table_file.h"
+#include "ibind/tables_store.h"
+#include "platform/registry_hive.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+constexpr const char* kSettingsKey = "Software\\Tavex\\Orrin";
+constexpr const char* kLanguage = "ENG";
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "cartela-demo-store: %s\n", message.c_str());
+    return 1;
+}
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+RegistryValue text(const std::string& value) {
+    RegistryValue v;
+    v.type = RegistryValue::String;
+    v.data = value;
+    return v;
+}
+
+struct NamedPair {
+    std::string repository;
+    HexTablePair tables;
+};
+
+/// Writes every pair into the store at `storePath`, one transaction each.
+int storePairs(const std::vector<NamedPair>& pairs, const std::string& storePath) {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(storePath, TablesStore::Access::ReadWrite, error);
+    if (!store)
+        return fail(storePath + ": " + error);
+    for (const NamedPair& p : pairs) {
+        if (store->SetValue(kCodePageStoreKey, p.repository.c_str(), 0, TablePairValueType,
+                            p.tables.pair.data(), p.tables.pair.size()) != 0)
+            return fail(storePath + ": " + p.repository + ": " + store->LastError());
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("cartela-demo-store"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Fills the demo tables store from .hex files and writes the demo hive."));
+    parser.addHelpOption();
+    const QCommandLineOption installationOption(
+        QStringLiteral("installation"),
+        QStringLiteral("The installation folder: tables.db goes there, beside relations.ini."),
+        QStringLiteral("dir"));
+    const QCommandLineOption hiveOption(QStringLiteral("hive"),
+                                        QStringLiteral("The current-user hive to write."),
+                                        QStringLiteral("file"));
+    parser.addOption(installationOption);
+    parser.addOption(hiveOption);
+    parser.addPositionalArgument(QStringLiteral("hexfile"),
+                                 QStringLiteral("Table pairs, stored under their base names."),
+                                 QStringLiteral("hexfile..."));
+    parser.process(app);
+
+    if (!parser.isSet(installationOption) || !parser.isSet(hiveOption) ||
+        parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
+        return 2;
+    }
+
+    // Read every file before anything is written, so a broken file changes nothing.
+    std::vector<NamedPair> pairs;
+    for (const QString& file : parser.positionalArguments()) {
+        NamedPair p;
+        p.repository = QFileInfo(file).completeBaseName().toStdString();
+        std::string error;
+        if (!ReadHexTablePair(localPath(file), p.tables, error))
+            return fail(error);
+        pairs.push_back(std::move(p));
+    }
+
+    const QDir installation(parser.value(installationOption));
+    if (!installation.exists())
+        return fail(localPath(installation.path()) + ": no such folder");
+    const std::string storePath = localPath(installation.absoluteFilePath(QStringLiteral("tables.db")));
+    const std::string relationsPath =
+        localPath(installation.absoluteFilePath(QStringLiteral("relations.ini")));
+    const std::string hivePath = localPath(QFileInfo(parser.value(hiveOption)).absoluteFilePath());
+    // The program reads both paths into 260-byte buffers.
+    for (const std::string& path : {storePath, relationsPath}) {
+        if (path.size() > 259)
+            return fail(path + ": longer than the 259 characters the program reads; use a "
+                               "shorter build folder");
+    }
+
+    if (const int status = storePairs(pairs, storePath); status != 0)
+        return status;
+
+    // The hive last: it points at a store that is complete.
+    const std::vector<std::pair<std::string, RegistryValue>> values = {
+        {"Language", text(kLanguage)},
+        {"XltTables", text(storePath)},
+        {"XltRelations", text(relationsPath)},
+    };
+    if (!WriteRegistryHive(hivePath, RegistryRoot::CurrentUser, kSettingsKey, values))
+        return fail(hivePath + ": the hive could not be written");
+
+    std::printf("cartela-demo-store: %zu table pairs in %s\n", pairs.size(), storePath.c_str());
+    return 0;
+}
