@@ -6,6 +6,7 @@
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
+#include "platform/profile.h"
 #include "resources/resource_ids.h"
 
 using namespace relations;
@@ -67,7 +68,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         return;
     case SectionInsertion::Inserted:
         // The edit went around the profile functions: make the next read see the disk.
-        Flush(m_relationsPath);
+        DropProfileCache(m_relationsPath);
         break;
     case SectionInsertion::HeaderNotFound:
         for (const SectionKey& key : keys)

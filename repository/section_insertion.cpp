@@ -1,7 +1,8 @@
 #include "repository/section_insertion.h"
 
+#include "platform/atomic_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <string_view>
 #include <vector>
@@ -69,11 +70,8 @@ SectionInsertion InsertSectionBehind(const char* path, const std::string& previo
         from = to + 1;
     }
 
-    QSaveFile out(QString::fromLocal8Bit(path));
-    if (!out.open(QIODevice::WriteOnly))
-        return SectionInsertion::WriteFailed;
-    out.write(content.constData(), static_cast<qint64>(pos));
-    out.write(inserted.data(), static_cast<qint64>(inserted.size()));
-    out.write(content.constData() + pos, content.size() - static_cast<qint64>(pos));
-    return out.commit() ? SectionInsertion::Inserted : SectionInsertion::WriteFailed;
+    std::string replaced;
+    replaced.reserve(text.size() + inserted.size());
+    replaced.append(text.substr(0, pos)).append(inserted).append(text.substr(pos));
+    return WriteFileAtomically(path, replaced) ? SectionInsertion::Inserted : SectionInsertion::WriteFailed;
 }

@@ -1,0 +1,231 @@
+// Each operation on generated installations of 10, 1,000 and 10,000 code pages, beside the
+// least I/O that the operation needs; the counters report both and their ratio.
+
+#include "bench_installation.h"
+
+#include "document/pccartela_doc.h"
+#include "platform/message_box.h"
+#include "platform/profile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <typename F> double medianSeconds(F&& f, int runs = 15) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        auto start = Clock::now();
+        f();
+        times.push_back(seconds(Clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Baselines: the cheapest way to do the I/O each operation needs.
+void readAndSplit(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray text = file.readAll();
+    std::vector<std::string_view> lines;
+    std::string_view rest(text.constData(), static_cast<size_t>(text.size()));
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+        lines.push_back(rest.substr(0, end));
+    benchmark::DoNotOptimize(lines.data());
+}
+
+void syncedWrite512(const std::string& folder) {
+    const std::string path = folder + "/baseline.bin";
+    char block[512] = {};
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, block, sizeof block));
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void atomicRewrite(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray text = file.readAll();
+    const std::string temporary = path + ".baseline";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    benchmark::DoNotOptimize(::write(fd, text.constData(), static_cast<size_t>(text.size())));
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temporary.c_str(), (path + ".copy").c_str());
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+class Timed {
+public:
+    template <typename F> void operator()(F&& f) {
+        auto start = Clock::now();
+        f();
+        m_total += Clock::now() - start;
+        ++m_runs;
+    }
+    void Report(benchmark::State& state, double baseline) const {
+        const double mean = m_runs ? seconds(m_total) / m_runs : 0;
+        state.counters["op_ms"] = mean * 1e3;
+        state.counters["baseline_ms"] = baseline * 1e3;
+        state.counters["ratio"] = baseline > 0 ? mean / baseline : 0;
+    }
+
+private:
+    Clock::duration m_total{};
+    long m_runs = 0;
+};
+
+// Messages would mean the benchmark measured a failure.
+struct QuietMessages {
+    QuietMessages() {
+        SetMessageHandler([](int id, MessageIcon, MessageButtons buttons) {
+            std::fprintf(stderr, "unexpected message %d\n", id);
+            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        });
+    }
+    ~QuietMessages() { SetMessageHandler({}); }
+};
+
+std::unique_ptr<PCCartelaDoc> start() {
+    auto document = std::make_unique<PCCartelaDoc>();
+    if (!document->OnNewDocument())
+        std::abort();
+    return document;
+}
+
+void BM_StartOfRun(benchmark::State& state) {
+    QuietMessages quiet;
+    BenchInstallation installation(static_cast<int>(state.range(0)));
+    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
+    Timed timed;
+    for (auto _ : state) {
+        // A real start is a new process: nothing parsed yet.
+        state.PauseTiming();
+        DropProfileCache(installation.RelationsPath().c_str());
+        state.ResumeTiming();
+        std::unique_ptr<PCCartelaDoc> document;
+        timed([&] { document = start(); });
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    timed.Report(state, baseline);
+}
+
+void BM_SwitchToLast(benchmark::State& state) {
+    QuietMessages quiet;
+    const int n = static_cast<int>(state.range(0));
+    BenchInstallation installation(n);
+    auto document = start();
+    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
+    Timed timed;
+    for (auto _ : state)
+        timed([&] { document->SwitchToCodePage(installation.DisplayName(n)); });
+    timed.Report(state, baseline);
+}
+
+void BM_SaveTables(benchmark::State& state) {
+    QuietMessages quiet;
+    BenchInstallation installation(static_cast<int>(state.range(0)));
+    auto document = start();
+    const std::string folder = folderOf(installation.TablesPath());
+    const double baseline = medianSeconds([&] { syncedWrite512(folder); });
+    Timed timed;
+    int value = 0;
+    for (auto _ : state) {
+        document->SetShownEntry(0x41, ++value);
+        timed([&] { benchmark::DoNotOptimize(document->SaveTables()); });
+    }
+    timed.Report(state, baseline);
+}
+
+void BM_CreateCodePage(benchmark::State& state) {
+    QuietMessages quiet;
+    BenchInstallation installation(static_cast<int>(state.range(0)));
+    auto document = start();
+    const double baseline = medianSeconds([&] { atomicRewrite(installation.RelationsPath()); });
+    Timed timed;
+    int created = 0;
+    for (auto _ : state) {
+        NewCodePageRequest request{installation.DisplayName(1), "Bench" + std::to_string(++created), 1252, 37};
+        timed([&] { document->CreateCodePage(request); });
+    }
+    timed.Report(state, baseline);
+}
+
+void BM_DeleteFirstCodePage(benchmark::State& state) {
+    QuietMessages quiet;
+    const int n = static_cast<int>(state.range(0));
+    BenchInstallation installation(n);
+    auto document = start();
+    document->SwitchToCodePage(installation.DisplayName(n));
+    const double baseline = medianSeconds([&] { atomicRewrite(installation.RelationsPath()); });
+    Timed timed;
+    int refilled = 0;
+    for (auto _ : state) {
+        const std::string first = document->CodePageNameAt(1);
+        timed([&] { document->DeleteCodePage(first); });
+        // Keep the count: a copy of the open code page takes the deleted one's place.
+        state.PauseTiming();
+        document->CreateCodePage({document->CurrentName(), "Refill" + std::to_string(++refilled), 1252, 37});
+        state.ResumeTiming();
+    }
+    timed.Report(state, baseline);
+}
+
+void BM_CheckDistinct(benchmark::State& state) {
+    QuietMessages quiet;
+    BenchInstallation installation(static_cast<int>(state.range(0)));
+    auto document = start();
+    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
+    Timed timed;
+    for (auto _ : state)
+        timed([&] { document->CheckRepositoryNames(); });
+    timed.Report(state, baseline);
+}
+
+void BM_CheckShared(benchmark::State& state) {
+    QuietMessages quiet;
+    BenchInstallation installation(static_cast<int>(state.range(0)), 10);
+    auto document = start();
+    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
+    Timed timed;
+    for (auto _ : state) {
+        // Back to the shared names the generated file has.
+        state.PauseTiming();
+        installation.ResetRelations();
+        document->ReadRelations();
+        state.ResumeTiming();
+        timed([&] { document->CheckRepositoryNames(); });
+    }
+    timed.Report(state, baseline);
+}
+
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond); }
+
+} // namespace
+
+BENCHMARK(BM_StartOfRun)->Apply(sizes);
+BENCHMARK(BM_SwitchToLast)->Apply(sizes);
+BENCHMARK(BM_SaveTables)->Apply(sizes);
+BENCHMARK(BM_CreateCodePage)->Apply(sizes);
+BENCHMARK(BM_DeleteFirstCodePage)->Apply(sizes);
+BENCHMARK(BM_CheckDistinct)->Apply(sizes);
+BENCHMARK(BM_CheckShared)->Apply(sizes)->Iterations(3);
+
+BENCHMARK_MAIN();
