@@ -511,6 +511,10 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (isMoveAccelerator(QKeySequence(key->keyCombination())))
                 return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // A click on the cell being edited retypes it, as a click on any other cell does:
+            // with two characters at most, a caret between them would only block typing.
+            m_editor->selectAll();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -147,6 +147,18 @@ private Q_SLOTS:
         QCOMPARE(w.document->OppositeEntry(0), TestPair()[256] & 0xFFu);
     }
 
+    void clickOnTheEditorRetypesTheCell() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0);
+        QLineEdit* editor = w.view->Editor();
+        editor->setCursorPosition(editor->text().size());
+        QTest::mouseClick(editor, Qt::LeftButton);
+        QTest::keyClicks(editor, "7B");
+        QCOMPARE(w.document->ShownEntry(0), 0x7Bu);
+        QCOMPARE(editor->text(), QString("7B"));
+    }
+
     void invalidTextPutsSavedValueBack() {
         StartedWindow w;
         QVERIFY(w.Ready());
