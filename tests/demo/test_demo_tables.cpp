@@ -26,9 +26,6 @@
 namespace {
 
 const QString kDemoSource = QStringLiteral(CARTELA_DEMO_SOURCE_DIR);
-const QString kInstallation = QStringLiteral(CARTELA_DEMO_INSTALLATION);
-const QString kDemoHome = QStringLiteral(CARTELA_DEMO_HOME);
-const QString kDemoMachine = QStringLiteral(CARTELA_DEMO_MACHINE);
 const QString kStoreTool = QStringLiteral(CARTELA_DEMO_STORE_TOOL);
 
 struct ShippedPage {
@@ -228,8 +225,7 @@ private Q_SLOTS:
     void storeToolFillsStoreAndHive();
     void storeToolChangesNothingOnABrokenFile();
 
-    void builtStoreHoldsEveryPair();
-    void builtInstallationListsEveryPage();
+    void shippedInstallationListsEveryPage();
 
 private:
     std::map<std::string, HexTablePair> m_tables;
@@ -484,26 +480,36 @@ void TestDemoTables::storeToolChangesNothingOnABrokenFile() {
     QVERIFY(!QFile::exists(hive));
 }
 
-void TestDemoTables::builtStoreHoldsEveryPair() {
+// The shipped files made into an installation by the store tool, as the build does; made
+// afresh so that edits saved in the build's demo installation do not count.
+void TestDemoTables::shippedInstallationListsEveryPage() {
+    QTemporaryDir dir;
+    const QString installation = dir.filePath("installation");
+    const QString home = dir.filePath("home");
+    const QString machine = dir.filePath("machine");
+    QVERIFY(QDir().mkpath(installation) && QDir().mkpath(machine));
+    for (const char* file : {"relations.ini", "cartela.ini"})
+        QVERIFY(QFile::copy(kDemoSource + "/" + file, installation + "/" + file));
+    QStringList files;
     std::vector<std::string> repositories;
-    for (const ShippedPage& p : kPages)
+    for (const ShippedPage& p : kPages) {
+        files << kDemoSource + "/tables/" + p.repository + ".hex";
         repositories.push_back(p.repository);
+    }
+    const QString failure = runStoreTool(installation, home + "/tavex/registry.reg", files);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
     QString error;
-    const auto pairs = storedPairs(QFile::encodeName(kInstallation + "/tables.db").toStdString(),
+    const auto pairs = storedPairs(QFile::encodeName(installation + "/tables.db").toStdString(),
                                    repositories, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     for (const ShippedPage& p : kPages)
-        QVERIFY2(pairs.at(p.repository) == bytes(m_tables.at(p.repository)),
-                 qPrintable(QStringLiteral("%1 in %2/tables.db differs from %1.hex; a pair saved in "
-                                           "the demo? Delete tables.db and rebuild.")
-                                .arg(p.repository, kInstallation)));
-}
+        QVERIFY2(pairs.at(p.repository) == bytes(m_tables.at(p.repository)), p.repository);
 
-// The installation that bin/run-demo opens, as the code-page component enumerates it
-// through the demo hive: every page under its display name with its shipped pair.
-void TestDemoTables::builtInstallationListsEveryPage() {
-    InstallationScope scope(kInstallation, kDemoHome, kDemoMachine);
-    QVERIFY2(scope.entered(), qPrintable(kInstallation));
+    // As the code-page component enumerates it through the hive: every page under its
+    // display name with its shipped pair, then a text that is no display name.
+    InstallationScope scope(installation, home, machine);
+    QVERIFY2(scope.entered(), qPrintable(installation));
     IBind_SetApplicationName("Orrin");
     IBind_SetLanguageSuffix("ENG");
     QVERIFY(IBind_LoadInterface(".\\cartela.ini") != 0);
@@ -534,10 +540,7 @@ void TestDemoTables::builtInstallationListsEveryPage() {
     for (const ShippedPage& p : kPages) {
         const auto found = listed.find(p.displayName);
         QVERIFY2(found != listed.end(), p.displayName);
-        QVERIFY2(found->second == bytes(m_tables.at(p.repository)),
-                 qPrintable(QStringLiteral("%1: the stored pair differs from %2.hex; a pair saved "
-                                           "in the demo? Delete %3/tables.db and rebuild.")
-                                .arg(p.displayName, p.repository, kInstallation)));
+        QVERIFY2(found->second == bytes(m_tables.at(p.repository)), p.displayName);
     }
 }
 
