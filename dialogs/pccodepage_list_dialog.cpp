@@ -1,0 +1,40 @@
+#include "dialogs/pccodepage_list_dialog.h"
+
+#include "app/language_library.h"
+#include "dialogs/dialog_support.h"
+#include "resources/resource_ids.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace dialogs;
+
+PCCodePageListDialog::PCCodePageListDialog(int templateId, QWidget* parent) : QDialog(parent) {
+    if (!language::LoadTemplateInto(templateId, this))
+        return;
+    m_list = language::FindControl<QListWidget>(this, res::IDC_CODE_PAGE_LIST);
+    m_ok = language::FindControl<QPushButton>(this, res::IDOK);
+    m_cancel = language::FindControl<QPushButton>(this, res::IDCANCEL);
+    if (!IsReady())
+        return;
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    MakeDefaultButton(m_ok);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PCCodePageListDialog::showEvent(QShowEvent* event) {
+    if (!m_initialised)
+        OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void PCCodePageListDialog::OnInitDialog() {
+    m_initialised = true;
+    if (!IsReady() || !m_document)
+        return;
+    for (const std::string& name : Entries(*m_document))
+        AddEntry(m_list, name);
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+}
