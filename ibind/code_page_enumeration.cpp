@@ -1,18 +1,21 @@
 #include "ibind/code_page_enumeration.h"
 
 #include "app/registry_settings.h"
-#include "ibind/tables_store.h"
 #include "platform/profile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
+
+#include <sys/stat.h>
 
 namespace {
 
 constexpr unsigned kTextCapacity = 260;
 constexpr unsigned kPairBytes = 512;
+/// Names asked for one by one before all names are read at once: an opening near the top
+/// asks for few, one further down would ask for many.
+constexpr int kSingleQueryLimit = 16;
 
 /// A text value of the application's key, or empty when missing or too long for 260 bytes.
 std::string settingText(const char* valueName) {
@@ -35,79 +38,197 @@ std::string profileText(const std::string& section, const std::string& key, cons
     return std::string(buffer, std::min<unsigned>(length, kTextCapacity - 1));
 }
 
+/// Store keys compare without regard to ASCII letter case.
+bool sameKey(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 } // namespace
 
 int CodePageEnumeration::BeginNames(std::string& holder) {
-    EntryName(holder);
-    return static_cast<int>(m_entries.size());
+    return EntryName(holder);
 }
 
 int CodePageEnumeration::Rewind() {
-    m_entries.clear();
     m_position = 0;
+    m_atEnd = true;
+    m_failed = true;
     m_endText = kEndText;
     m_lastError.clear();
 
     const std::string relationsPath = settingText("XltRelations");
-    m_tablesPath = settingText("XltTables");
-    if (relationsPath.empty() || m_tablesPath.empty()) {
+    const std::string tablesPath = settingText("XltTables");
+    if (relationsPath.empty() || tablesPath.empty()) {
         m_lastError = "The registry names no relations file or no tables store for \"" +
                       IBind_ApplicationName() + "\".";
         return 1;
     }
 
-    // One query for every stored name; each code page is then one set lookup.
-    std::unordered_set<std::string> stored;
-    {
-        std::string error;
-        auto store = TablesStore::Open(m_tablesPath, TablesStore::Access::ReadOnly, error);
-        std::vector<std::string> names;
-        if (!store) {
-            m_lastError = error;
-            return 1;
-        }
-        if (!store->ValueNames(kCodePageStoreKey, names)) {
-            m_lastError = store->LastError();
-            return 1;
-        }
-        stored.reserve(names.size());
-        for (std::string& name : names)
-            stored.insert(std::move(name));
+    // What was read of the relations file holds while its copy is the same.
+    const unsigned long long generation = ProfileGeneration(relationsPath.c_str());
+    if (relationsPath != m_relationsPath || generation != m_relationsGeneration || generation == 0) {
+        m_relationsPath = relationsPath;
+        m_relationsGeneration = generation;
+        m_candidates.clear();
+        m_candidatesComplete = false;
+        m_stored.clear();
     }
-
-    // The code pages run from [CodePage.1] up to the first section without "Repository".
-    for (int number = 1;; ++number) {
-        const std::string numberText = std::to_string(number);
-        std::string repository = profileText("CodePage." + numberText, "Repository", "NoMore", relationsPath);
-        if (repository == "NoMore")
-            break;
-        if (stored.count(repository) == 0)
-            continue;
-        m_entries.push_back({profileText("CodePage", numberText, "Error", relationsPath), std::move(repository)});
-    }
-
-    // The end text must differ from every name, however strange the relations file is.
-    std::unordered_set<std::string_view> names;
-    names.reserve(m_entries.size());
-    for (const Entry& entry : m_entries)
-        names.insert(entry.displayName);
-    while (names.count(m_endText))
-        m_endText += '\x01';
+    if (!syncStore(tablesPath))
+        return 1;
+    m_failed = false;
+    settleFrom(0);
     return 0;
 }
 
+void CodePageEnumeration::forgetStored() {
+    m_haveAllNames = false;
+    m_storedNames.clear();
+    m_stored.clear();
+    m_singleQueries = 0;
+}
+
+bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
+    struct stat info {};
+    const bool exists = ::stat(tablesPath.c_str(), &info) == 0;
+    // A journal that holds something may be one left by a cut-off write, which a fresh open
+    // rolls back.
+    struct stat journal {};
+    const bool journalHoldsData =
+        ::stat((tablesPath + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
+    if (m_store && (tablesPath != m_tablesPath || !exists || journalHoldsData ||
+                    static_cast<unsigned long long>(info.st_dev) != m_store->Device() ||
+                    static_cast<unsigned long long>(info.st_ino) != m_store->Inode()))
+        m_store.reset();
+
+    if (m_store) {
+        // Unchanged but for this process's own writes, which say what they changed.
+        std::uint32_t counter = 0;
+        std::vector<TablesStore::Change> changes;
+        const bool counted = m_store->ReadChangeCounter(counter);
+        if (counted && m_store->OwnChangesSince(m_logPosition, m_changeCounter, counter, changes)) {
+            for (const TablesStore::Change& change : changes) {
+                if (!sameKey(change.key, kCodePageStoreKey))
+                    continue;
+                if (m_haveAllNames) {
+                    if (change.stored)
+                        m_storedNames.insert(change.name);
+                    else
+                        m_storedNames.erase(change.name);
+                }
+            }
+            // The answers by code page are asked again (of the names, when they are all known).
+            if (!changes.empty())
+                m_stored.clear();
+        } else {
+            forgetStored();
+        }
+        m_changeCounter = counted ? counter : 0;
+        if (!counted)
+            forgetStored();
+        m_logPosition = m_store->ChangeLogEnd();
+        return true;
+    }
+
+    forgetStored();
+    std::string error;
+    m_store = TablesStore::Open(tablesPath, TablesStore::Access::ReadOnly, error);
+    if (!m_store) {
+        m_tablesPath.clear();
+        m_lastError = error;
+        return false;
+    }
+    m_tablesPath = tablesPath;
+    if (!m_store->ReadChangeCounter(m_changeCounter))
+        m_changeCounter = 0;
+    m_logPosition = m_store->ChangeLogEnd();
+    return true;
+}
+
+bool CodePageEnumeration::readCandidate(std::size_t index) {
+    // The code pages run from [CodePage.1] up to the first section without "Repository".
+    while (m_candidates.size() <= index) {
+        if (m_candidatesComplete)
+            return false;
+        const std::string number = std::to_string(m_candidates.size() + 1);
+        std::string repository = profileText("CodePage." + number, "Repository", "NoMore", m_relationsPath);
+        if (repository == "NoMore") {
+            m_candidatesComplete = true;
+            return false;
+        }
+        m_candidates.push_back({profileText("CodePage", number, "Error", m_relationsPath), std::move(repository)});
+    }
+    return true;
+}
+
+bool CodePageEnumeration::isStored(std::size_t index) {
+    if (index < m_stored.size() && m_stored[index] != Stored::Unknown)
+        return m_stored[index] == Stored::Yes;
+    const std::string& repository = m_candidates[index].repository;
+    bool stored = false;
+    if (m_haveAllNames) {
+        stored = m_storedNames.count(repository) > 0;
+    } else if (m_singleQueries >= kSingleQueryLimit) {
+        // One query for every stored name; each code page is then one set lookup.
+        std::vector<std::string> names;
+        if (!m_store->ValueNames(kCodePageStoreKey, names)) {
+            m_lastError = m_store->LastError();
+            return false;
+        }
+        m_storedNames.clear();
+        m_storedNames.reserve(names.size());
+        for (std::string& name : names)
+            m_storedNames.insert(std::move(name));
+        m_haveAllNames = true;
+        stored = m_storedNames.count(repository) > 0;
+    } else {
+        ++m_singleQueries;
+        stored = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), nullptr, 0) >= 0;
+    }
+    if (m_stored.size() <= index)
+        m_stored.resize(std::max(index + 1, m_candidates.size()), Stored::Unknown);
+    m_stored[index] = stored ? Stored::Yes : Stored::No;
+    return stored;
+}
+
+void CodePageEnumeration::settleFrom(std::size_t index) {
+    for (std::size_t candidate = index;; ++candidate) {
+        if (!readCandidate(candidate))
+            break;
+        if (isStored(candidate)) {
+            m_position = candidate;
+            m_atEnd = false;
+            return;
+        }
+    }
+    m_position = m_candidates.size();
+    m_atEnd = true;
+    // The end text must differ from every listed name, however strange the relations file
+    // is; only a name that starts like it can be equal to it.
+    std::unordered_set<std::string_view> alike;
+    for (std::size_t candidate = 0; candidate < m_candidates.size(); ++candidate) {
+        const std::string& name = m_candidates[candidate].displayName;
+        if (!name.empty() && name[0] == kEndText[0] && isStored(candidate))
+            alike.insert(name);
+    }
+    while (alike.count(m_endText))
+        m_endText += '\x01';
+}
+
 int CodePageEnumeration::NextEntry() {
-    if (m_position < m_entries.size())
-        ++m_position;
-    return m_position < m_entries.size() ? 0 : 1;
+    if (m_failed || m_atEnd)
+        return 1;
+    settleFrom(m_position + 1);
+    return m_atEnd ? 1 : 0;
 }
 
 int CodePageEnumeration::EntryName(std::string& holder) {
-    if (m_position >= m_entries.size()) {
+    if (m_failed || m_atEnd) {
         holder = m_endText;
         return 1;
     }
-    holder = m_entries[m_position].displayName;
+    holder = m_candidates[m_position].displayName;
     return 0;
 }
 
@@ -115,22 +236,16 @@ int CodePageEnumeration::EntryTables(unsigned char* pair512) {
     if (!pair512)
         return 1;
     std::memset(pair512, 0, kPairBytes);
-    if (m_position >= m_entries.size())
+    if (m_failed || m_atEnd || !m_store)
         return 1;
-    std::string error;
-    auto store = TablesStore::Open(m_tablesPath, TablesStore::Access::ReadOnly, error);
-    if (!store) {
-        m_lastError = error;
-        return 1;
-    }
-    const int size = store->QueryValue(kCodePageStoreKey, m_entries[m_position].repository.c_str(),
-                                       pair512, kPairBytes);
+    const std::string& repository = m_candidates[m_position].repository;
+    m_store->ClearLastError();
+    const int size = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), pair512, kPairBytes);
     if (size != static_cast<int>(kPairBytes)) {
-        m_lastError = !store->LastError().empty() ? store->LastError()
-                      : size < 0 ? store->Path() + ": no pair stored under \"" +
-                                     m_entries[m_position].repository + "\""
-                               : store->Path() + ": the pair of \"" + m_entries[m_position].repository +
-                                     "\" holds " + std::to_string(size) + " bytes";
+        m_lastError = !m_store->LastError().empty() ? m_store->LastError()
+                      : size < 0 ? m_store->Path() + ": no pair stored under \"" + repository + "\""
+                                 : m_store->Path() + ": the pair of \"" + repository + "\" holds " +
+                                       std::to_string(size) + " bytes";
         return 1;
     }
     return 0;

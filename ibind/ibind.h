@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 /// Common base of every interface handed out by Bind_QueryInterface.
 class IBindInterface {
@@ -26,6 +27,12 @@ public:
     virtual int EntryTables(unsigned char* pair512) = 0;
 };
 
+/// One value of a SetValues batch.
+struct PCStoreValue {
+    std::string name;
+    std::vector<unsigned char> data;
+};
+
 /// A store object of the configuration layer, valid from GetStore to DetachStore.
 class PCTableStore {
 public:
@@ -33,6 +40,9 @@ public:
     /// Creates or replaces a value in one durable transaction; 0 on success.
     virtual int SetValue(const char* key, const char* valueName, unsigned reserved, unsigned type,
                          const unsigned char* data, unsigned size) = 0;
+    /// Creates or replaces every value under `key`, all of type `type`, in one durable
+    /// transaction: all of them are stored or none is; 0 on success.
+    virtual int SetValues(const char* key, unsigned type, const std::vector<PCStoreValue>& values) = 0;
     /// Removes the value at path "key\valueName"; 0 on success, nonzero on failure.
     virtual int DeleteValue(const char* path, unsigned reserved) = 0;
     /// Copies up to `capacity` bytes of a value; the value's size, or -1 when it does not exist.

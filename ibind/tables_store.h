@@ -5,18 +5,22 @@
 
 #include "ibind/ibind.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class TablesStore final : public PCTableStore {
 public:
     enum class Access {
         /// Reads and writes; a missing file is created with an empty store.
         ReadWrite,
-        /// Reads only; a missing file is an error and nothing on disk is touched.
+        /// Reads only; a missing file is an error and nothing on disk is touched, except that
+        /// the journal of a write cut off by a crash is rolled back, as any writer would.
         ReadOnly,
     };
 
@@ -30,6 +34,7 @@ public:
 
     int SetValue(const char* key, const char* valueName, unsigned reserved, unsigned type,
                  const unsigned char* data, unsigned size) override;
+    int SetValues(const char* key, unsigned type, const std::vector<PCStoreValue>& values) override;
     /// The path is the key, a backslash and the value name. Leading backslashes belong to
     /// the key and the value name may hold backslashes itself, so every split is tried,
     /// the longest key first, and the first one naming a stored value is removed.
@@ -37,22 +42,54 @@ public:
     int QueryValue(const char* key, const char* valueName, unsigned char* data,
                    unsigned capacity) override;
     std::string LastError() const override { return m_lastError; }
+    /// Forgets the last failure, so that a store kept open tells what its next call met.
+    void ClearLastError() { m_lastError.clear(); }
 
     /// The names of all values under `key`, in no particular order; false on a read error.
     bool ValueNames(const std::string& key, std::vector<std::string>& names);
     const std::string& Path() const { return m_path; }
 
+    /// A value that a write of this process stored or removed.
+    struct Change {
+        std::string key;
+        std::string name;
+        bool stored = false;
+    };
+    /// The file's change counter, which each commit that changes the file moves on by one;
+    /// false when it cannot be read or says nothing (a write-ahead-log database).
+    bool ReadChangeCounter(std::uint32_t& counter);
+    /// The position at which the next commit of this process to this store's file will be
+    /// logged.
+    std::uint64_t ChangeLogEnd() const;
+    /// The changes that this process committed to this store's file from log position
+    /// `position` on, provided they are all that changed it since its change counter read
+    /// `counterThen`, now that it reads `counterNow`; false otherwise.
+    bool OwnChangesSince(std::uint64_t position, std::uint32_t counterThen, std::uint32_t counterNow,
+                         std::vector<Change>& changes) const;
+    /// The device and inode of the file this store reads.
+    unsigned long long Device() const { return m_device; }
+    unsigned long long Inode() const { return m_inode; }
+
     /// How long a write waits for another connection's lock before it fails.
     static constexpr int kBusyTimeoutMs = 5000;
+    /// The wait of stores opened from now on (kBusyTimeoutMs until changed); tests shorten it
+    /// so that a lock which outlasts it fails quickly.
+    static void SetBusyTimeout(int milliseconds);
 
 private:
     TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly);
     int fail(const std::string& what);
+    /// Runs `writes` in one transaction and logs the changes it names once it is committed;
+    /// 0, or 1 with the reason it gave or the commit's.
+    using Writes = std::function<bool(std::string& reason, std::vector<Change>& changes)>;
+    int commitWrites(const Writes& writes);
 
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_query = nullptr; ///< QueryValue's, prepared at its first use
     std::string m_path;
     std::string m_lastError;
     /// A read-only open of an empty database finds no table; it then reads as empty.
     bool m_hasTable = false;
     bool m_readOnly = false;
+    unsigned long long m_device = 0, m_inode = 0;
 };

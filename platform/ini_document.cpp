@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,114 @@ bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+/// Where the line that starts at `pos` ends, and where the next one starts.
+std::pair<std::size_t, std::size_t> lineBounds(const char* data, std::size_t pos, std::size_t size) {
+    std::size_t end = pos;
+    // Most bytes are above CR, and so no line end, which one comparison tells.
+    while (end < size && (static_cast<unsigned char>(data[end]) > '\r' || !isLineEnd(data[end])))
+        ++end;
+    if (end == size)
+        return {end, end};
+    return {end, data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1};
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Open addressing with linear probing over item numbers; `nameOf(item)` gives an item's name
+// and `hashOf(name)` its hash, so the table holds nothing but the numbers.
+
+template <typename Index, typename NameOf, typename HashOf, typename Equal>
+std::size_t indexFind(const Index& index, std::string_view name, NameOf nameOf, HashOf hashOf,
+                      Equal equal) {
+    if (index.slots.empty())
+        return kNone;
+    const std::size_t mask = index.slots.size() - 1;
+    for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t item = index.slots[i];
+        if (item == 0)
+            return kNone;
+        if (equal(nameOf(item - 1), name))
+            return item - 1;
+    }
+}
+
+template <typename Index, typename NameOf, typename HashOf>
+void indexPlace(Index& index, std::size_t item, NameOf nameOf, HashOf hashOf) {
+    const std::size_t mask = index.slots.size() - 1;
+    std::size_t i = hashOf(nameOf(item)) & mask;
+    while (index.slots[i] != 0)
+        i = (i + 1) & mask;
+    index.slots[i] = static_cast<std::uint32_t>(item + 1);
+}
+
+template <typename Index, typename NameOf, typename HashOf>
+void indexReserve(Index& index, std::size_t items, NameOf nameOf, HashOf hashOf) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * items)
+        capacity *= 2;
+    if (capacity <= index.slots.size())
+        return;
+    std::vector<std::uint32_t> old(capacity, 0);
+    old.swap(index.slots);
+    for (std::uint32_t item : old)
+        if (item != 0)
+            indexPlace(index, item - 1, nameOf, hashOf);
+}
+
+/// Adds the item unless an item of the same name is there; true when added.
+template <typename Index, typename NameOf, typename HashOf, typename Equal>
+bool indexInsert(Index& index, std::size_t item, NameOf nameOf, HashOf hashOf, Equal equal) {
+    indexReserve(index, index.used + 1, nameOf, hashOf);
+    const std::string_view name = nameOf(item);
+    const std::size_t mask = index.slots.size() - 1;
+    for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t other = index.slots[i];
+        if (other == 0) {
+            index.slots[i] = static_cast<std::uint32_t>(item + 1);
+            ++index.used;
+            return true;
+        }
+        if (equal(nameOf(other - 1), name))
+            return false;
+    }
+}
+
+/// Makes the slot of `item` hold `replacement` (an item of the same name) or, with kNone,
+/// frees it, moving later items of its probe run back so that they stay reachable.
+template <typename Index, typename NameOf, typename HashOf>
+void indexReplace(Index& index, std::size_t item, std::size_t replacement, NameOf nameOf,
+                  HashOf hashOf) {
+    if (index.slots.empty())
+        return;
+    const std::size_t mask = index.slots.size() - 1;
+    std::size_t i = hashOf(nameOf(item)) & mask;
+    while (index.slots[i] != item + 1) {
+        if (index.slots[i] == 0)
+            return;
+        i = (i + 1) & mask;
+    }
+    if (replacement != kNone) {
+        index.slots[i] = static_cast<std::uint32_t>(replacement + 1);
+        return;
+    }
+    index.slots[i] = 0;
+    --index.used;
+    for (std::size_t j = (i + 1) & mask; index.slots[j] != 0; j = (j + 1) & mask) {
+        const std::size_t home = hashOf(nameOf(index.slots[j] - 1)) & mask;
+        // The item at j may move to i unless its home lies cyclically in (i, j].
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (!stays) {
+            index.slots[i] = index.slots[j];
+            index.slots[j] = 0;
+            i = j;
+        }
+    }
+}
+
 } // namespace
 
 /// What one line is, with positions relative to the line's start.
@@ -57,6 +166,8 @@ std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
 bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
     if (a.size() != b.size())
         return false;
+    if (std::memcmp(a.data(), b.data(), a.size()) == 0)
+        return true;
     // From the end: numbered names such as CodePage.17 differ there.
     for (std::size_t i = a.size(); i-- > 0;)
         if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
@@ -101,68 +212,59 @@ IniDocument::Parsed IniDocument::parseLine(std::string_view line) {
 }
 
 IniDocument::IniDocument(std::string text) : m_text(std::move(text)) {
-    m_sections.emplace_back();
-    std::size_t pos = 0;
+    std::size_t start = 0;
     if (m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         m_byteOrderMark = true;
-        pos = 3;
+        start = 3;
     }
-    bool lineEndSeen = false;
-    const std::size_t size = m_text.size();
     const char* data = m_text.data();
-    // Growing the tables of a large file costs more than counting what goes into them.
-    auto occurrences = [&](char c) {
-        return static_cast<std::size_t>(std::count(m_text.begin(), m_text.end(), c));
-    };
-    std::size_t lineEnds = occurrences('\n');
-    if (lineEnds == 0)
-        lineEnds = occurrences('\r');
-    m_lines.reserve(lineEnds + 1);
-    m_entries.reserve(std::min(lineEnds, occurrences('=')) + 1);
-    m_sectionIndex.reserve(std::min(lineEnds, occurrences('[')) + 1);
-    while (pos < size) {
-        std::size_t end = pos;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        Line line{pos, end - pos, LineEnd::None};
-        std::size_t next = end;
-        if (end < size) {
-            if (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') {
-                line.end = LineEnd::CrLf;
-                next = end + 2;
-            } else {
-                line.end = data[end] == '\r' ? LineEnd::Cr : LineEnd::Lf;
-                next = end + 1;
-            }
-            if (!lineEndSeen) {
-                m_newLineEnd = line.end;
-                lineEndSeen = true;
-            }
+    const std::size_t size = m_text.size();
+    for (std::size_t i = start; i < size; ++i) {
+        if (isLineEnd(data[i])) {
+            m_newLineEnd = data[i] == '\n'                          ? LineEnd::Lf
+                           : (i + 1 < size && data[i + 1] == '\n') ? LineEnd::CrLf
+                                                                   : LineEnd::Cr;
+            break;
         }
-        Parsed parsed = parseLine(lineText(line));
-        if (parsed.kind == Parsed::Kind::Header) {
-            Section section;
-            section.hasHeader = true;
-            section.nameBegin = line.begin + parsed.nameBegin;
-            section.nameLength = parsed.nameLength;
-            section.lineBegin = m_lines.size();
-            section.entryBegin = m_entries.size();
-            m_sections.push_back(std::move(section));
-            auto [slot, added] = m_sectionIndex.try_emplace(
-                std::string(sectionName(m_sections.back())), SectionSlot{m_sections.size() - 1, 0});
-            ++slot->second.count;
-            m_sections.back().firstOfName = added;
-        } else if (parsed.kind == Parsed::Kind::Key && m_sections.back().hasHeader) {
-            // Key lines before the first header belong to no section.
-            m_entries.push_back(Entry{m_sections.back().lineCount, line.begin + parsed.nameBegin,
-                                      parsed.nameLength, line.begin + parsed.valueBegin,
-                                      parsed.valueLength, parsed.hasEquals});
-            ++m_sections.back().entryCount;
-        }
-        m_lines.push_back(line);
-        ++m_sections.back().lineCount;
-        pos = next;
     }
+
+    // Only headers are looked for here: a header is a line whose first non-blank character is
+    // '[' and that holds a ']' before its end and before any NUL byte.
+    // Growing the table of a large file costs more than counting what goes into it.
+    std::size_t brackets = 0;
+    for (const char* p = data + start; p < data + size; ++brackets) {
+        p = static_cast<const char*>(std::memchr(p, '[', static_cast<std::size_t>(data + size - p)));
+        if (!p)
+            break;
+        ++p;
+    }
+    m_sections.reserve(brackets + 1);
+    m_sections.emplace_back();
+    m_sections.back().textBegin = start;
+    const void* found = start < size ? std::memchr(data + start, '[', size - start) : nullptr;
+    for (; found; found = std::memchr(static_cast<const char*>(found) + 1, '[',
+                                      size - (static_cast<const char*>(found) - data) - 1)) {
+        const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        std::size_t lineStart = open;
+        while (lineStart > start && isBlank(data[lineStart - 1]))
+            --lineStart;
+        if (lineStart > start && !isLineEnd(data[lineStart - 1]))
+            continue;
+        std::size_t close = open + 1;
+        while (close < size && data[close] != ']' && data[close] != '\0' && !isLineEnd(data[close]))
+            ++close;
+        if (close == size || data[close] != ']')
+            continue;
+        const std::string_view name = trimmed(std::string_view(data + open + 1, close - open - 1));
+        m_sections.back().textEnd = lineStart;
+        Section section;
+        section.hasHeader = true;
+        section.nameBegin = static_cast<std::size_t>(name.data() - data);
+        section.nameLength = name.size();
+        section.textBegin = lineStart;
+        m_sections.push_back(std::move(section));
+    }
+    m_sections.back().textEnd = size;
 }
 
 std::string IniDocument::text() const {
@@ -170,27 +272,38 @@ std::string IniDocument::text() const {
     out.reserve(m_text.size());
     if (m_byteOrderMark)
         out.append("\xEF\xBB\xBF");
-    for (const Section& section : m_sections) {
-        if (section.removed)
-            continue;
-        for (const Line& line : linesOf(section)) {
-            out.append(lineText(line));
-            switch (line.end) {
-            case LineEnd::None:
-                break;
-            case LineEnd::CrLf:
-                out.append("\r\n");
-                break;
-            case LineEnd::Lf:
-                out.push_back('\n');
-                break;
-            case LineEnd::Cr:
-                out.push_back('\r');
-                break;
-            }
-        }
-    }
+    for (const Section& section : m_sections)
+        if (!section.removed)
+            appendSection(out, section);
     return out;
+}
+
+void IniDocument::appendLineEnd(std::string& out, LineEnd end) const {
+    switch (end) {
+    case LineEnd::None:
+        break;
+    case LineEnd::CrLf:
+        out.append("\r\n");
+        break;
+    case LineEnd::Lf:
+        out.push_back('\n');
+        break;
+    case LineEnd::Cr:
+        out.push_back('\r');
+        break;
+    }
+}
+
+void IniDocument::appendSection(std::string& out, const Section& section) const {
+    if (!section.body) {
+        // Unchanged: its bytes as read.
+        out.append(m_text, section.textBegin, section.textEnd - section.textBegin);
+        return;
+    }
+    for (const Line& line : section.body->lines) {
+        out.append(lineText(line));
+        appendLineEnd(out, line.end);
+    }
 }
 
 std::string_view IniDocument::slice(std::size_t begin, std::size_t length) const {
@@ -209,15 +322,76 @@ std::string_view IniDocument::keyName(const Entry& entry) const {
     return slice(entry.keyBegin, entry.keyLength);
 }
 
+void IniDocument::parseSection(const Section& section, std::vector<Line>& lines,
+                               std::vector<Entry>& entries) const {
+    lines.clear();
+    entries.clear();
+    if (section.body || section.split) {
+        const auto splitLines = linesOf(section);
+        const auto splitEntries = entriesOf(section);
+        lines.assign(splitLines.begin(), splitLines.end());
+        entries.assign(splitEntries.begin(), splitEntries.end());
+        return;
+    }
+    const char* data = m_text.data();
+    std::size_t index = 0;
+    for (std::size_t pos = section.textBegin; pos < section.textEnd; ++index) {
+        const auto [end, next] = lineBounds(data, pos, section.textEnd);
+        Line line{pos, end - pos, LineEnd::None};
+        if (end < next)
+            line.end = next - end == 2 ? LineEnd::CrLf : data[end] == '\r' ? LineEnd::Cr : LineEnd::Lf;
+        if (index > 0 && section.hasHeader) {
+            const Parsed parsed = parseLine(lineText(line));
+            if (parsed.kind == Parsed::Kind::Key)
+                entries.push_back(Entry{index, pos + parsed.nameBegin, parsed.nameLength,
+                                        pos + parsed.valueBegin, parsed.valueLength,
+                                        parsed.hasEquals});
+        }
+        lines.push_back(line);
+        pos = next;
+    }
+}
+
+void IniDocument::splitSection(const Section& section) const {
+    if (section.split || section.body)
+        return;
+    section.lineBegin = m_lines.size();
+    section.entryBegin = m_entries.size();
+    const char* data = m_text.data();
+    std::size_t index = 0;
+    for (std::size_t pos = section.textBegin; pos < section.textEnd; ++index) {
+        const auto [end, next] = lineBounds(data, pos, section.textEnd);
+        Line line{pos, end - pos, LineEnd::None};
+        if (end < next)
+            line.end = next - end == 2 ? LineEnd::CrLf : data[end] == '\r' ? LineEnd::Cr : LineEnd::Lf;
+        // The header line is no key line, and key lines before the first header belong to
+        // no section.
+        if (index > 0 && section.hasHeader) {
+            const Parsed parsed = parseLine(lineText(line));
+            if (parsed.kind == Parsed::Kind::Key)
+                m_entries.push_back(Entry{index, pos + parsed.nameBegin, parsed.nameLength,
+                                          pos + parsed.valueBegin, parsed.valueLength,
+                                          parsed.hasEquals});
+        }
+        m_lines.push_back(line);
+        pos = next;
+    }
+    section.lineCount = m_lines.size() - section.lineBegin;
+    section.entryCount = m_entries.size() - section.entryBegin;
+    section.split = true;
+}
+
 std::span<const IniDocument::Line> IniDocument::linesOf(const Section& section) const {
     if (section.body)
         return section.body->lines;
+    splitSection(section);
     return std::span<const Line>(m_lines).subspan(section.lineBegin, section.lineCount);
 }
 
 std::span<const IniDocument::Entry> IniDocument::entriesOf(const Section& section) const {
     if (section.body)
         return section.body->entries;
+    splitSection(section);
     return std::span<const Entry>(m_entries).subspan(section.entryBegin, section.entryCount);
 }
 
@@ -250,7 +424,41 @@ std::optional<IniDocument::Entry> IniDocument::entryFor(const Line& line, std::s
                  parsed.hasEquals};
 }
 
+std::optional<std::string_view> IniDocument::scanValue(const Section& section,
+                                                       std::string_view key) const {
+    const NameEqual equal;
+    const char* data = m_text.data();
+    // Past the header line (which goes on at least to the end of the name); the first key
+    // line of the name is the one that counts.
+    std::size_t pos = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
+    while (pos < section.textEnd) {
+        const auto [end, next] = lineBounds(data, pos, section.textEnd);
+        const Parsed parsed = parseLine(slice(pos, end - pos));
+        if (parsed.kind == Parsed::Kind::Key &&
+            equal(slice(pos + parsed.nameBegin, parsed.nameLength), key))
+            return unquoted(slice(pos + parsed.valueBegin, parsed.valueLength));
+        pos = next;
+    }
+    return std::nullopt;
+}
+
+void IniDocument::indexSection(std::size_t s) const {
+    auto nameOf = [this](std::size_t item) { return sectionName(m_sections[item]); };
+    m_sections[s].firstOfName = indexInsert(m_sectionIndex, s, nameOf, NameHash(), NameEqual());
+}
+
+void IniDocument::buildSectionIndex() const {
+    m_sectionIndexBuilt = true;
+    auto nameOf = [this](std::size_t item) { return sectionName(m_sections[item]); };
+    indexReserve(m_sectionIndex, m_sections.size(), nameOf, NameHash());
+    for (std::size_t s = 1; s < m_sections.size(); ++s)
+        if (m_sections[s].hasHeader && !m_sections[s].removed)
+            indexSection(s);
+}
+
 std::size_t IniDocument::findSection(std::string_view name) const {
+    if (!m_sectionIndexBuilt)
+        buildSectionIndex();
     name = trimmed(name);
     const NameEqual equal;
     for (std::size_t candidate : {m_lastFound + 1, m_lastFound}) {
@@ -258,10 +466,11 @@ std::size_t IniDocument::findSection(std::string_view name) const {
             equal(sectionName(m_sections[candidate]), name))
             return m_lastFound = candidate;
     }
-    auto it = m_sectionIndex.find(name);
-    if (it == m_sectionIndex.end())
+    auto nameOf = [this](std::size_t item) { return sectionName(m_sections[item]); };
+    const std::size_t s = indexFind(m_sectionIndex, name, nameOf, NameHash(), equal);
+    if (s == npos)
         return npos;
-    return m_lastFound = it->second.first;
+    return m_lastFound = s;
 }
 
 std::size_t IniDocument::findEntry(const Section& section, std::string_view key) const {
@@ -274,14 +483,14 @@ std::size_t IniDocument::findEntry(const Section& section, std::string_view key)
                 return i;
         return npos;
     }
+    auto nameOf = [&](std::size_t item) { return keyName(entries[item]); };
     if (!section.keyIndex) {
         section.keyIndex = std::make_unique<NameIndex>();
-        section.keyIndex->reserve(entries.size());
+        indexReserve(*section.keyIndex, entries.size(), nameOf, NameHash());
         for (std::size_t i = 0; i < entries.size(); ++i)
-            section.keyIndex->try_emplace(std::string(keyName(entries[i])), i);
+            indexInsert(*section.keyIndex, i, nameOf, NameHash(), equal);
     }
-    auto it = section.keyIndex->find(key);
-    return it == section.keyIndex->end() ? npos : it->second;
+    return indexFind(*section.keyIndex, key, nameOf, NameHash(), equal);
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section,
@@ -289,14 +498,19 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
     std::size_t s = findSection(section);
     if (s == npos)
         return std::nullopt;
-    std::size_t e = findEntry(m_sections[s], key);
+    const Section& found = m_sections[s];
+    if (!found.body && !found.split && found.textEnd - found.textBegin <= kScanLimit)
+        return scanValue(found, trimmed(key));
+    std::size_t e = findEntry(found, key);
     if (e == npos)
         return std::nullopt;
-    const Entry& entry = entriesOf(m_sections[s])[e];
+    const Entry& entry = entriesOf(found)[e];
     return unquoted(slice(entry.valueBegin, entry.valueLength));
 }
 
 std::string IniDocument::sectionNameList() const {
+    if (!m_sectionIndexBuilt)
+        buildSectionIndex();
     std::string list;
     for (const Section& section : m_sections) {
         if (!section.firstOfName || section.nameLength == 0)
@@ -358,11 +572,10 @@ void IniDocument::addSection(std::string_view name) {
     section.body->lines.push_back(storeLine("[" + std::string(name) + "]", m_newLineEnd));
     section.nameBegin = section.body->lines.front().begin + 1;
     section.nameLength = name.size();
-    section.firstOfName = true;
+    section.textBegin = section.textEnd = m_text.size();
     m_sections.push_back(std::move(section));
-    auto [slot, added] =
-        m_sectionIndex.try_emplace(std::string(name), SectionSlot{m_sections.size() - 1, 0});
-    ++slot->second.count;
+    if (m_sectionIndexBuilt)
+        indexSection(m_sections.size() - 1);
 }
 
 void IniDocument::rebuildEntries(Section& section) {
@@ -375,10 +588,10 @@ void IniDocument::rebuildEntries(Section& section) {
 }
 
 bool IniDocument::isSectionName(std::string_view name) {
-    if (hasLineBreak(name))
-        return false;
-    const Parsed header = parseLine("[" + std::string(name) + "]");
-    return header.kind == Parsed::Kind::Header && header.nameLength == name.size();
+    // "[name]" reads back as this name unless a line break, a NUL or a ']' cuts it short or
+    // blanks at either end are dropped.
+    return name.find_first_of(std::string_view("\r\n\0]", 4)) == std::string_view::npos &&
+           trimmed(name).size() == name.size();
 }
 
 IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::string_view keyArg,
@@ -399,10 +612,10 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     }
     Section& section = m_sections[s];
     if (std::size_t e = findEntry(section, key); e != npos) {
-        const Entry& found = entriesOf(section)[e];
+        const Entry found = entriesOf(section)[e];
         // The key keeps its spelling in the file.
         text = std::string(keyName(found)) + "=" + std::string(value);
-        const Line& old = linesOf(section)[found.line];
+        const Line old = linesOf(section)[found.line];
         if (lineText(old) == text)
             return Change::None;
         Line replaced = storeLine(text, old.end);
@@ -423,8 +636,10 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     Line line = storeLine(text, m_newLineEnd);
     body.lines.insert(body.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     body.entries.push_back(*entryFor(line, at));
-    if (section.keyIndex)
-        section.keyIndex->try_emplace(std::string(key), body.entries.size() - 1);
+    if (section.keyIndex) {
+        auto nameOf = [&](std::size_t item) { return keyName(section.body->entries[item]); };
+        indexInsert(*section.keyIndex, body.entries.size() - 1, nameOf, NameHash(), NameEqual());
+    }
     return Change::Changed;
 }
 
@@ -454,17 +669,19 @@ IniDocument::Change IniDocument::removeSection(std::string_view name) {
     Section& section = m_sections[s];
     section.removed = true;
     section.firstOfName = false;
-    auto slot = m_sectionIndex.find(trimmed(name));
-    if (--slot->second.count == 0) {
-        m_sectionIndex.erase(slot);
-    } else {
-        const NameEqual equal;
-        std::size_t next = s + 1;
-        while (m_sections[next].removed ||
-               !equal(sectionName(m_sections[next]), sectionName(section)))
-            ++next;
-        slot->second.first = next;
+    // A later section of the same name is the one that is seen now.
+    const NameEqual equal;
+    std::size_t next = s + 1;
+    while (next < m_sections.size() &&
+           (m_sections[next].removed || !m_sections[next].hasHeader ||
+            !equal(sectionName(m_sections[next]), sectionName(section))))
+        ++next;
+    auto nameOf = [this](std::size_t item) { return sectionName(m_sections[item]); };
+    if (next < m_sections.size()) {
         m_sections[next].firstOfName = true;
+        indexReplace(m_sectionIndex, s, next, nameOf, NameHash());
+    } else {
+        indexReplace(m_sectionIndex, s, kNone, nameOf, NameHash());
     }
     return Change::Changed;
 }
@@ -520,4 +737,144 @@ IniDocument::Change IniDocument::replaceSectionLines(std::string_view sectionArg
     bodyOf(section).lines = std::move(result);
     rebuildEntries(section);
     return Change::Changed;
+}
+
+bool IniDocument::appendCopied(std::string& out, const Section& target,
+                               std::span<const Line> oldLines, std::span<const Entry> oldEntries,
+                               std::span<const Entry> newEntries) const {
+    const std::size_t at =
+        oldEntries.empty() ? (target.hasHeader ? 1 : 0) : oldEntries.front().line;
+    auto lineOf = [this](const Entry& entry, std::string& line) {
+        line.assign(keyName(entry));
+        if (entry.hasEquals) {
+            line.push_back('=');
+            line.append(slice(entry.valueBegin, entry.valueLength));
+        }
+    };
+
+    // Unchanged when the key lines already are these lines, one after another, at `at`.
+    std::string line;
+    if (oldEntries.size() == newEntries.size()) {
+        bool same = true;
+        for (std::size_t i = 0; same && i < newEntries.size(); ++i) {
+            lineOf(newEntries[i], line);
+            same = oldEntries[i].line == at + i && lineText(oldLines[at + i]) == line;
+        }
+        if (same)
+            return false;
+    }
+
+    // As replaceSectionLines puts them: what stands before the first key line, the new key
+    // lines, then the lines other than key lines behind it.
+    for (std::size_t i = 0; i < at; ++i) {
+        out.append(lineText(oldLines[i]));
+        appendLineEnd(out, i + 1 == at && oldLines[i].end == LineEnd::None ? m_newLineEnd
+                                                                             : oldLines[i].end);
+    }
+    for (const Entry& entry : newEntries) {
+        lineOf(entry, line);
+        out.append(line);
+        appendLineEnd(out, m_newLineEnd);
+    }
+    std::size_t nextEntry = 0;
+    for (std::size_t i = at; i < oldLines.size(); ++i) {
+        while (nextEntry < oldEntries.size() && oldEntries[nextEntry].line < i)
+            ++nextEntry;
+        if (nextEntry < oldEntries.size() && oldEntries[nextEntry].line == i)
+            continue;
+        out.append(lineText(oldLines[i]));
+        appendLineEnd(out, oldLines[i].end);
+    }
+    return true;
+}
+
+IniDocument::Change IniDocument::copySectionLines(
+    const std::vector<std::pair<std::string_view, std::string_view>>& copies, bool& refused) {
+    refused = false;
+    bool oneByOne = false;
+    std::vector<std::size_t> sourceOf(m_sections.size(), npos);
+    std::vector<bool> isTarget(m_sections.size(), false);
+    for (const auto& [targetName, sourceName] : copies) {
+        const std::string_view name = trimmed(targetName);
+        if (!isSectionName(name)) {
+            refused = true;
+            continue;
+        }
+        const std::size_t t = findSection(name);
+        if (t == npos || isTarget[t]) {
+            oneByOne = true;
+            break;
+        }
+        isTarget[t] = true;
+        sourceOf[t] = findSection(sourceName);
+    }
+
+    if (oneByOne) {
+        // A target to add, or one written twice: every source read first, then one by one.
+        std::vector<std::string> lists;
+        lists.reserve(copies.size());
+        for (const auto& copy : copies)
+            lists.push_back(sectionLineList(copy.second));
+        bool changed = false;
+        refused = false;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            std::vector<std::string_view> lines;
+            for (std::size_t begin = 0; begin < lists[i].size();) {
+                const std::size_t end = lists[i].find('\0', begin);
+                lines.push_back(std::string_view(lists[i]).substr(begin, end - begin));
+                begin = end + 1;
+            }
+            const Change change = replaceSectionLines(copies[i].first, lines);
+            changed = changed || change == Change::Changed;
+            refused = refused || change == Change::Refused;
+        }
+        return changed ? Change::Changed : Change::None;
+    }
+
+    std::string out;
+    out.reserve(m_text.size() + m_text.size() / 8);
+    if (m_byteOrderMark)
+        out.append("\xEF\xBB\xBF");
+    bool changed = false;
+    // Each section is parsed here on the way, not kept: mostly a target's source is the next
+    // section, the next target, so its parse serves twice.
+    std::vector<Line> targetLines, sourceLines;
+    std::vector<Entry> targetEntries, sourceEntries;
+    std::size_t parsedSource = npos;
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const Section& section = m_sections[s];
+        if (section.removed)
+            continue;
+        if (!isTarget[s]) {
+            appendSection(out, section);
+            continue;
+        }
+        if (parsedSource == s) {
+            targetLines.swap(sourceLines);
+            targetEntries.swap(sourceEntries);
+        } else {
+            parseSection(section, targetLines, targetEntries);
+        }
+        parsedSource = sourceOf[s];
+        if (parsedSource == s) {
+            sourceLines = targetLines;
+            sourceEntries = targetEntries;
+        } else if (parsedSource != npos) {
+            parseSection(m_sections[parsedSource], sourceLines, sourceEntries);
+        } else {
+            sourceLines.clear();
+            sourceEntries.clear();
+        }
+        if (appendCopied(out, section, targetLines, targetEntries, sourceEntries))
+            changed = true;
+        else
+            appendSection(out, section);
+    }
+    if (changed) {
+        // The new text read afresh is what the changes made one by one would leave.
+        const LineEnd newLineEnd = m_newLineEnd;
+        *this = IniDocument(std::move(out));
+        m_newLineEnd = newLineEnd;
+    }
+    return changed ? Change::Changed : Change::None;
 }

@@ -2,12 +2,12 @@
 // The parsed text of one INI file, in the reading of the profile functions.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 /// One INI file held as its lines. Every line keeps its bytes and its line end, so text that
@@ -53,6 +53,12 @@ public:
     /// Refused when a line holds a line break or reads as a section header.
     Change replaceSectionLines(std::string_view section,
                                const std::vector<std::string_view>& lines);
+    /// For each pair (target, source): replaceSectionLines(target, the key lines that
+    /// sectionLineList(source) gives before this call). Made in one pass over the text when
+    /// every target exists and none comes twice. A pair whose target name would not read
+    /// back is left out and sets `refused`; the others are made all the same.
+    Change copySectionLines(
+        const std::vector<std::pair<std::string_view, std::string_view>>& copies, bool& refused);
 
 private:
     enum class LineEnd : unsigned char { None, CrLf, Lf, Cr };
@@ -68,16 +74,19 @@ private:
         std::size_t valueBegin = 0, valueLength = 0; ///< blanks dropped, quotes kept
         bool hasEquals = false;
     };
-    /// Case-insensitive, transparent, so lookups take string views without copying.
+    /// Case-insensitive name hashing and comparison.
     struct NameHash {
-        using is_transparent = void;
         std::size_t operator()(std::string_view name) const;
     };
     struct NameEqual {
-        using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const noexcept;
     };
-    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
+    /// An open-addressing table of item numbers (sections or key lines) by name; the names
+    /// themselves stay in the text, so building it allocates one array.
+    struct NameIndex {
+        std::vector<std::uint32_t> slots; ///< item + 1; 0 is a free slot
+        std::size_t used = 0;
+    };
     /// The lines of a section that has been changed.
     struct Body {
         std::vector<Line> lines;
@@ -85,22 +94,22 @@ private:
     };
     struct Section {
         std::size_t nameBegin = 0, nameLength = 0;
+        /// The section's bytes as read, its header line first; written back as they are
+        /// while the section is unchanged.
+        std::size_t textBegin = 0, textEnd = 0;
         bool hasHeader = false; ///< false only for the text before the first header
         bool removed = false;
-        bool firstOfName = false; ///< the one that a lookup of its name finds
-        // As read, a section's lines (the header first) and key lines are ranges of m_lines
-        // and m_entries, which spares a file of many sections an allocation for each; the
-        // first change gives the section copies of its own.
-        std::size_t lineBegin = 0, lineCount = 0;
-        std::size_t entryBegin = 0, entryCount = 0;
+        mutable bool firstOfName = false; ///< the one that a lookup of its name finds
+        /// Lines are split only when first needed: a file of many sections is read in one
+        /// pass that looks for headers alone, and a small section answers a lookup by a
+        /// scan of its few lines. Split, its lines and key lines are ranges of m_lines and
+        /// m_entries; the first change gives the section copies of its own.
+        mutable bool split = false;
+        mutable std::size_t lineBegin = 0, lineCount = 0;
+        mutable std::size_t entryBegin = 0, entryCount = 0;
         std::unique_ptr<Body> body;
         /// Key name to first entry, for large sections; null until needed and after a change.
         mutable std::unique_ptr<NameIndex> keyIndex;
-    };
-    /// Where a section's name is registered: the first live one and how many share it.
-    struct SectionSlot {
-        std::size_t first = 0;
-        std::size_t count = 0;
     };
 
     struct Parsed;
@@ -112,15 +121,32 @@ private:
     std::string_view slice(std::size_t begin, std::size_t length) const;
     std::string_view sectionName(const Section& section) const;
     std::string_view keyName(const Entry& entry) const;
+    /// Splits the section's text into lines and key lines, once.
+    void splitSection(const Section& section) const;
     std::span<const Line> linesOf(const Section& section) const;
     std::span<const Entry> entriesOf(const Section& section) const;
     Body& bodyOf(Section& section);
     /// Appends a new line's bytes to m_text.
     Line storeLine(std::string_view text, LineEnd end);
     std::optional<Entry> entryFor(const Line& line, std::size_t index) const;
+    /// The value of the first key line named `key` in the section's unsplit text.
+    std::optional<std::string_view> scanValue(const Section& section, std::string_view key) const;
+    /// Appends the section's text as it stands.
+    void appendSection(std::string& out, const Section& section) const;
+    /// The section's lines and key lines, into `lines` and `entries` (replacing what they held).
+    void parseSection(const Section& section, std::vector<Line>& lines,
+                      std::vector<Entry>& entries) const;
+    /// Appends a section, of these lines and key lines, with `newEntries` in place of its key
+    /// lines; false (and nothing appended) when those already are its key lines.
+    bool appendCopied(std::string& out, const Section& target, std::span<const Line> oldLines,
+                      std::span<const Entry> oldEntries, std::span<const Entry> newEntries) const;
+    void appendLineEnd(std::string& out, LineEnd end) const;
 
     std::size_t findSection(std::string_view name) const;
     std::size_t findEntry(const Section& section, std::string_view key) const;
+    void buildSectionIndex() const;
+    /// Registers section `s` unless a live section of its name is registered already.
+    void indexSection(std::size_t s) const;
     void addSection(std::string_view name);
     void rebuildEntries(Section& section);
     /// Gives the last line of the file a line end before anything is added behind it.
@@ -129,14 +155,18 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     /// Sections with more keys than this are looked up through a hash index.
     static constexpr std::size_t kLinearLookupLimit = 8;
+    /// Unsplit sections up to this many bytes are scanned for a key instead of split.
+    static constexpr std::size_t kScanLimit = 512;
 
     std::string m_text; ///< the file as read, followed by the text of lines written since
     bool m_byteOrderMark = false;
     LineEnd m_newLineEnd = LineEnd::CrLf; ///< the file's first line end; CR LF for a new file
-    std::vector<Line> m_lines;            ///< every line as read, in file order
-    std::vector<Entry> m_entries;         ///< every key line as read, in file order
+    mutable std::vector<Line> m_lines;    ///< lines of split, unchanged sections
+    mutable std::vector<Entry> m_entries; ///< key lines of split, unchanged sections
     std::vector<Section> m_sections;      ///< [0] is the text before the first header
-    std::unordered_map<std::string, SectionSlot, NameHash, NameEqual> m_sectionIndex;
+    /// Section names to the first live section of each; built at the first lookup.
+    mutable NameIndex m_sectionIndex;
+    mutable bool m_sectionIndexBuilt = false;
     /// The section found last: passes read sections in file order, so the next lookup is
     /// tried on it and on the one behind it before the index.
     mutable std::size_t m_lastFound = 0;

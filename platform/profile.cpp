@@ -53,7 +53,13 @@ struct CachedProfile {
     timespec readAt{};                    ///< taken before the file was opened
     bool changed = false;                 ///< holds writes that are not on disk yet
     bool checkDisk = false;               ///< compare with the disk at the next use
+    unsigned long long generation = 0;    ///< see ProfileGeneration
 };
+
+unsigned long long nextGeneration() {
+    static unsigned long long last = 0;
+    return ++last;
+}
 
 /// Everything the profile functions keep between calls.
 struct ProfileCache {
@@ -180,6 +186,7 @@ CachedProfile* profileFor(const char* path) {
             profile.document = IniDocument(std::move(disk.text));
             profile.identity = disk.identity;
             profile.readAt = disk.startedAt;
+            profile.generation = nextGeneration();
             it = c.files.emplace(key, std::move(profile)).first;
         } catch (const std::bad_alloc&) {
             return nullptr; // a file too large to hold reads as missing values
@@ -293,8 +300,10 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     IniDocument::Change change = !key    ? profile->document.removeSection(section)
                                  : value ? profile->document.setValue(section, key, value)
                                          : profile->document.removeKey(section, key);
-    if (change == IniDocument::Change::Changed)
+    if (change == IniDocument::Change::Changed) {
         profile->changed = true;
+        profile->generation = nextGeneration();
+    }
     return change != IniDocument::Change::Refused;
 }
 
@@ -317,9 +326,35 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
     if (!profile)
         return false;
     IniDocument::Change change = profile->document.replaceSectionLines(section, list);
-    if (change == IniDocument::Change::Changed)
+    if (change == IniDocument::Change::Changed) {
         profile->changed = true;
+        profile->generation = nextGeneration();
+    }
     return change != IniDocument::Change::Refused;
+}
+
+bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
+                                const std::vector<std::string>& sources, const char* path) {
+    if (targets.size() != sources.size())
+        return false;
+    CachedProfile* profile = profileFor(path);
+    if (!profile)
+        return false;
+    std::vector<std::pair<std::string_view, std::string_view>> copies;
+    copies.reserve(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        copies.emplace_back(targets[i], sources[i]);
+    bool refused = false;
+    if (profile->document.copySectionLines(copies, refused) == IniDocument::Change::Changed) {
+        profile->changed = true;
+        profile->generation = nextGeneration();
+    }
+    return !refused;
+}
+
+unsigned long long ProfileGeneration(const char* path) {
+    const CachedProfile* profile = profileFor(path);
+    return profile ? profile->generation : 0;
 }
 
 void DropProfileCache(const char* path) {

@@ -3,6 +3,9 @@
 // A null pointer stands for an absent argument. Results count characters copied,
 // without the terminating zero.
 
+#include <string>
+#include <vector>
+
 unsigned GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                   char* buffer, unsigned capacity, const char* path);
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value,
@@ -10,7 +13,19 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
 unsigned GetPrivateProfileSectionA(const char* section, char* buffer, unsigned capacity,
                                    const char* path);
 bool WritePrivateProfileSectionA(const char* section, const char* lines, const char* path);
+/// Gives each section of `targets` the key lines that the section at the same place in
+/// `sources` holds before the call, as WritePrivateProfileSectionA with what
+/// GetPrivateProfileSectionA reads from the source would: many sections moved in one pass
+/// over the text rather than one pass each. False when a target name cannot be written
+/// (the others are).
+bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
+                                const std::vector<std::string>& sources, const char* path);
 
 /// Forgets the parsed copy of the file at `path` (every file when null), changes not yet
 /// flushed included, so that the next access reads the file from disk.
 void DropProfileCache(const char* path);
+
+/// A number that stays the same exactly as long as the reads of the file at `path` give what
+/// they gave: it changes with every change of the held copy and whenever the file is read
+/// from disk anew. 0 when the file cannot be read. Lets a reader keep what it read before.
+unsigned long long ProfileGeneration(const char* path);

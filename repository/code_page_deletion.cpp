@@ -53,18 +53,25 @@ void PCCartelaDoc::DeleteCodePage(std::string name) {
 
 void PCCartelaDoc::RemoveRelationsEntry(int idx) {
     const int count = CodePageCount();
+    // Each step copies [CodePage] value i + 1 to key i and the key lines of [CodePage.i+1]
+    // to [CodePage.i]; a section is copied before its own step overwrites it, so the section
+    // copies of all steps are made at once, in one pass over the file's text.
+    std::vector<std::string> targets;
+    std::vector<std::string> sources;
     for (int i = idx; i <= count - 1; ++i) {
         std::string value = ReadWholeValue(m_relationsPath, kCodePageListSection, std::to_string(i + 1),
                                            kNoMoreMarker);
         if (value == kNoMoreMarker) {
+            CopySections(m_relationsPath, targets, sources);
             ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
             WriteRelationsFlush();
             return;
         }
         WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), quotedIfNeeded(value));
-        WriteSectionLines(m_relationsPath, CodePageSection(i),
-                          ReadSectionLines(m_relationsPath, CodePageSection(i + 1)));
+        targets.push_back(CodePageSection(i));
+        sources.push_back(CodePageSection(i + 1));
     }
+    CopySections(m_relationsPath, targets, sources);
     Remove(m_relationsPath, CodePageSection(count));
     Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
     WriteRelationsFlush();

@@ -2,18 +2,43 @@
 // shared tables under a name of its own.
 
 #include "document/pccartela_doc.h"
+#include "repository/relations_access.h"
+#include "repository/repository_name_pool.h"
 
+#include "ibind/ibind.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
+
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
+using namespace relations;
+
+// Each repair is what an opening and StoreTablesAs would do, in the same order and with the
+// same names, but the copies are written together: all pairs in one store transaction, then
+// all "Repository" keys with one flush of the relations file. A crash in between leaves
+// extra stored pairs, never a code page pointing at a pair that is not stored.
 void PCCartelaDoc::CheckRepositoryNames() {
     const int count = CodePageCount();
     if (static_cast<int>(m_repositoryNames.size()) < count)
         return;
 
+    // Mostly every name is distinct, and then there is nothing to do.
+    {
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(static_cast<size_t>(count));
+        bool shared = false;
+        for (int i = 0; i < count && !shared; ++i)
+            shared = !seen.insert(m_repositoryNames[i]).second;
+        if (!shared)
+            return;
+    }
+
     // Pairwise comparison in (q, r) order repairs, for each group of equal names taken in the
     // order of its first member, every later member in ascending order; grouping by name does
     // the same in one pass. New names are unique, so they never join a group.
-    std::unordered_map<std::string, std::vector<int>> groups;
+    std::unordered_map<std::string_view, std::vector<int>> groups;
     std::vector<int> firstMembers;
     for (int i = 0; i < count; ++i) {
         auto& members = groups[m_repositoryNames[i]];
@@ -21,18 +46,66 @@ void PCCartelaDoc::CheckRepositoryNames() {
             firstMembers.push_back(i);
         members.push_back(i);
     }
+    std::vector<int> order;
     for (int first : firstMembers) {
         const std::vector<int>& members = groups[m_repositoryNames[first]];
-        for (size_t m = 1; m < members.size(); ++m) {
-            const int r = members[m];
-            OpenCodePageAt(r + 1, false);
-            // A failed opening leaves other tables in the document: never store those under
-            // this code page.
-            if (m_currentIndex != r + 1)
-                continue;
-            std::string fresh = MakeRepositoryName(m_repositoryNames[r]);
-            if (StoreTablesAs(fresh))
-                m_repositoryNames[r] = fresh;
-        }
+        order.insert(order.end(), members.begin() + 1, members.end());
     }
+
+    struct Repair {
+        int r;
+        std::string fresh;
+    };
+    std::vector<Repair> repairs;
+    std::vector<PCStoreValue> pairs;
+    RepositoryNamePool names(m_relationsPath);
+    for (int r : order) {
+        OpenCodePageAt(r + 1, false);
+        // A failed opening leaves other tables in the document: never store those under
+        // this code page.
+        if (m_currentIndex != r + 1)
+            continue;
+        std::string fresh = names.Make(m_repositoryNames[r]);
+        if (ShownTableSize() == 0) {
+            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+            continue;
+        }
+        // The name counts as used from here on, as if it stood in the file already.
+        names.Assign(r + 1, fresh);
+        pairs.push_back({fresh, PairBuffer()});
+        repairs.push_back({r, std::move(fresh)});
+    }
+    if (repairs.empty())
+        return;
+
+    bool stored = false;
+    std::string detail;
+    OpenTableStore();
+    if (m_tableStore) {
+        stored = m_tableStore->SetValues(kCodePageStoreKey, TablePairValueType, pairs) == 0;
+        if (!stored)
+            detail = m_tableStore->LastError();
+    }
+    CloseTableStore();
+    if (!stored) {
+        // Each repair reports its failed store, and the relations file keeps pointing at the
+        // pairs that really are stored.
+        for (size_t i = 0; i < repairs.size(); ++i) {
+            if (!detail.empty())
+                SetMessageDetail(detail);
+            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        }
+        return;
+    }
+
+    for (const Repair& repair : repairs)
+        WriteValue(m_relationsPath, CodePageSection(repair.r + 1), "Repository", repair.fresh);
+    if (!Flush(m_relationsPath)) {
+        for (size_t i = 0; i < repairs.size(); ++i)
+            ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    for (const Repair& repair : repairs)
+        m_repositoryNames[repair.r] = repair.fresh;
+    SetModifiedFlag(false);
 }

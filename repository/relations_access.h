@@ -2,6 +2,7 @@
 // Typed helpers over the profile functions for the relations file.
 
 #include <string>
+#include <vector>
 
 namespace relations {
 
@@ -23,9 +24,10 @@ void WriteValue(const char* path, const std::string& section, const std::string&
                 const std::string& value);
 /// Removes one key, or the whole section when `key` is empty.
 void Remove(const char* path, const std::string& section, const std::string& key = {});
-/// All key lines of a section, each followed by a zero byte.
-std::string ReadSectionLines(const char* path, const std::string& section);
-void WriteSectionLines(const char* path, const std::string& section, const std::string& lines);
+/// Gives each section of `targets` the key lines of the section at the same place in
+/// `sources`, as it was before the call.
+void CopySections(const char* path, const std::vector<std::string>& targets,
+                  const std::vector<std::string>& sources);
 /// Writes every pending change to disk; false when the file could not be written.
 bool Flush(const char* path);
 

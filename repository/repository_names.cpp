@@ -2,35 +2,18 @@
 
 #include "document/pccartela_doc.h"
 #include "repository/relations_access.h"
+#include "repository/repository_name_pool.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
-#include <algorithm>
-#include <unordered_set>
-
 using namespace relations;
 
 std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
-    auto firstDigit = std::find_if(baseName.begin(), baseName.end(),
-                                   [](unsigned char c) { return c >= '0' && c <= '9'; });
-    const std::string leading(baseName.begin(), firstDigit);
-
     // One scan of the file up to its first gap gives every name in use; a candidate is free
     // when that scan does not meet it.
-    std::unordered_set<std::string> used;
-    for (int k = 1;; ++k) {
-        std::string repository = ReadValue(m_relationsPath, CodePageSection(k), "Repository", kNoMoreMarker);
-        if (repository == kNoMoreMarker)
-            break;
-        used.insert(std::move(repository));
-    }
-    for (long long n = 1;; ++n) {
-        std::string candidate = leading + std::to_string(n);
-        if (!used.count(candidate))
-            return candidate;
-    }
+    return RepositoryNamePool(m_relationsPath).Make(baseName);
 }
 
 bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {

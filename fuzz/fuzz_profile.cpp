@@ -1,0 +1,20 @@
+// libFuzzer target: arbitrary INI file text through fuzz::CheckProfileText.
+
+#include "fuzz/fuzz_checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::PrepareWorkspace();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string failure = fuzz::CheckProfileText(data, size);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "fuzz check failed: %s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The repository names that the [CodePage.N] sections of the relations file use, read once
+// and then kept up to date by the caller, so that many free names can be made in a row.
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class RepositoryNamePool {
+public:
+    /// Reads "Repository" of [CodePage.1], [CodePage.2] ... up to the first section without
+    /// one, as a scan of the file for a free name reads them.
+    explicit RepositoryNamePool(const char* relationsPath);
+
+    /// The base name's leading part (everything before its first digit) followed by the
+    /// smallest number from 1 on that gives a name no scanned section uses.
+    std::string Make(const std::string& baseName);
+    /// Takes note that "Repository" of [CodePage.number] now holds `name`.
+    void Assign(int number, const std::string& name);
+
+private:
+    /// Reads on from the first section not read yet, seeing assigned values first.
+    void scanOn();
+    bool inUse(const std::string& name) const;
+
+    std::string m_path;
+    std::vector<std::string> m_names;            ///< element k-1: [CodePage.k], up to the first gap
+    std::unordered_map<std::string, int> m_uses; ///< how many scanned sections use each name
+    std::map<int, std::string> m_assigned;       ///< assigned values of sections behind the gap
+    /// By leading part: every candidate below this number is known to be in use.
+    std::unordered_map<std::string, long long> m_floor;
+};

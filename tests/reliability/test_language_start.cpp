@@ -1,0 +1,83 @@
+// The real program started from a copy of its folder whose language library is missing or
+// cut short: it shows its one built-in text and ends with status 0, before anything else.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestLanguageStart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void damagedLibrary_data() {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("message");
+        const QString unable = "cartela: message (error): Unable to load cartela.eng";
+        QTest::newRow("missing") << "missing" << unable;
+        QTest::newRow("empty") << "empty" << unable;
+        QTest::newRow("cut to its header") << "header" << unable;
+        QTest::newRow("cut in half") << "half" << unable;
+        QTest::newRow("last byte missing") << "short" << unable;
+        // The copy itself is sound: with the whole library the start gets past it, to the
+        // missing settings of the empty test home.
+        QTest::newRow("whole") << "whole" << "cartela: message 504 (error)";
+    }
+
+    void damagedLibrary() {
+        QFETCH(QString, library);
+        QFETCH(QString, message);
+        const QFileInfo program(CARTELA_EXECUTABLE);
+        QFile original(program.dir().filePath("cartela.eng"));
+        QVERIFY2(original.open(QIODevice::ReadOnly), qPrintable(original.fileName()));
+        const QByteArray whole = original.readAll();
+        QVERIFY(whole.size() > 64);
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("bin"));
+        QVERIFY(QDir(dir.path()).mkpath("home"));
+        QVERIFY(QDir(dir.path()).mkpath("run"));
+        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString copy = dir.filePath("bin/cartela");
+        QVERIFY(QFile::copy(program.filePath(), copy));
+        if (library != "missing") {
+            QByteArray bytes = whole;
+            if (library == "empty")
+                bytes.clear();
+            else if (library == "header")
+                bytes.truncate(16);
+            else if (library == "half")
+                bytes.truncate(whole.size() / 2);
+            else if (library == "short")
+                bytes.chop(1);
+            QFile file(dir.filePath("bin/cartela.eng"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("CARTELA_MESSAGES_TO_STDERR", "1");
+        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        env.insert("XDG_CONFIG_HOME", dir.filePath("home"));
+        env.insert("XDG_CONFIG_DIRS", dir.filePath("home"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.start(copy, {});
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QCOMPARE(err.count("cartela: message"), 1);
+        // Nothing was written for a start that ended at the library.
+        if (library != "whole")
+            QCOMPARE(QDir(dir.filePath("home")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLanguageStart)
+#include "test_language_start.moc"
