@@ -16,6 +16,11 @@ constexpr unsigned kPairBytes = 512;
 /// Names asked for one by one before all names are read at once: an opening near the top
 /// asks for few, one further down would ask for many.
 constexpr int kSingleQueryLimit = 16;
+/// Entries read from the relations file at a time: first few, then more, up to this many.
+constexpr unsigned kFirstRun = 32;
+constexpr unsigned kLongestRun = 4096;
+/// Own changes of the store that the answers kept by code page are brought up to date with.
+constexpr std::size_t kFollowedChanges = 16;
 
 /// A text value of the application's key, or empty when missing or too long for 260 bytes.
 std::string settingText(const char* valueName) {
@@ -28,14 +33,6 @@ std::string settingText(const char* valueName) {
     if (length == 0 || length >= sizeof buffer)
         return {};
     return std::string(buffer, length);
-}
-
-std::string profileText(const std::string& section, const std::string& key, const char* fallback,
-                        const std::string& path) {
-    char buffer[kTextCapacity] = {};
-    const unsigned length = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback, buffer,
-                                                     sizeof buffer, path.c_str());
-    return std::string(buffer, std::min<unsigned>(length, kTextCapacity - 1));
 }
 
 /// Store keys compare without regard to ASCII letter case.
@@ -107,7 +104,8 @@ bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
         std::uint32_t counter = 0;
         std::vector<TablesStore::Change> changes;
         const bool counted = m_store->ReadChangeCounter(counter);
-        if (counted && m_store->OwnChangesSince(m_logPosition, m_changeCounter, counter, changes)) {
+        if (counted && m_changeCounted &&
+            m_store->OwnChangesSince(m_logPosition, m_changeCounter, counter, changes)) {
             for (const TablesStore::Change& change : changes) {
                 if (!sameKey(change.key, kCodePageStoreKey))
                     continue;
@@ -118,15 +116,24 @@ bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
                         m_storedNames.erase(change.name);
                 }
             }
-            // The answers by code page are asked again (of the names, when they are all known).
-            if (!changes.empty())
+            // The answers by code page follow a few changes; after many they are asked again
+            // (of the names, when they are all known).
+            if (changes.size() > kFollowedChanges) {
                 m_stored.clear();
+            } else {
+                for (const TablesStore::Change& change : changes) {
+                    if (!sameKey(change.key, kCodePageStoreKey))
+                        continue;
+                    for (std::size_t i = 0; i < m_stored.size(); ++i)
+                        if (m_stored[i] != Stored::Unknown && m_candidates[i].repository == change.name)
+                            m_stored[i] = change.stored ? Stored::Yes : Stored::No;
+                }
+            }
         } else {
             forgetStored();
         }
-        m_changeCounter = counted ? counter : 0;
-        if (!counted)
-            forgetStored();
+        m_changeCounter = counter;
+        m_changeCounted = counted;
         m_logPosition = m_store->ChangeLogEnd();
         return true;
     }
@@ -140,24 +147,28 @@ bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
         return false;
     }
     m_tablesPath = tablesPath;
-    if (!m_store->ReadChangeCounter(m_changeCounter))
-        m_changeCounter = 0;
+    m_changeCounted = m_store->ReadChangeCounter(m_changeCounter);
     m_logPosition = m_store->ChangeLogEnd();
     return true;
 }
 
 bool CodePageEnumeration::readCandidate(std::size_t index) {
-    // The code pages run from [CodePage.1] up to the first section without "Repository".
+    // The code pages run from [CodePage.1] up to the first section without "Repository";
+    // they are read in growing runs, so that an opening near the top reads little.
     while (m_candidates.size() <= index) {
         if (m_candidatesComplete)
             return false;
-        const std::string number = std::to_string(m_candidates.size() + 1);
-        std::string repository = profileText("CodePage." + number, "Repository", "NoMore", m_relationsPath);
-        if (repository == "NoMore") {
+        const auto first = static_cast<unsigned>(m_candidates.size() + 1);
+        const unsigned run = std::clamp<unsigned>(first, kFirstRun, kLongestRun);
+        const std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
+            "CodePage.", "Repository", "NoMore", first, run, kTextCapacity, m_relationsPath.c_str());
+        if (repositories.size() < run)
             m_candidatesComplete = true;
-            return false;
-        }
-        m_candidates.push_back({profileText("CodePage", number, "Error", m_relationsPath), std::move(repository)});
+        std::vector<std::string> names =
+            GetPrivateProfileNumberedKeys("CodePage", first, static_cast<unsigned>(repositories.size()), "Error",
+                                          kTextCapacity, m_relationsPath.c_str());
+        for (std::size_t i = 0; i < repositories.size(); ++i)
+            m_candidates.push_back({std::move(names[i]), repositories[i]});
     }
     return true;
 }

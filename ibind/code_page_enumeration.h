@@ -64,6 +64,7 @@ private:
     std::unique_ptr<TablesStore> m_store;
     std::string m_tablesPath;
     std::uint32_t m_changeCounter = 0;
+    bool m_changeCounted = false; ///< m_changeCounter was read; what is known can be checked
     std::uint64_t m_logPosition = 0;
     bool m_haveAllNames = false;
     std::unordered_set<std::string> m_storedNames; ///< every stored name, when m_haveAllNames

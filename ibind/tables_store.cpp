@@ -4,20 +4,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
 
-// Journal choice: a rollback journal with synchronous=EXTRA. A rollback-journal database
-// opens and reads from a file or folder we may not write (an installed read-only store must
-// still open code pages), where WAL needs its -shm file beside the database. The journal is
-// truncated at the end of a write rather than deleted: with FULL syncing SQLite syncs the
-// truncation, so a commit is on disk when the call returns, even if the power goes right
-// after, and a write spares the creation and removal of a file (EXTRA, which adds a sync of
-// the folder after a removal, then costs nothing more). An empty journal is no hot journal.
+// Journal choice: the default rollback journal with synchronous=EXTRA. A rollback-journal
+// database opens and reads from a file or folder we may not write (an installed read-only
+// store must still open code pages), where WAL needs its -shm file beside the database.
+// EXTRA is FULL plus a sync of the folder after the journal is removed, so a commit is on
+// disk when the call returns, even if the power goes right after.
 //
 // Every write of this process is logged with the file change counter it started from, so a
 // reader that keeps what it read can tell whether the file changed only by those writes.
@@ -188,9 +185,6 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs());
     if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return refuse(sqlite3_errmsg(db));
-    if (access == Access::ReadWrite && std::getenv("CARTELA_JOURNAL_TRUNCATE") &&
-        sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return refuse(sqlite3_errmsg(db));
 
     // The first read of the file: a file that is no database, or whose header promises more

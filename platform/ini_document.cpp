@@ -31,8 +31,9 @@ std::string_view unquoted(std::string_view value) {
     return value;
 }
 
+// A plain loop: find_first_of looks up each character in the set with a call of its own.
 bool hasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
 }
 
 bool isLineEnd(char c) {
@@ -269,13 +270,23 @@ IniDocument::IniDocument(std::string text) : m_text(std::move(text)) {
 
 std::string IniDocument::text() const {
     std::string out;
-    out.reserve(m_text.size());
+    appendText(out);
+    return out;
+}
+
+std::string IniDocument::releaseText() {
+    std::string text = std::move(m_text);
+    *this = IniDocument();
+    return text;
+}
+
+void IniDocument::appendText(std::string& out) const {
+    out.reserve(out.size() + m_text.size());
     if (m_byteOrderMark)
         out.append("\xEF\xBB\xBF");
     for (const Section& section : m_sections)
         if (!section.removed)
             appendSection(out, section);
-    return out;
 }
 
 void IniDocument::appendLineEnd(std::string& out, LineEnd end) const {
@@ -355,9 +366,26 @@ void IniDocument::parseSection(const Section& section, std::vector<Line>& lines,
 void IniDocument::splitSection(const Section& section) const {
     if (section.split || section.body)
         return;
+    const char* data = m_text.data();
+    if (section.textEnd - section.textBegin > kScanLimit) {
+        // Room for a large section's lines at once: growing the tables step by step would
+        // copy them over and over.
+        std::size_t lineEnds = 1;
+        for (const char* p = data + section.textBegin; p < data + section.textEnd; ++lineEnds) {
+            p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data + section.textEnd - p)));
+            if (!p)
+                break;
+            ++p;
+        }
+        auto makeRoom = [](auto& table, std::size_t more) {
+            if (table.capacity() < table.size() + more)
+                table.reserve(std::max(2 * table.capacity(), table.size() + more));
+        };
+        makeRoom(m_lines, lineEnds);
+        makeRoom(m_entries, lineEnds);
+    }
     section.lineBegin = m_lines.size();
     section.entryBegin = m_entries.size();
-    const char* data = m_text.data();
     std::size_t index = 0;
     for (std::size_t pos = section.textBegin; pos < section.textEnd; ++index) {
         const auto [end, next] = lineBounds(data, pos, section.textEnd);
@@ -461,16 +489,23 @@ std::size_t IniDocument::findSection(std::string_view name) const {
         buildSectionIndex();
     name = trimmed(name);
     const NameEqual equal;
-    for (std::size_t candidate : {m_lastFound + 1, m_lastFound}) {
+    auto found = [this](std::size_t s) {
+        if (s != m_lastFound) {
+            m_foundBefore = m_lastFound;
+            m_lastFound = s;
+        }
+        return s;
+    };
+    for (std::size_t candidate : {m_lastFound + 1, m_lastFound, m_foundBefore + 1, m_foundBefore}) {
         if (candidate < m_sections.size() && m_sections[candidate].firstOfName &&
             equal(sectionName(m_sections[candidate]), name))
-            return m_lastFound = candidate;
+            return found(candidate);
     }
     auto nameOf = [this](std::size_t item) { return sectionName(m_sections[item]); };
     const std::size_t s = indexFind(m_sectionIndex, name, nameOf, NameHash(), equal);
     if (s == npos)
         return npos;
-    return m_lastFound = s;
+    return found(s);
 }
 
 std::size_t IniDocument::findEntry(const Section& section, std::string_view key) const {
@@ -488,9 +523,21 @@ std::size_t IniDocument::findEntry(const Section& section, std::string_view key)
         section.keyIndex = std::make_unique<NameIndex>();
         indexReserve(*section.keyIndex, entries.size(), nameOf, NameHash());
         for (std::size_t i = 0; i < entries.size(); ++i)
-            indexInsert(*section.keyIndex, i, nameOf, NameHash(), equal);
+            if (!indexInsert(*section.keyIndex, i, nameOf, NameHash(), equal))
+                section.keyIndex->unique = false;
     }
-    return indexFind(*section.keyIndex, key, nameOf, NameHash(), equal);
+    NameIndex& index = *section.keyIndex;
+    if (index.unique) {
+        // Also one further on and one back: a pass may read a key and write the one before.
+        for (std::size_t candidate :
+             {index.lastFound + 1, index.lastFound, index.lastFound + 2, index.lastFound - 1})
+            if (candidate < entries.size() && equal(keyName(entries[candidate]), key))
+                return index.lastFound = candidate;
+    }
+    const std::size_t e = indexFind(index, key, nameOf, NameHash(), equal);
+    if (e != npos)
+        index.lastFound = e;
+    return e;
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section,
@@ -590,7 +637,8 @@ void IniDocument::rebuildEntries(Section& section) {
 bool IniDocument::isSectionName(std::string_view name) {
     // "[name]" reads back as this name unless a line break, a NUL or a ']' cuts it short or
     // blanks at either end are dropped.
-    return name.find_first_of(std::string_view("\r\n\0]", 4)) == std::string_view::npos &&
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '\n' || c == '\r' || c == '\0' || c == ']'; }) &&
            trimmed(name).size() == name.size();
 }
 
@@ -638,7 +686,8 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     body.entries.push_back(*entryFor(line, at));
     if (section.keyIndex) {
         auto nameOf = [&](std::size_t item) { return keyName(section.body->entries[item]); };
-        indexInsert(*section.keyIndex, body.entries.size() - 1, nameOf, NameHash(), NameEqual());
+        if (!indexInsert(*section.keyIndex, body.entries.size() - 1, nameOf, NameHash(), NameEqual()))
+            section.keyIndex->unique = false;
     }
     return Change::Changed;
 }
@@ -831,7 +880,11 @@ IniDocument::Change IniDocument::copySectionLines(
         return changed ? Change::Changed : Change::None;
     }
 
-    std::string out;
+    // The text is built in the storage the last such change gave up: fresh memory for a large
+    // file costs more than the copying.
+    thread_local std::string spare;
+    std::string out = std::move(spare);
+    out.clear();
     out.reserve(m_text.size() + m_text.size() / 8);
     if (m_byteOrderMark)
         out.append("\xEF\xBB\xBF");
@@ -873,8 +926,12 @@ IniDocument::Change IniDocument::copySectionLines(
     if (changed) {
         // The new text read afresh is what the changes made one by one would leave.
         const LineEnd newLineEnd = m_newLineEnd;
+        std::string old = std::move(m_text);
         *this = IniDocument(std::move(out));
         m_newLineEnd = newLineEnd;
+        spare = std::move(old);
+    } else {
+        spare = std::move(out);
     }
     return changed ? Change::Changed : Change::None;
 }

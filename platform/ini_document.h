@@ -27,6 +27,11 @@ public:
 
     /// The file's bytes.
     std::string text() const;
+    /// Appends the file's bytes to `out`.
+    void appendText(std::string& out) const;
+    /// Hands over the storage of the text, for a later read to fill; the document is empty
+    /// afterwards.
+    std::string releaseText();
 
     /// The value of `key` in `section`, unquoted; empty when the section or key is missing.
     /// The view is valid until the next change.
@@ -86,6 +91,10 @@ private:
     struct NameIndex {
         std::vector<std::uint32_t> slots; ///< item + 1; 0 is a free slot
         std::size_t used = 0;
+        /// For the key index: no two key lines share a name, so the ones around the one found
+        /// last may be tried before the table, as passes read keys in file order.
+        bool unique = true;
+        std::size_t lastFound = 0;
     };
     /// The lines of a section that has been changed.
     struct Body {
@@ -167,7 +176,9 @@ private:
     /// Section names to the first live section of each; built at the first lookup.
     mutable NameIndex m_sectionIndex;
     mutable bool m_sectionIndexBuilt = false;
-    /// The section found last: passes read sections in file order, so the next lookup is
-    /// tried on it and on the one behind it before the index.
+    /// The sections found last and the one before: passes read sections in file order, maybe
+    /// going back and forth between two of them, so the next lookup is tried on these and on
+    /// the ones behind them before the index.
     mutable std::size_t m_lastFound = 0;
+    mutable std::size_t m_foundBefore = 0;
 };

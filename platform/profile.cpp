@@ -64,6 +64,10 @@ unsigned long long nextGeneration() {
 /// Everything the profile functions keep between calls.
 struct ProfileCache {
     std::unordered_map<std::string, CachedProfile> files; ///< by absolute path
+    // Storage kept from one read or write of a file to the next: fresh memory for a large
+    // file costs more than reading or writing it.
+    std::string spareText;
+    std::string written;
     // The last file used, so that a pass of lookups skips the path work.
     std::string lastPath;
     CachedProfile* lastProfile = nullptr;
@@ -90,6 +94,9 @@ std::string absolutePath(const char* path) {
 
 enum class ReadStatus { Read, Missing, Failed };
 
+/// Files from this size on are read into storage kept from an earlier copy.
+constexpr std::size_t kSpareWorthy = 64 * 1024;
+
 struct DiskRead {
     ReadStatus status = ReadStatus::Failed;
     std::string text;
@@ -97,7 +104,8 @@ struct DiskRead {
     timespec startedAt{};
 };
 
-DiskRead readFile(const std::string& path) {
+/// Reads the file at `path`; a large one into `spare`'s storage, which it then takes.
+DiskRead readFile(const std::string& path, std::string& spare) {
     DiskRead result;
     clock_gettime(CLOCK_REALTIME, &result.startedAt);
     // Non-blocking, so that a FIFO at the path cannot stop the program.
@@ -111,6 +119,10 @@ DiskRead readFile(const std::string& path) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return result;
+    }
+    if (static_cast<std::size_t>(st.st_size) >= kSpareWorthy && spare.capacity() >= static_cast<std::size_t>(st.st_size)) {
+        result.text = std::move(spare);
+        result.text.clear();
     }
     result.text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t used = 0;
@@ -157,6 +169,15 @@ bool diskMatches(const std::string& path, const CachedProfile& profile) {
     return profile.identity && S_ISREG(st.st_mode) && FileIdentity(st) == *profile.identity;
 }
 
+/// Forgets a copy, keeping its storage for the next read.
+void retire(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c) {
+    c.forgetLast();
+    std::string text = it->second.document.releaseText();
+    if (text.capacity() >= kSpareWorthy && text.capacity() > c.spareText.capacity())
+        c.spareText = std::move(text);
+    c.files.erase(it);
+}
+
 /// The copy of the file at `path`, read when needed; null when the file exists but cannot
 /// be read, so that nothing is written over a file that was never seen.
 CachedProfile* profileFor(const char* path) {
@@ -172,14 +193,13 @@ CachedProfile* profileFor(const char* path) {
         if (diskMatches(key, it->second)) {
             it->second.checkDisk = false;
         } else {
-            c.forgetLast();
-            c.files.erase(it);
+            retire(it, c);
             it = c.files.end();
         }
     }
     if (it == c.files.end()) {
         try {
-            DiskRead disk = readFile(key);
+            DiskRead disk = readFile(key, c.spareText);
             if (disk.status == ReadStatus::Failed)
                 return nullptr;
             CachedProfile profile;
@@ -206,19 +226,18 @@ CachedProfile* profileFor(const char* path) {
 bool flushEntry(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c) {
     CachedProfile& profile = it->second;
     if (profile.changed) {
-        if (!WriteFileAtomically(it->first, profile.document.text()))
+        c.written.clear();
+        profile.document.appendText(c.written);
+        if (!WriteFileAtomically(it->first, c.written))
             return false; // stays changed, for the next flush to try again
         // Just written, so its times cannot be trusted: read it afresh when next used.
-        c.forgetLast();
-        c.files.erase(it);
+        retire(it, c);
         return true;
     }
-    if (!profile.identity || identityIsTrusted(*profile.identity, profile.readAt)) {
+    if (!profile.identity || identityIsTrusted(*profile.identity, profile.readAt))
         profile.checkDisk = true;
-    } else {
-        c.forgetLast();
-        c.files.erase(it);
-    }
+    else
+        retire(it, c);
     return true;
 }
 
@@ -350,6 +369,54 @@ bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
         profile->generation = nextGeneration();
     }
     return !refused;
+}
+
+namespace {
+
+/// What GetPrivateProfileStringA leaves in a buffer of `capacity` (0: no limit).
+std::string valueText(const std::optional<std::string_view>& value, const char* defaultValue,
+                      unsigned capacity) {
+    std::string_view text = value ? *value : std::string_view(defaultValue ? defaultValue : "");
+    if (capacity > 0 && text.size() > capacity - 1)
+        text = text.substr(0, capacity - 1);
+    return std::string(text);
+}
+
+} // namespace
+
+std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, const char* key,
+                                                           const char* defaultValue, unsigned first,
+                                                           unsigned maxCount, unsigned capacity,
+                                                           const char* path) {
+    std::vector<std::string> values;
+    const CachedProfile* profile = profileFor(path);
+    const std::string fallback = valueText(std::nullopt, defaultValue, capacity);
+    std::string section = prefix ? prefix : "";
+    const std::size_t prefixLength = section.size();
+    for (unsigned n = first; values.size() < maxCount; ++n) {
+        section.resize(prefixLength);
+        section += std::to_string(n);
+        std::string value =
+            valueText(profile && key ? profile->document.value(section, key) : std::nullopt, defaultValue,
+                      capacity);
+        if (value == fallback)
+            break;
+        values.push_back(std::move(value));
+    }
+    return values;
+}
+
+std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsigned first,
+                                                       unsigned count, const char* defaultValue,
+                                                       unsigned capacity, const char* path) {
+    std::vector<std::string> values;
+    values.reserve(count);
+    const CachedProfile* profile = section ? profileFor(path) : nullptr;
+    for (unsigned i = 0; i < count; ++i)
+        values.push_back(valueText(profile ? profile->document.value(section, std::to_string(first + i))
+                                           : std::nullopt,
+                                   defaultValue, capacity));
+    return values;
 }
 
 unsigned long long ProfileGeneration(const char* path) {

@@ -21,6 +21,19 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
 bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
                                 const std::vector<std::string>& sources, const char* path);
 
+/// The scans of numbered entries in one call each, every value as GetPrivateProfileStringA
+/// with `defaultValue` and `capacity` reads it (capacity 0: whole values):
+/// key `key` of sections `prefix` followed by first, first + 1 ... in decimal, up to the first
+/// section that reads as the default (which is left out), at most `maxCount` values;
+std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, const char* key,
+                                                           const char* defaultValue, unsigned first,
+                                                           unsigned maxCount, unsigned capacity,
+                                                           const char* path);
+/// and keys first, first + 1 ... of `section`, `count` values, missing ones as the default.
+std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsigned first,
+                                                       unsigned count, const char* defaultValue,
+                                                       unsigned capacity, const char* path);
+
 /// Forgets the parsed copy of the file at `path` (every file when null), changes not yet
 /// flushed included, so that the next access reads the file from disk.
 void DropProfileCache(const char* path);

@@ -58,9 +58,10 @@ void PCCartelaDoc::RemoveRelationsEntry(int idx) {
     // copies of all steps are made at once, in one pass over the file's text.
     std::vector<std::string> targets;
     std::vector<std::string> sources;
+    // Key i + 1 is read before step i + 1 writes it, so all are read first.
+    std::vector<std::string> values = ReadNumberedKeys(m_relationsPath, idx + 1, count - idx, kNoMoreMarker, true);
     for (int i = idx; i <= count - 1; ++i) {
-        std::string value = ReadWholeValue(m_relationsPath, kCodePageListSection, std::to_string(i + 1),
-                                           kNoMoreMarker);
+        const std::string& value = values[static_cast<size_t>(i - idx)];
         if (value == kNoMoreMarker) {
             CopySections(m_relationsPath, targets, sources);
             ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);

@@ -11,9 +11,34 @@
 
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 using namespace relations;
+
+namespace {
+
+/// Whether two of the first `count` names are equal: one table of positions, open
+/// addressing, so that a long list costs one allocation.
+bool anyShared(const std::vector<std::string>& names, int count) {
+    size_t capacity = 16;
+    while (capacity < 2 * static_cast<size_t>(count))
+        capacity *= 2;
+    std::vector<int> slots(capacity, -1);
+    const std::hash<std::string_view> hash;
+    for (int i = 0; i < count; ++i) {
+        const std::string_view name = names[i];
+        for (size_t slot = hash(name) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (slots[slot] < 0) {
+                slots[slot] = i;
+                break;
+            }
+            if (names[slots[slot]] == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 // Each repair is what an opening and StoreTablesAs would do, in the same order and with the
 // same names, but the copies are written together: all pairs in one store transaction, then
@@ -25,15 +50,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
         return;
 
     // Mostly every name is distinct, and then there is nothing to do.
-    {
-        std::unordered_set<std::string_view> seen;
-        seen.reserve(static_cast<size_t>(count));
-        bool shared = false;
-        for (int i = 0; i < count && !shared; ++i)
-            shared = !seen.insert(m_repositoryNames[i]).second;
-        if (!shared)
-            return;
-    }
+    if (!anyShared(m_repositoryNames, count))
+        return;
 
     // Pairwise comparison in (q, r) order repairs, for each group of equal names taken in the
     // order of its first member, every later member in ascending order; grouping by name does

@@ -23,14 +23,21 @@ std::string ReadValue(const char* path, const std::string& section, const std::s
     return std::string(buffer, std::min<size_t>(n, capacity));
 }
 
-std::string ReadWholeValue(const char* path, const std::string& section, const std::string& key,
-                           const char* defaultValue) {
-    // Most values fit the usual capacity, which needs no buffer on the heap.
-    for (unsigned capacity = kValueCapacity;; capacity *= 16) {
-        std::string value = ReadValue(path, section, key, defaultValue, capacity);
-        if (value.size() + 1 < capacity)
-            return value;
-    }
+std::vector<std::string> ReadNumberedSections(const char* path, const std::string& key,
+                                              const char* defaultValue, int first, int maxCount) {
+    return GetPrivateProfileNumberedSections("CodePage.", key.c_str(), defaultValue,
+                                             static_cast<unsigned>(first),
+                                             maxCount < 0 ? ~0u : static_cast<unsigned>(maxCount),
+                                             kValueCapacity, path);
+}
+
+std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count,
+                                          const char* defaultValue, bool whole) {
+    if (count <= 0)
+        return {};
+    return GetPrivateProfileNumberedKeys(kCodePageListSection, static_cast<unsigned>(first),
+                                         static_cast<unsigned>(count), defaultValue,
+                                         whole ? 0 : kValueCapacity, path);
 }
 
 void WriteValue(const char* path, const std::string& section, const std::string& key,

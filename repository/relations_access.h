@@ -17,9 +17,15 @@ std::string CodePageSection(int number);
 /// One value, cut to capacity - 1 characters; `defaultValue` when missing.
 std::string ReadValue(const char* path, const std::string& section, const std::string& key,
                       const char* defaultValue, unsigned capacity = kValueCapacity);
-/// One value, however long.
-std::string ReadWholeValue(const char* path, const std::string& section, const std::string& key,
-                           const char* defaultValue);
+/// `key` of [CodePage.first], [CodePage.first+1] ... up to the first section where it reads
+/// as `defaultValue`, at most `maxCount` values, each cut as ReadValue cuts it.
+std::vector<std::string> ReadNumberedSections(const char* path, const std::string& key,
+                                              const char* defaultValue, int first = 1,
+                                              int maxCount = -1);
+/// Keys first to first + count - 1 of [CodePage], missing ones as `defaultValue`; with
+/// `whole`, however long, else cut as ReadValue cuts them.
+std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count,
+                                          const char* defaultValue, bool whole = false);
 void WriteValue(const char* path, const std::string& section, const std::string& key,
                 const std::string& value);
 /// Removes one key, or the whole section when `key` is empty.

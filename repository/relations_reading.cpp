@@ -13,18 +13,11 @@ using namespace relations;
 
 void PCCartelaDoc::ReadRelations() {
     Flush(m_relationsPath);
-    m_repositoryNames.clear();
-    for (int n = 1;; ++n) {
-        std::string repository = ReadValue(m_relationsPath, CodePageSection(n), "Repository", kNoMoreMarker);
-        if (repository == kNoMoreMarker)
-            break;
-        m_repositoryNames.push_back(std::move(repository));
-    }
+    m_repositoryNames = ReadNumberedSections(m_relationsPath, "Repository", kNoMoreMarker);
 
     m_codePageNames.clear();
     const int count = static_cast<int>(m_repositoryNames.size());
-    for (int n = 1; n <= count; ++n) {
-        std::string name = ReadValue(m_relationsPath, kCodePageListSection, std::to_string(n), kErrorMarker);
+    for (std::string& name : ReadNumberedKeys(m_relationsPath, 1, count, kErrorMarker)) {
         if (name == kErrorMarker)
             ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
         m_codePageNames.push_back(std::move(name));
@@ -49,10 +42,7 @@ namespace {
 std::string readSectionValues(const char* path, const char* key) {
     Flush(path);
     std::string result;
-    for (int n = 1;; ++n) {
-        std::string value = ReadValue(path, CodePageSection(n), key, kNoMoreMarker);
-        if (value == kNoMoreMarker)
-            break;
+    for (const std::string& value : ReadNumberedSections(path, key, kNoMoreMarker)) {
         result += value;
         result += ':';
     }

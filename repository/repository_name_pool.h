@@ -20,14 +20,25 @@ public:
     void Assign(int number, const std::string& name);
 
 private:
+    /// The numbers n for which leading part + n is in use, by leading part. Only numbers up
+    /// to one more than the count of names matter: among those one is always free. Read
+    /// from all names when first needed, then kept up to date while the count stays.
+    struct Numbers {
+        std::vector<bool> used; ///< index n
+        long long floor = 1;    ///< every number below it is in use
+    };
+
     /// Reads on from the first section not read yet, seeing assigned values first.
     void scanOn();
-    bool inUse(const std::string& name) const;
+    Numbers& numbersOf(const std::string& leading);
+    /// Marks or clears the number that `name` stands for in each leading part's numbers.
+    void note(const std::string& name, bool used);
+    void countUses();
 
     std::string m_path;
     std::vector<std::string> m_names;            ///< element k-1: [CodePage.k], up to the first gap
-    std::unordered_map<std::string, int> m_uses; ///< how many scanned sections use each name
     std::map<int, std::string> m_assigned;       ///< assigned values of sections behind the gap
-    /// By leading part: every candidate below this number is known to be in use.
-    std::unordered_map<std::string, long long> m_floor;
+    std::unordered_map<std::string, int> m_uses; ///< uses of each name, once names change
+    bool m_usesCounted = false;
+    std::unordered_map<std::string, Numbers> m_numbers;
 };

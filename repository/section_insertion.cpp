@@ -4,21 +4,19 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace {
 
-// Start of each line and of the text after the last line end; CR LF, LF and CR end a line.
-std::vector<size_t> lineStarts(std::string_view text) {
-    std::vector<size_t> starts{0};
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        if (text[i] == '\r' || text[i] == '\n')
-            starts.push_back(i + 1);
-    }
-    return starts;
+/// Where the line that starts at `pos` ends and the next one starts; CR LF, LF and CR end a
+/// line.
+size_t nextLine(std::string_view text, size_t pos) {
+    while (pos < text.size() && text[pos] != '\r' && text[pos] != '\n')
+        ++pos;
+    if (pos == text.size())
+        return pos;
+    return text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? pos + 2 : pos + 1;
 }
 
 std::string lineEndOf(std::string_view text) {
@@ -34,30 +32,46 @@ std::string lineEndOf(std::string_view text) {
 SectionInsertion InsertSectionBehind(const char* path, const std::string& previousHeader,
                                      int linesBelow, const std::string& header,
                                      const std::string& keyLines) {
+    // Storage kept from one creation to the next: fresh memory for a large file costs more
+    // than reading it.
+    thread_local std::string content;
+    thread_local std::string replaced;
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
         return SectionInsertion::OpenFailed;
-    const QByteArray content = file.readAll();
+    content.resize(static_cast<size_t>(std::max<qint64>(file.size(), 0)));
+    qint64 used = 0;
+    for (qint64 n; used < static_cast<qint64>(content.size()) &&
+                   (n = file.read(content.data() + used, static_cast<qint64>(content.size()) - used)) > 0;)
+        used += n;
+    // A file that grew while it was read is read on to its end.
+    const QByteArray rest = file.readAll();
     file.close();
-    const std::string_view text(content.constData(), static_cast<size_t>(content.size()));
+    content.resize(static_cast<size_t>(used));
+    content.append(rest.constData(), static_cast<size_t>(rest.size()));
+    const std::string_view text(content);
 
-    const std::vector<size_t> starts = lineStarts(text);
     const std::string_view bom = "\xEF\xBB\xBF";
-    size_t match = starts.size();
-    for (size_t i = 0; i < starts.size(); ++i) {
-        std::string_view line = text.substr(starts[i]);
-        if (i == 0 && line.substr(0, bom.size()) == bom)
+    size_t lineStart = 0;
+    bool found = false;
+    for (bool first = true; lineStart < text.size() || first; first = false) {
+        std::string_view line = text.substr(lineStart);
+        if (first && line.substr(0, bom.size()) == bom)
             line.remove_prefix(bom.size());
         if (line.substr(0, previousHeader.size()) == previousHeader) {
-            match = i;
+            found = true;
             break;
         }
+        if (lineStart == text.size())
+            break;
+        lineStart = nextLine(text, lineStart);
     }
-    if (match == starts.size())
+    if (!found)
         return SectionInsertion::HeaderNotFound;
 
-    const size_t behind = match + 1 + static_cast<size_t>(linesBelow);
-    const size_t pos = behind < starts.size() ? starts[behind] : text.size();
+    size_t pos = nextLine(text, lineStart);
+    for (int i = 0; i < linesBelow && pos < text.size(); ++i)
+        pos = nextLine(text, pos);
     const std::string end = lineEndOf(text);
 
     std::string inserted = end + header + end;
@@ -70,7 +84,7 @@ SectionInsertion InsertSectionBehind(const char* path, const std::string& previo
         from = to + 1;
     }
 
-    std::string replaced;
+    replaced.clear();
     replaced.reserve(text.size() + inserted.size());
     replaced.append(text.substr(0, pos)).append(inserted).append(text.substr(pos));
     return WriteFileAtomically(path, replaced) ? SectionInsertion::Inserted : SectionInsertion::WriteFailed;

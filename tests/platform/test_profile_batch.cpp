@@ -1,0 +1,188 @@
+// Moving many sections at once, and the generation that tells a reader whether the copy of a
+// file changed since it read it.
+
+#include "platform/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
+namespace {
+
+void putFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool flush(const QByteArray& path) {
+    return WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.constData());
+}
+
+QByteArray sectionLines(const QByteArray& path, const std::string& section) {
+    std::vector<char> buffer(1 << 16);
+    const unsigned n = GetPrivateProfileSectionA(section.c_str(), buffer.data(),
+                                                 static_cast<unsigned>(buffer.size()), path.constData());
+    return QByteArray(buffer.data(), static_cast<qsizetype>(n) + 1);
+}
+
+QByteArray value(const QByteArray& path, const char* section, const char* key) {
+    char buffer[260] = {};
+    const unsigned n = GetPrivateProfileStringA(section, key, "<none>", buffer, sizeof buffer, path.constData());
+    return QByteArray(buffer, static_cast<qsizetype>(n));
+}
+
+} // namespace
+
+class TestProfileBatch : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+    void cleanup() {
+        DropProfileCache(nullptr);
+        m_dir.reset();
+    }
+
+    void copiesAsOneCallAfterAnother_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::vector<std::string>>("targets");
+        QTest::addColumn<std::vector<std::string>>("sources");
+        QTest::addColumn<bool>("accepted");
+
+        const QByteArray four = "[CodePage]\r\n1=A\r\n2=B\r\n3=C\r\n4=D\r\n"
+                                "\r\n[CodePage.1]\r\nRepository=CP1\r\nBaseCharSet=1\r\n"
+                                "\r\n[CodePage.2]\r\nRepository=CP2\r\nBaseCharSet=2\r\n"
+                                "\r\n[CodePage.3]\r\nRepository=CP3\r\nBaseCharSet=3\r\n"
+                                "\r\n[CodePage.4]\r\nRepository=CP4\r\nBaseCharSet=4\r\n";
+        QTest::newRow("shifted down, as a deletion moves them")
+            << four << std::vector<std::string>{"CodePage.1", "CodePage.2", "CodePage.3"}
+            << std::vector<std::string>{"CodePage.2", "CodePage.3", "CodePage.4"} << true;
+        QTest::newRow("shifted up: every source as it was before")
+            << four << std::vector<std::string>{"CodePage.4", "CodePage.3", "CodePage.2"}
+            << std::vector<std::string>{"CodePage.3", "CodePage.2", "CodePage.1"} << true;
+        QTest::newRow("comments, blank lines and odd key lines")
+            << QByteArray("[A]\n; first\nk = v\n\n  x\n; last\n[B]\nkey=\"quoted\" \nother = 'q'\n  lone  \n")
+            << std::vector<std::string>{"A"} << std::vector<std::string>{"B"} << true;
+        QTest::newRow("target missing: added at the end")
+            << four << std::vector<std::string>{"CodePage.1", "CodePage.9"}
+            << std::vector<std::string>{"CodePage.2", "CodePage.3"} << true;
+        QTest::newRow("same target twice: the later copy stands")
+            << four << std::vector<std::string>{"CodePage.1", "CodePage.1"}
+            << std::vector<std::string>{"CodePage.2", "CodePage.3"} << true;
+        QTest::newRow("source missing: the target keeps no key line")
+            << four << std::vector<std::string>{"CodePage.2"} << std::vector<std::string>{"CodePage.7"} << true;
+        QTest::newRow("a section onto itself")
+            << QByteArray("[S]\r\n k = v \r\nj=w\r\n") << std::vector<std::string>{"S"}
+            << std::vector<std::string>{"S"} << true;
+        QTest::newRow("a target name that cannot be written")
+            << four << std::vector<std::string>{"Bad]Name", "CodePage.1"}
+            << std::vector<std::string>{"CodePage.2", "CodePage.3"} << false;
+        QTest::newRow("duplicate sections: the first is the one written")
+            << QByteArray("[A]\nk=1\n[B]\nk=2\n[A]\nk=3\n") << std::vector<std::string>{"A"}
+            << std::vector<std::string>{"B"} << true;
+        QTest::newRow("last line without a line end")
+            << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2") << std::vector<std::string>{"B", "A"}
+            << std::vector<std::string>{"A", "B"} << true;
+    }
+
+    void copiesAsOneCallAfterAnother() {
+        QFETCH(QByteArray, text);
+        QFETCH(std::vector<std::string>, targets);
+        QFETCH(std::vector<std::string>, sources);
+        QFETCH(bool, accepted);
+
+        // The same change made one section at a time, every source read first.
+        const QString oneName = m_dir->filePath("one.ini");
+        const QByteArray one = QFile::encodeName(oneName);
+        putFile(oneName, text);
+        std::vector<QByteArray> lists;
+        for (const std::string& source : sources)
+            lists.push_back(sectionLines(one, source));
+        for (size_t i = 0; i < targets.size(); ++i)
+            WritePrivateProfileSectionA(targets[i].c_str(), lists[i].constData(), one.constData());
+        QVERIFY(flush(one));
+
+        const QString batchName = m_dir->filePath("batch.ini");
+        const QByteArray batch = QFile::encodeName(batchName);
+        putFile(batchName, text);
+        QCOMPARE(CopyPrivateProfileSections(targets, sources, batch.constData()), accepted);
+        QVERIFY(flush(batch));
+        QCOMPARE(fileBytes(batchName), fileBytes(oneName));
+        QVERIFY(fileBytes(batchName) != text);
+    }
+
+    void copyBuildsOnWritesNotFlushedYet() {
+        const QString name = m_dir->filePath("pending.ini");
+        const QByteArray path = QFile::encodeName(name);
+        putFile(name, "[A]\nk=1\n\n[B]\nk=2\n");
+        QVERIFY(WritePrivateProfileStringA("B", "k", "changed", path.constData()));
+        QVERIFY(WritePrivateProfileStringA("A", "extra", "x", path.constData()));
+        QVERIFY(CopyPrivateProfileSections({"A"}, {"B"}, path.constData()));
+        // Later writes build on the copied text, with the file's own line ends.
+        QVERIFY(WritePrivateProfileStringA("A", "after", "y", path.constData()));
+        QCOMPARE(value(path, "A", "k"), QByteArray("changed"));
+        QCOMPARE(value(path, "A", "extra"), QByteArray("<none>"));
+        QVERIFY(flush(path));
+        QCOMPARE(fileBytes(name), QByteArray("[A]\nk=changed\nafter=y\n\n[B]\nk=changed\n"));
+    }
+
+    void copyThatChangesNothingWritesNothing() {
+        const QString name = m_dir->filePath("same.ini");
+        const QByteArray path = QFile::encodeName(name);
+        putFile(name, "[A]\r\nk=1\r\n[B]\r\nk=1\r\n");
+        QVERIFY(CopyPrivateProfileSections({"A"}, {"B"}, path.constData()));
+        // Were the copy taken for a change, this flush would overwrite the outside edit.
+        putFile(name, "[A]\r\nk=outside\r\n");
+        QVERIFY(flush(path));
+        QCOMPARE(fileBytes(name), QByteArray("[A]\r\nk=outside\r\n"));
+    }
+
+    void generationFollowsTheCopy() {
+        const QString name = m_dir->filePath("g.ini");
+        const QByteArray path = QFile::encodeName(name);
+        putFile(name, "[A]\r\nk=1\r\n");
+        const unsigned long long first = ProfileGeneration(path.constData());
+        QVERIFY(first != 0);
+        QCOMPARE(value(path, "A", "k"), QByteArray("1"));
+        QCOMPARE(ProfileGeneration(path.constData()), first);
+        // A write that changes nothing leaves it.
+        QVERIFY(WritePrivateProfileStringA("A", "k", "1", path.constData()));
+        QCOMPARE(ProfileGeneration(path.constData()), first);
+        QVERIFY(WritePrivateProfileStringA("A", "k", "2", path.constData()));
+        const unsigned long long written = ProfileGeneration(path.constData());
+        QVERIFY(written != first);
+        QVERIFY(CopyPrivateProfileSections({"A"}, {"Missing"}, path.constData()));
+        const unsigned long long copied = ProfileGeneration(path.constData());
+        QVERIFY(copied != written);
+        // Written out and edited outside: the file read anew is another generation.
+        QVERIFY(flush(path));
+        putFile(name, "[A]\r\nk=outside\r\n");
+        QVERIFY(flush(path));
+        const unsigned long long outside = ProfileGeneration(path.constData());
+        QVERIFY(outside != copied && outside != 0);
+        QCOMPARE(value(path, "A", "k"), QByteArray("outside"));
+        // A folder cannot be read as a file.
+        QCOMPARE(ProfileGeneration(QFile::encodeName(m_dir->path()).constData()), 0ull);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProfileBatch)
+#include "test_profile_batch.moc"
