@@ -545,14 +545,52 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
     std::size_t s = findSection(section);
     if (s == npos)
         return std::nullopt;
+    return valueIn(s, trimmed(key));
+}
+
+std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_view key) const {
     const Section& found = m_sections[s];
     if (!found.body && !found.split && found.textEnd - found.textBegin <= kScanLimit)
-        return scanValue(found, trimmed(key));
+        return scanValue(found, key);
     std::size_t e = findEntry(found, key);
     if (e == npos)
         return std::nullopt;
     const Entry& entry = entriesOf(found)[e];
     return unquoted(slice(entry.valueBegin, entry.valueLength));
+}
+
+void IniDocument::numberedValues(std::string_view prefix, std::string_view key, unsigned first,
+                                 const std::function<bool(std::optional<std::string_view>)>& take) const {
+    if (!m_sectionIndexBuilt)
+        buildSectionIndex();
+    key = trimmed(key);
+    const NameEqual equal;
+    std::string name(prefix);
+    std::size_t previous = npos;
+    for (unsigned long long n = first;; ++n) {
+        const std::string number = std::to_string(n);
+        // Mostly the section of the next number is the next one in the file.
+        std::size_t s = npos;
+        for (std::size_t next = previous + 1; previous != npos && next < m_sections.size(); ++next) {
+            const Section& candidate = m_sections[next];
+            if (candidate.removed)
+                continue;
+            const std::string_view candidateName = sectionName(candidate);
+            if (candidate.firstOfName && candidateName.size() == prefix.size() + number.size() &&
+                equal(candidateName.substr(0, prefix.size()), prefix) &&
+                candidateName.substr(prefix.size()) == number)
+                s = next;
+            break;
+        }
+        if (s == npos) {
+            name.resize(prefix.size());
+            name += number;
+            s = findSection(name);
+        }
+        previous = s;
+        if (!take(s == npos ? std::nullopt : valueIn(s, key)))
+            return;
+    }
 }
 
 std::string IniDocument::sectionNameList() const {

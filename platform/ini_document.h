@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,6 +37,12 @@ public:
     /// The value of `key` in `section`, unquoted; empty when the section or key is missing.
     /// The view is valid until the next change.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+
+    /// value(prefix + n, key) for n = first, first + 1 ... in decimal, each handed to `take`
+    /// until it returns false. Sections that follow one another in the file are found
+    /// without a lookup of their names.
+    void numberedValues(std::string_view prefix, std::string_view key, unsigned first,
+                        const std::function<bool(std::optional<std::string_view>)>& take) const;
 
     /// Zero-terminated names, one after another: every section, or every key of a section,
     /// once, spelled as in the file's first occurrence. Empty names are left out, since they
@@ -153,6 +160,8 @@ private:
 
     std::size_t findSection(std::string_view name) const;
     std::size_t findEntry(const Section& section, std::string_view key) const;
+    /// The value of a key (trimmed) in section `s`.
+    std::optional<std::string_view> valueIn(std::size_t s, std::string_view key) const;
     void buildSectionIndex() const;
     /// Registers section `s` unless a live section of its name is registered already.
     void indexSection(std::size_t s) const;

@@ -390,19 +390,17 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
                                                            const char* path) {
     std::vector<std::string> values;
     const CachedProfile* profile = profileFor(path);
+    if (!profile || !key || maxCount == 0)
+        return values;
     const std::string fallback = valueText(std::nullopt, defaultValue, capacity);
-    std::string section = prefix ? prefix : "";
-    const std::size_t prefixLength = section.size();
-    for (unsigned n = first; values.size() < maxCount; ++n) {
-        section.resize(prefixLength);
-        section += std::to_string(n);
-        std::string value =
-            valueText(profile && key ? profile->document.value(section, key) : std::nullopt, defaultValue,
-                      capacity);
-        if (value == fallback)
-            break;
-        values.push_back(std::move(value));
-    }
+    profile->document.numberedValues(prefix ? prefix : "", key, first,
+                                     [&](std::optional<std::string_view> value) {
+                                         std::string text = valueText(value, defaultValue, capacity);
+                                         if (text == fallback)
+                                             return false;
+                                         values.push_back(std::move(text));
+                                         return values.size() < maxCount;
+                                     });
     return values;
 }
 

@@ -16,22 +16,28 @@ using namespace relations;
 
 namespace {
 
-/// Whether two of the first `count` names are equal: one table of positions, open
-/// addressing, so that a long list costs one allocation.
+/// Whether two of the first `count` names are equal: one table of hashes and positions,
+/// open addressing, so that a long list costs one allocation and names are compared only
+/// when their hashes are.
 bool anyShared(const std::vector<std::string>& names, int count) {
     size_t capacity = 16;
     while (capacity < 2 * static_cast<size_t>(count))
         capacity *= 2;
-    std::vector<int> slots(capacity, -1);
-    const std::hash<std::string_view> hash;
+    struct Slot {
+        size_t hash = 0;
+        int position = -1;
+    };
+    std::vector<Slot> slots(capacity);
+    const std::hash<std::string_view> hasher;
     for (int i = 0; i < count; ++i) {
         const std::string_view name = names[i];
-        for (size_t slot = hash(name) & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-            if (slots[slot] < 0) {
-                slots[slot] = i;
+        const size_t hash = hasher(name);
+        for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+            if (slots[slot].position < 0) {
+                slots[slot] = {hash, i};
                 break;
             }
-            if (names[slots[slot]] == name)
+            if (slots[slot].hash == hash && names[slots[slot].position] == name)
                 return true;
         }
     }
