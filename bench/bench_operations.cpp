@@ -70,13 +70,6 @@ void atomicRewrite(const std::string& path) {
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-// Creating and deleting change both files durably: the relations file is replaced and a
-// pair is stored or removed, so the least they need is both writes.
-void atomicRewriteAndSyncedWrite(const std::string& relationsPath, const std::string& tablesFolder) {
-    atomicRewrite(relationsPath);
-    syncedWrite512(tablesFolder);
-}
-
 class Timed {
 public:
     template <typename F> void operator()(F&& f) {
@@ -165,9 +158,7 @@ void BM_CreateCodePage(benchmark::State& state) {
     QuietMessages quiet;
     BenchInstallation installation(static_cast<int>(state.range(0)));
     auto document = start();
-    const double baseline = medianSeconds([&] {
-        atomicRewriteAndSyncedWrite(installation.RelationsPath(), folderOf(installation.TablesPath()));
-    });
+    const double baseline = medianSeconds([&] { atomicRewrite(installation.RelationsPath()); });
     Timed timed;
     int created = 0;
     for (auto _ : state) {
@@ -183,9 +174,7 @@ void BM_DeleteFirstCodePage(benchmark::State& state) {
     BenchInstallation installation(n);
     auto document = start();
     document->SwitchToCodePage(installation.DisplayName(n));
-    const double baseline = medianSeconds([&] {
-        atomicRewriteAndSyncedWrite(installation.RelationsPath(), folderOf(installation.TablesPath()));
-    });
+    const double baseline = medianSeconds([&] { atomicRewrite(installation.RelationsPath()); });
     Timed timed;
     int refilled = 0;
     for (auto _ : state) {
