@@ -64,20 +64,8 @@ bool PCCartelaDoc::SaveTables() {
                                           "Repository", relations::kErrorMarker);
     }
     // Without an open code page or a repository name the pair has nowhere safe to go.
-    bool stored = false;
-    if (!repository.empty() && repository != relations::kErrorMarker) {
-        ByteTable pair = PairBuffer();
-        OpenTableStore();
-        if (m_tableStore) {
-            // One replacing transaction: the stored pair is the old one or the new one, never gone.
-            stored = m_tableStore->SetValue(kCodePageStoreKey, repository.c_str(), 0,
-                                            TablePairValueType, pair.data(),
-                                            static_cast<unsigned>(pair.size())) == 0;
-            if (!stored)
-                SetMessageDetail(m_tableStore->LastError());
-        }
-        CloseTableStore();
-    }
+    // One replacing transaction: the stored pair is the old one or the new one, never gone.
+    const bool stored = !repository.empty() && repository != relations::kErrorMarker && StorePairAs(repository);
     if (!stored) {
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return false;

@@ -104,6 +104,20 @@ ByteTable PCCartelaDoc::PairBuffer() const {
     return pair;
 }
 
+bool PCCartelaDoc::StorePairAs(const std::string& repository) {
+    const ByteTable pair = PairBuffer();
+    bool stored = false;
+    OpenTableStore();
+    if (m_tableStore) {
+        stored = m_tableStore->SetValue(kCodePageStoreKey, repository.c_str(), 0, TablePairValueType,
+                                        pair.data(), static_cast<unsigned>(pair.size())) == 0;
+        if (!stored)
+            SetMessageDetail(m_tableStore->LastError());
+    }
+    CloseTableStore();
+    return stored;
+}
+
 void PCCartelaDoc::AddView(PCDocumentView* view) {
     if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);

@@ -124,6 +124,9 @@ public:
 
 private:
     ByteTable PairBuffer() const;
+    /// Writes the document's pair under `repository` in one replacing transaction; false
+    /// (with the store's reason as message detail) when the store did not take it.
+    bool StorePairAs(const std::string& repository);
     bool WriteRelationsFlush();
     void RefreshFrameCodePageList();
 

@@ -83,17 +83,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // (base not found, or its own save refused) leaves other tables in the document.
     if (m_currentIndex != idx || IsModified())
         return;
-    ByteTable pair = PairBuffer();
-    bool stored = false;
-    OpenTableStore();
-    if (m_tableStore) {
-        stored = m_tableStore->SetValue(kCodePageStoreKey, newRepository.c_str(), 0, TablePairValueType,
-                                        pair.data(), static_cast<unsigned>(pair.size())) == 0;
-        if (!stored)
-            SetMessageDetail(m_tableStore->LastError());
-    }
-    CloseTableStore();
-    if (!stored) {
+    if (!StorePairAs(newRepository)) {
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         UpdateAllViews();
         return;

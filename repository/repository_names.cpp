@@ -17,19 +17,7 @@ std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
 }
 
 bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {
-    bool stored = false;
-    if (ShownTableSize() > 0 && m_currentIndex > 0) {
-        ByteTable pair = PairBuffer();
-        OpenTableStore();
-        if (m_tableStore) {
-            stored = m_tableStore->SetValue(kCodePageStoreKey, repositoryName.c_str(), 0,
-                                            TablePairValueType, pair.data(),
-                                            static_cast<unsigned>(pair.size())) == 0;
-            if (!stored)
-                SetMessageDetail(m_tableStore->LastError());
-        }
-        CloseTableStore();
-    }
+    const bool stored = ShownTableSize() > 0 && m_currentIndex > 0 && StorePairAs(repositoryName);
     if (!stored) {
         // The relations file keeps pointing at the pair that is really stored.
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
