@@ -112,21 +112,18 @@ void PCCartelaDoc::CheckRepositoryNames() {
     }
     CloseTableStore();
     if (!stored) {
-        // Each repair reports its failed store, and the relations file keeps pointing at the
-        // pairs that really are stored.
-        for (size_t i = 0; i < repairs.size(); ++i) {
-            if (!detail.empty())
-                SetMessageDetail(detail);
-            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        }
+        // One message for the whole batch; the relations file keeps pointing at the pairs
+        // that really are stored.
+        if (!detail.empty())
+            SetMessageDetail(detail);
+        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return;
     }
 
     for (const Repair& repair : repairs)
         WriteValue(m_relationsPath, CodePageSection(repair.r + 1), "Repository", repair.fresh);
     if (!Flush(m_relationsPath)) {
-        for (size_t i = 0; i < repairs.size(); ++i)
-            ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return;
     }
     for (const Repair& repair : repairs)

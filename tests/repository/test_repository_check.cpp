@@ -119,9 +119,9 @@ private Q_SLOTS:
         auto document = StartDocument();
         SetImmutable(locked, false);
         QVERIFY(document);
-        // Each of the three repairs reports the write that failed.
+        // The three repairs are written together: one message says the write failed.
         const int failed = storeRefuses ? res::IDS_SAVE_FAILED : res::IDS_RELATIONS_WRITE_FAILED;
-        QCOMPARE(messages.Ids(), std::vector<int>(3, failed));
+        QCOMPARE(messages.Ids(), std::vector<int>{failed});
         QCOMPARE(fixture.ReadRelations(), relationsBefore);
         for (size_t i = 0; i < before.size(); ++i)
             QCOMPARE(document->RepositoryNameAt(static_cast<int>(i) + 1), before[i]);
