@@ -344,6 +344,11 @@ void IniDocument::parseSection(const Section& section, std::vector<Line>& lines,
         entries.assign(splitEntries.begin(), splitEntries.end());
         return;
     }
+    appendSectionLines(section, lines, entries);
+}
+
+void IniDocument::appendSectionLines(const Section& section, std::vector<Line>& lines,
+                                     std::vector<Entry>& entries) const {
     const char* data = m_text.data();
     std::size_t index = 0;
     for (std::size_t pos = section.textBegin; pos < section.textEnd; ++index) {
@@ -351,6 +356,8 @@ void IniDocument::parseSection(const Section& section, std::vector<Line>& lines,
         Line line{pos, end - pos, LineEnd::None};
         if (end < next)
             line.end = next - end == 2 ? LineEnd::CrLf : data[end] == '\r' ? LineEnd::Cr : LineEnd::Lf;
+        // The header line is no key line, and key lines before the first header belong to
+        // no section.
         if (index > 0 && section.hasHeader) {
             const Parsed parsed = parseLine(lineText(line));
             if (parsed.kind == Parsed::Kind::Key)
@@ -386,24 +393,7 @@ void IniDocument::splitSection(const Section& section) const {
     }
     section.lineBegin = m_lines.size();
     section.entryBegin = m_entries.size();
-    std::size_t index = 0;
-    for (std::size_t pos = section.textBegin; pos < section.textEnd; ++index) {
-        const auto [end, next] = lineBounds(data, pos, section.textEnd);
-        Line line{pos, end - pos, LineEnd::None};
-        if (end < next)
-            line.end = next - end == 2 ? LineEnd::CrLf : data[end] == '\r' ? LineEnd::Cr : LineEnd::Lf;
-        // The header line is no key line, and key lines before the first header belong to
-        // no section.
-        if (index > 0 && section.hasHeader) {
-            const Parsed parsed = parseLine(lineText(line));
-            if (parsed.kind == Parsed::Kind::Key)
-                m_entries.push_back(Entry{index, pos + parsed.nameBegin, parsed.nameLength,
-                                          pos + parsed.valueBegin, parsed.valueLength,
-                                          parsed.hasEquals});
-        }
-        m_lines.push_back(line);
-        pos = next;
-    }
+    appendSectionLines(section, m_lines, m_entries);
     section.lineCount = m_lines.size() - section.lineBegin;
     section.entryCount = m_entries.size() - section.entryBegin;
     section.split = true;

@@ -139,6 +139,9 @@ private:
     std::string_view keyName(const Entry& entry) const;
     /// Splits the section's text into lines and key lines, once.
     void splitSection(const Section& section) const;
+    /// Appends the section's lines, and its key lines as entries, to the two tables.
+    void appendSectionLines(const Section& section, std::vector<Line>& lines,
+                            std::vector<Entry>& entries) const;
     std::span<const Line> linesOf(const Section& section) const;
     std::span<const Entry> entriesOf(const Section& section) const;
     Body& bodyOf(Section& section);
