@@ -94,17 +94,22 @@ void FixtureInstallation::WriteInterfaceConfig(const std::string& text) {
     writeFile(Root() + "/install/cartela.ini", QByteArray::fromStdString(text));
 }
 
+std::string FixtureInstallation::KeyLines(const FixtureCodePage& page) {
+    return "Repository=" + page.repository + "\r\nBaseCharSet=" + std::to_string(page.baseCharSet) +
+           "\r\nCodePageNumber=" + std::to_string(page.codePageNumber) +
+           "\r\nIND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
+}
+
+std::string FixtureInstallation::SectionText(int number, const FixtureCodePage& page) {
+    return "\r\n[CodePage." + std::to_string(number) + "]\r\n" + KeyLines(page);
+}
+
 std::string FixtureInstallation::RelationsText(const std::vector<FixtureCodePage>& pages) {
     std::string text = "[CodePage]\r\n";
     for (size_t i = 0; i < pages.size(); ++i)
         text += std::to_string(i + 1) + "=\"" + pages[i].displayName + "\"\r\n";
-    for (size_t i = 0; i < pages.size(); ++i) {
-        text += "\r\n[CodePage." + std::to_string(i + 1) + "]\r\n";
-        text += "Repository=" + pages[i].repository + "\r\n";
-        text += "BaseCharSet=" + std::to_string(pages[i].baseCharSet) + "\r\n";
-        text += "CodePageNumber=" + std::to_string(pages[i].codePageNumber) + "\r\n";
-        text += "IND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
-    }
+    for (size_t i = 0; i < pages.size(); ++i)
+        text += SectionText(static_cast<int>(i) + 1, pages[i]);
     return text;
 }
 

@@ -39,6 +39,10 @@ public:
                           int globalRegistry = -1);
     void WriteInterfaceConfig(const std::string& text);
 
+    /// The five key lines of a code page's section, CR LF line ends.
+    static std::string KeyLines(const FixtureCodePage& page);
+    /// An empty line and code page `number`'s section: its header and five key lines.
+    static std::string SectionText(int number, const FixtureCodePage& page);
     /// The relations file in the layout the program writes, CR LF line ends.
     static std::string RelationsText(const std::vector<FixtureCodePage>& pages);
     void WriteRelations(const std::string& text);

@@ -15,8 +15,7 @@ const FixtureCodePage kLatin{"Latin (37)", "CP037", 37, 819};
 const FixtureCodePage kGerman{"German (273)", "CP273", 273, 819};
 
 std::string keyLines(const std::string& repository, int charSet, int number) {
-    return "Repository=" + repository + "\r\nBaseCharSet=" + std::to_string(charSet) +
-           "\r\nCodePageNumber=" + std::to_string(number) + "\r\nIND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
+    return FixtureInstallation::KeyLines({"", repository, number, charSet});
 }
 
 } // namespace

@@ -16,12 +16,6 @@ const FixtureCodePage kB{"B (273)", "CP273", 273, 819};
 const FixtureCodePage kC{"C (500)", "CP500", 500, 1252};
 const FixtureCodePage kD{"D (871)", "CP871", 871, 1252};
 
-std::string sectionText(int n, const FixtureCodePage& page) {
-    return "\r\n[CodePage." + std::to_string(n) + "]\r\nRepository=" + page.repository +
-           "\r\nBaseCharSet=" + std::to_string(page.baseCharSet) + "\r\nCodePageNumber=" +
-           std::to_string(page.codePageNumber) + "\r\nIND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
-}
-
 // What the file holds after a deletion: values that moved lose their quotes, the sections
 // keep their places, and the empty line that stood before the last section stays.
 std::string afterDeletion(const std::vector<FixtureCodePage>& kept, int firstMoved) {
@@ -31,7 +25,7 @@ std::string afterDeletion(const std::vector<FixtureCodePage>& kept, int firstMov
         text += std::to_string(i + 1) + "=" + (moved ? kept[i].displayName : "\"" + kept[i].displayName + "\"") + "\r\n";
     }
     for (size_t i = 0; i < kept.size(); ++i)
-        text += sectionText(static_cast<int>(i) + 1, kept[i]);
+        text += FixtureInstallation::SectionText(static_cast<int>(i) + 1, kept[i]);
     return text + "\r\n";
 }
 

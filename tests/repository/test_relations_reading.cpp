@@ -12,9 +12,7 @@
 namespace {
 
 std::string section(int n, const std::string& repository, int number = 37, int charSet = 819) {
-    return "\r\n[CodePage." + std::to_string(n) + "]\r\nRepository=" + repository +
-           "\r\nBaseCharSet=" + std::to_string(charSet) + "\r\nCodePageNumber=" + std::to_string(number) +
-           "\r\nIND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
+    return FixtureInstallation::SectionText(n, {"", repository, number, charSet});
 }
 
 std::vector<std::string> names(const PCCartelaDoc& document) {
