@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -70,24 +71,28 @@ void atomicRewrite(const std::string& path) {
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
+// The median of the timed runs: on a shared machine a few runs take far longer than the rest,
+// and the baseline is a median too.
 class Timed {
 public:
     template <typename F> void operator()(F&& f) {
         auto start = Clock::now();
         f();
-        m_total += Clock::now() - start;
-        ++m_runs;
+        m_times.push_back(seconds(Clock::now() - start));
     }
-    void Report(benchmark::State& state, double baseline) const {
-        const double mean = m_runs ? seconds(m_total) / m_runs : 0;
-        state.counters["op_ms"] = mean * 1e3;
+    void Report(benchmark::State& state, double baseline) {
+        double median = 0;
+        if (!m_times.empty()) {
+            std::nth_element(m_times.begin(), m_times.begin() + m_times.size() / 2, m_times.end());
+            median = m_times[m_times.size() / 2];
+        }
+        state.counters["op_ms"] = median * 1e3;
         state.counters["baseline_ms"] = baseline * 1e3;
-        state.counters["ratio"] = baseline > 0 ? mean / baseline : 0;
+        state.counters["ratio"] = baseline > 0 ? median / baseline : 0;
     }
 
 private:
-    Clock::duration m_total{};
-    long m_runs = 0;
+    std::vector<double> m_times;
 };
 
 // Messages would mean the benchmark measured a failure.

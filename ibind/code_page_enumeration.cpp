@@ -16,9 +16,9 @@ constexpr unsigned kPairBytes = 512;
 /// Names asked for one by one before all names are read at once: an opening near the top
 /// asks for few, one further down would ask for many.
 constexpr int kSingleQueryLimit = 16;
-/// Entries read from the relations file at a time: first few, then more, up to this many.
+/// Entries read from the relations file first; a walk past them reads all the others at
+/// once, since each reading passes over the whole file.
 constexpr unsigned kFirstRun = 32;
-constexpr unsigned kLongestRun = 4096;
 /// Own changes of the store that the answers kept by code page are brought up to date with.
 constexpr std::size_t kFollowedChanges = 16;
 
@@ -154,12 +154,12 @@ bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
 
 bool CodePageEnumeration::readCandidate(std::size_t index) {
     // The code pages run from [CodePage.1] up to the first section without "Repository";
-    // they are read in growing runs, so that an opening near the top reads little.
+    // an opening near the top reads only the first few.
     while (m_candidates.size() <= index) {
         if (m_candidatesComplete)
             return false;
         const auto first = static_cast<unsigned>(m_candidates.size() + 1);
-        const unsigned run = std::clamp<unsigned>(first, kFirstRun, kLongestRun);
+        const unsigned run = first == 1 ? kFirstRun : ~0u;
         const std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
             "CodePage.", "Repository", "NoMore", first, run, kTextCapacity, m_relationsPath.c_str());
         if (repositories.size() < run)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace {
@@ -42,16 +43,31 @@ bool isLineEnd(char c) {
 
 /// Where the line that starts at `pos` ends, and where the next one starts.
 std::pair<std::size_t, std::size_t> lineBounds(const char* data, std::size_t pos, std::size_t size) {
-    std::size_t end = pos;
-    // Most bytes are above CR, and so no line end, which one comparison tells.
-    while (end < size && (static_cast<unsigned char>(data[end]) > '\r' || !isLineEnd(data[end])))
-        ++end;
-    if (end == size)
-        return {end, end};
-    return {end, data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? end + 2 : end + 1};
+    // memchr goes through many bytes at a time; a CR before the LF ends the line there,
+    // alone or as part of CR LF.
+    const auto* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+    const std::size_t limit = lf ? static_cast<std::size_t>(lf - data) : size;
+    if (const auto* cr = static_cast<const char*>(std::memchr(data + pos, '\r', limit - pos))) {
+        const std::size_t end = static_cast<std::size_t>(cr - data);
+        return {end, end + 1 == limit && lf ? end + 2 : end + 1};
+    }
+    return {limit, lf ? limit + 1 : limit};
 }
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+/// The number a key name spells in plain decimal ("0", "17", not "017" or "+1"), or kNone.
+std::size_t keyNumber(std::string_view name) {
+    if (name.empty() || name.size() > 9 || (name[0] == '0' && name.size() > 1))
+        return kNone;
+    std::size_t number = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9')
+            return kNone;
+        number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return number;
+}
 
 // Open addressing with linear probing over item numbers; `nameOf(item)` gives an item's name
 // and `hashOf(name)` its hash, so the table holds nothing but the numbers.
@@ -498,6 +514,21 @@ std::size_t IniDocument::findSection(std::string_view name) const {
     return found(s);
 }
 
+IniDocument::KeyIndex& IniDocument::keyIndexOf(const Section& section,
+                                                std::span<const Entry> entries) const {
+    if (!section.keyIndex) {
+        section.keyIndex = std::make_unique<KeyIndex>();
+        std::vector<std::uint32_t>& byNumber = section.keyIndex->byNumber;
+        byNumber.assign(entries.size(), 0);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::size_t number = keyNumber(keyName(entries[i]));
+            if (number < byNumber.size() && byNumber[number] == 0)
+                byNumber[number] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    return *section.keyIndex;
+}
+
 std::size_t IniDocument::findEntry(const Section& section, std::string_view key) const {
     key = trimmed(key);
     const NameEqual equal;
@@ -508,15 +539,20 @@ std::size_t IniDocument::findEntry(const Section& section, std::string_view key)
                 return i;
         return npos;
     }
+    KeyIndex& keys = keyIndexOf(section, entries);
+    // Every key line of a number below the table's size is in it, the first of each number.
+    if (const std::size_t number = keyNumber(key); number < keys.byNumber.size())
+        return keys.byNumber[number] == 0 ? npos : keys.byNumber[number] - 1;
+
     auto nameOf = [&](std::size_t item) { return keyName(entries[item]); };
-    if (!section.keyIndex) {
-        section.keyIndex = std::make_unique<NameIndex>();
-        indexReserve(*section.keyIndex, entries.size(), nameOf, NameHash());
+    NameIndex& index = keys.names;
+    if (!keys.hashed) {
+        keys.hashed = true;
+        indexReserve(index, entries.size(), nameOf, NameHash());
         for (std::size_t i = 0; i < entries.size(); ++i)
-            if (!indexInsert(*section.keyIndex, i, nameOf, NameHash(), equal))
-                section.keyIndex->unique = false;
+            if (!indexInsert(index, i, nameOf, NameHash(), equal))
+                index.unique = false;
     }
-    NameIndex& index = *section.keyIndex;
     if (index.unique) {
         // Also one further on and one back: a pass may read a key and write the one before.
         for (std::size_t candidate :
@@ -549,38 +585,91 @@ std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_
     return unquoted(slice(entry.valueBegin, entry.valueLength));
 }
 
+std::size_t IniDocument::findSectionOnce(std::string_view name) const {
+    if (m_sectionIndexBuilt)
+        return findSection(name);
+    // One lookup does not pay for the index: the first live section of the name is the one.
+    name = trimmed(name);
+    const NameEqual equal;
+    for (std::size_t s = 1; s < m_sections.size(); ++s)
+        if (m_sections[s].hasHeader && !m_sections[s].removed && equal(sectionName(m_sections[s]), name))
+            return s;
+    return npos;
+}
+
 void IniDocument::numberedValues(std::string_view prefix, std::string_view key, unsigned first,
+                                 unsigned count,
                                  const std::function<bool(std::optional<std::string_view>)>& take) const {
-    if (!m_sectionIndexBuilt)
-        buildSectionIndex();
     key = trimmed(key);
     const NameEqual equal;
-    std::string name(prefix);
-    std::size_t previous = npos;
-    for (unsigned long long n = first;; ++n) {
-        const std::string number = std::to_string(n);
-        // Mostly the section of the next number is the next one in the file.
-        std::size_t s = npos;
-        for (std::size_t next = previous + 1; previous != npos && next < m_sections.size(); ++next) {
-            const Section& candidate = m_sections[next];
-            if (candidate.removed)
-                continue;
-            const std::string_view candidateName = sectionName(candidate);
-            if (candidate.firstOfName && candidateName.size() == prefix.size() + number.size() &&
-                equal(candidateName.substr(0, prefix.size()), prefix) &&
-                candidateName.substr(prefix.size()) == number)
-                s = next;
-            break;
+    // One pass in file order: the first section of a number is the one that counts, and in a
+    // file whose sections come in order each is handed on as it is met, so that a short run
+    // reads only the sections it takes. Sections met before their turn wait here.
+    const unsigned long long end = static_cast<unsigned long long>(first) + count;
+    unsigned long long next = first;
+    std::map<unsigned long long, std::optional<std::string_view>> early;
+    for (std::size_t s = 1; s < m_sections.size() && next < end; ++s) {
+        const Section& section = m_sections[s];
+        if (!section.hasHeader || section.removed || section.nameLength <= prefix.size())
+            continue;
+        const std::string_view name = sectionName(section);
+        if (!equal(name.substr(0, prefix.size()), prefix))
+            continue;
+        const std::size_t number = keyNumber(name.substr(prefix.size()));
+        if (number == kNone || number < next || number >= end)
+            continue;
+        if (number > next) {
+            early.try_emplace(number, valueIn(s, key));
+            continue;
         }
-        if (s == npos) {
-            name.resize(prefix.size());
-            name += number;
-            s = findSection(name);
-        }
-        previous = s;
-        if (!take(s == npos ? std::nullopt : valueIn(s, key)))
+        if (!take(valueIn(s, key)))
             return;
+        for (++next; !early.empty() && early.begin()->first == next; ++next) {
+            const std::optional<std::string_view> value = early.begin()->second;
+            early.erase(early.begin());
+            if (!take(value))
+                return;
+        }
     }
+    if (next < end)
+        take(std::nullopt);
+}
+
+void IniDocument::numberedKeyValues(std::string_view section, unsigned first, unsigned count,
+                                    const std::function<void(std::optional<std::string_view>)>& take) const {
+    const std::size_t s = findSectionOnce(section);
+    if (s == npos) {
+        for (unsigned i = 0; i < count; ++i)
+            take(std::nullopt);
+        return;
+    }
+    const Section& found = m_sections[s];
+    if (found.body || found.split || count <= kLinearLookupLimit) {
+        for (unsigned i = 0; i < count; ++i)
+            take(valueIn(s, std::to_string(static_cast<unsigned long long>(first) + i)));
+        return;
+    }
+    // Read as it stands, in one pass that stops when every number asked for is found:
+    // splitting a large section for one reading would cost more than the reading.
+    std::vector<std::optional<std::string_view>> values(count);
+    unsigned missing = count;
+    const char* data = m_text.data();
+    std::size_t pos = lineBounds(data, found.nameBegin + found.nameLength, found.textEnd).second;
+    while (missing > 0 && pos < found.textEnd) {
+        const auto [end, next] = lineBounds(data, pos, found.textEnd);
+        const Parsed parsed = parseLine(slice(pos, end - pos));
+        if (parsed.kind == Parsed::Kind::Key) {
+            const std::size_t number = keyNumber(slice(pos + parsed.nameBegin, parsed.nameLength));
+            if (number != kNone && number >= first && number - first < count &&
+                !values[number - first]) {
+                values[number - first] = unquoted(slice(pos + parsed.valueBegin, parsed.valueLength));
+                --missing;
+            }
+        }
+        pos = next;
+    }
+    for (const auto& value : values)
+        take(value);
 }
 
 std::string IniDocument::sectionNameList() const {
@@ -713,9 +802,14 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     body.lines.insert(body.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
     body.entries.push_back(*entryFor(line, at));
     if (section.keyIndex) {
+        const std::size_t added = body.entries.size() - 1;
+        std::vector<std::uint32_t>& byNumber = section.keyIndex->byNumber;
+        if (const std::size_t number = keyNumber(key); number < byNumber.size() && byNumber[number] == 0)
+            byNumber[number] = static_cast<std::uint32_t>(added + 1);
         auto nameOf = [&](std::size_t item) { return keyName(section.body->entries[item]); };
-        if (!indexInsert(*section.keyIndex, body.entries.size() - 1, nameOf, NameHash(), NameEqual()))
-            section.keyIndex->unique = false;
+        if (section.keyIndex->hashed &&
+            !indexInsert(section.keyIndex->names, added, nameOf, NameHash(), NameEqual()))
+            section.keyIndex->names.unique = false;
     }
     return Change::Changed;
 }

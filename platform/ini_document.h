@@ -38,11 +38,13 @@ public:
     /// The view is valid until the next change.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 
-    /// value(prefix + n, key) for n = first, first + 1 ... in decimal, each handed to `take`
-    /// until it returns false. Sections that follow one another in the file are found
-    /// without a lookup of their names.
-    void numberedValues(std::string_view prefix, std::string_view key, unsigned first,
+    /// value(prefix + n, key) for n = first ... first + count - 1 in decimal, each handed to
+    /// `take` until it returns false; read in one pass over the sections.
+    void numberedValues(std::string_view prefix, std::string_view key, unsigned first, unsigned count,
                         const std::function<bool(std::optional<std::string_view>)>& take) const;
+    /// value(section, n) for n = first ... first + count - 1 in decimal, each handed to `take`.
+    void numberedKeyValues(std::string_view section, unsigned first, unsigned count,
+                           const std::function<void(std::optional<std::string_view>)>& take) const;
 
     /// Zero-terminated names, one after another: every section, or every key of a section,
     /// once, spelled as in the file's first occurrence. Empty names are left out, since they
@@ -103,6 +105,15 @@ private:
         bool unique = true;
         std::size_t lastFound = 0;
     };
+    /// The key lines of a large section by name. Numbered keys ("1", "2" ...) are found by
+    /// their number, so a section such as [CodePage] needs no hashing of its names; the
+    /// table of names is made at the first lookup of another name.
+    struct KeyIndex {
+        /// number -> first key line of that number + 1, for numbers below the line count
+        std::vector<std::uint32_t> byNumber;
+        NameIndex names;
+        bool hashed = false;
+    };
     /// The lines of a section that has been changed.
     struct Body {
         std::vector<Line> lines;
@@ -125,7 +136,7 @@ private:
         mutable std::size_t entryBegin = 0, entryCount = 0;
         std::unique_ptr<Body> body;
         /// Key name to first entry, for large sections; null until needed and after a change.
-        mutable std::unique_ptr<NameIndex> keyIndex;
+        mutable std::unique_ptr<KeyIndex> keyIndex;
     };
 
     struct Parsed;
@@ -162,7 +173,11 @@ private:
     void appendLineEnd(std::string& out, LineEnd end) const;
 
     std::size_t findSection(std::string_view name) const;
+    /// findSection for a single lookup: a scan while the section index is not built.
+    std::size_t findSectionOnce(std::string_view name) const;
     std::size_t findEntry(const Section& section, std::string_view key) const;
+    /// The section's key index, made when first needed.
+    KeyIndex& keyIndexOf(const Section& section, std::span<const Entry> entries) const;
     /// The value of a key (trimmed) in section `s`.
     std::optional<std::string_view> valueIn(std::size_t s, std::string_view key) const;
     void buildSectionIndex() const;

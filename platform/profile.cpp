@@ -393,7 +393,7 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
     if (!profile || !key || maxCount == 0)
         return values;
     const std::string fallback = valueText(std::nullopt, defaultValue, capacity);
-    profile->document.numberedValues(prefix ? prefix : "", key, first,
+    profile->document.numberedValues(prefix ? prefix : "", key, first, maxCount,
                                      [&](std::optional<std::string_view> value) {
                                          std::string text = valueText(value, defaultValue, capacity);
                                          if (text == fallback)
@@ -410,10 +410,13 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
     std::vector<std::string> values;
     values.reserve(count);
     const CachedProfile* profile = section ? profileFor(path) : nullptr;
-    for (unsigned i = 0; i < count; ++i)
-        values.push_back(valueText(profile ? profile->document.value(section, std::to_string(first + i))
-                                           : std::nullopt,
-                                   defaultValue, capacity));
+    if (!profile) {
+        values.assign(count, valueText(std::nullopt, defaultValue, capacity));
+        return values;
+    }
+    profile->document.numberedKeyValues(section, first, count, [&](std::optional<std::string_view> value) {
+        values.push_back(valueText(value, defaultValue, capacity));
+    });
     return values;
 }
 

@@ -155,6 +155,75 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(name), QByteArray("[A]\r\nk=outside\r\n"));
     }
 
+    // The batch readers must give what reading one value at a time gives, also for the odd
+    // lines a hand-edited file holds and for sections changed but not flushed.
+    void numberedReadsAgreeWithSingleReads_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("changeFirst");
+
+        QByteArray large = "[CodePage]\r\n";
+        for (int n = 1; n <= 40; ++n)
+            large += QByteArray::number(n) + "=\"Name " + QByteArray::number(n) + "\"\r\n";
+        // Odd key lines among them: only a plain decimal name is number n.
+        large += "01=leading zero\r\n+2=sign\r\n 3 = spaced \r\n5=second of five\r\n"
+                 "; 6=comment\r\n7\r\n";
+        large += QByteArray("8=a\0hidden\r\n", 12);
+        large += "9=lone CR\r10='single'\r\n";
+        QByteArray tail;
+        for (int n = 1; n <= 12; ++n)
+            tail += "\r\n[CodePage." + QByteArray::number(n) + "]\r\nRepository=R" + QByteArray::number(n) +
+                    "\r\n";
+        QTest::newRow("large list with odd lines") << large + tail << false;
+        QTest::newRow("large list, changed before reading") << large + tail << true;
+        QTest::newRow("sections out of order, duplicates and case")
+            << QByteArray("[CodePage]\n2=B\n1=A\n2=later\n3=C\n"
+                          "[codepage.2]\nrepository=lower\n[CodePage.1]\nRepository=one\n"
+                          "[CodePage.2]\nRepository=upper\n[CodePage.03]\nRepository=zero\n"
+                          "[CodePage.3]\nBaseCharSet=1\n[CodePage.4]\nRepository=four\n")
+            << false;
+        QTest::newRow("gap in the sections") << QByteArray("[CodePage.1]\nRepository=a\n[CodePage.3]\nRepository=c\n")
+                                             << false;
+        QTest::newRow("no such sections") << QByteArray("[Other]\nk=v\n") << false;
+    }
+
+    void numberedReadsAgreeWithSingleReads() {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, changeFirst);
+        const QString name = m_dir->filePath("numbered.ini");
+        const QByteArray path = QFile::encodeName(name);
+        putFile(name, text);
+        if (changeFirst) {
+            QVERIFY(WritePrivateProfileStringA("CodePage", "41", "added", path.constData()));
+            QVERIFY(WritePrivateProfileStringA("CodePage.13", "Repository", "R13", path.constData()));
+        }
+
+        const unsigned first = 1, count = 45, capacity = 8;
+        const std::vector<std::string> keys =
+            GetPrivateProfileNumberedKeys("CodePage", first, count, "<none>", capacity, path.constData());
+        QCOMPARE(keys.size(), size_t(count));
+        for (unsigned i = 0; i < count; ++i) {
+            char buffer[capacity] = {};
+            const std::string key = std::to_string(first + i);
+            const unsigned n = GetPrivateProfileStringA("CodePage", key.c_str(), "<none>", buffer, capacity, path.constData());
+            QCOMPARE(QByteArray::fromStdString(keys[i]), QByteArray(buffer, static_cast<qsizetype>(n)));
+        }
+
+        for (unsigned from : {1u, 2u}) {
+            const std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
+                "CodePage.", "Repository", "NoMore", from, ~0u, 260, path.constData());
+            std::vector<std::string> expected;
+            for (unsigned n = from;; ++n) {
+                char buffer[260] = {};
+                const std::string section = "CodePage." + std::to_string(n);
+                GetPrivateProfileStringA(section.c_str(), "Repository", "NoMore", buffer, sizeof buffer, path.constData());
+                if (std::string(buffer) == "NoMore")
+                    break;
+                expected.emplace_back(buffer);
+            }
+            QCOMPARE(repositories, expected);
+        }
+    }
+
     void generationFollowsTheCopy() {
         const QString name = m_dir->filePath("g.ini");
         const QByteArray path = QFile::encodeName(name);
