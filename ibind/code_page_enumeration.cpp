@@ -68,9 +68,10 @@ int CodePageEnumeration::Rewind() {
     if (relationsPath != m_relationsPath || generation != m_relationsGeneration || generation == 0) {
         m_relationsPath = relationsPath;
         m_relationsGeneration = generation;
+        // The answers of the store stay: each holds for the repository name it was given for,
+        // which the candidate at its place will mostly have again.
         m_candidates.clear();
         m_candidatesComplete = false;
-        m_stored.clear();
     }
     if (!syncStore(tablesPath))
         return 1;
@@ -124,9 +125,9 @@ bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
                 for (const TablesStore::Change& change : changes) {
                     if (!sameKey(change.key, kCodePageStoreKey))
                         continue;
-                    for (std::size_t i = 0; i < m_stored.size(); ++i)
-                        if (m_stored[i] != Stored::Unknown && m_candidates[i].repository == change.name)
-                            m_stored[i] = change.stored ? Stored::Yes : Stored::No;
+                    for (Answer& answer : m_stored)
+                        if (answer.stored != Stored::Unknown && answer.repository == change.name)
+                            answer.stored = change.stored ? Stored::Yes : Stored::No;
                 }
             }
         } else {
@@ -174,9 +175,10 @@ bool CodePageEnumeration::readCandidate(std::size_t index) {
 }
 
 bool CodePageEnumeration::isStored(std::size_t index) {
-    if (index < m_stored.size() && m_stored[index] != Stored::Unknown)
-        return m_stored[index] == Stored::Yes;
     const std::string& repository = m_candidates[index].repository;
+    if (index < m_stored.size() && m_stored[index].stored != Stored::Unknown &&
+        m_stored[index].repository == repository)
+        return m_stored[index].stored == Stored::Yes;
     bool stored = false;
     if (m_haveAllNames) {
         stored = m_storedNames.count(repository) > 0;
@@ -198,8 +200,8 @@ bool CodePageEnumeration::isStored(std::size_t index) {
         stored = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), nullptr, 0) >= 0;
     }
     if (m_stored.size() <= index)
-        m_stored.resize(std::max(index + 1, m_candidates.size()), Stored::Unknown);
-    m_stored[index] = stored ? Stored::Yes : Stored::No;
+        m_stored.resize(std::max(index + 1, m_candidates.size()));
+    m_stored[index] = {repository, stored ? Stored::Yes : Stored::No};
     return stored;
 }
 

@@ -68,7 +68,11 @@ private:
     std::uint64_t m_logPosition = 0;
     bool m_haveAllNames = false;
     std::unordered_set<std::string> m_storedNames; ///< every stored name, when m_haveAllNames
-    std::vector<Stored> m_stored;                  ///< the answers so far, by candidate
+    struct Answer {
+        std::string repository;
+        Stored stored = Stored::Unknown;
+    };
+    std::vector<Answer> m_stored; ///< the answers so far, by candidate place
     int m_singleQueries = 0;
 
     // The listing.

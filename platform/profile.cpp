@@ -420,6 +420,23 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
     return values;
 }
 
+ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<bool(std::string& text)>& edit) {
+    if (!profileFor(path))
+        return ProfileTextEdit::Unreadable;
+    ProfileCache& c = cache();
+    auto it = c.files.find(absolutePath(path));
+    std::string& text = c.written;
+    text.clear();
+    it->second.document.appendText(text);
+    if (!edit(text))
+        return ProfileTextEdit::Declined;
+    if (!WriteFileAtomically(it->first, text))
+        return ProfileTextEdit::WriteFailed;
+    // Just written: its times cannot be trusted, so the next access reads it afresh.
+    retire(it, c);
+    return ProfileTextEdit::Written;
+}
+
 unsigned long long ProfileGeneration(const char* path) {
     const CachedProfile* profile = profileFor(path);
     return profile ? profile->generation : 0;

@@ -3,6 +3,7 @@
 // A null pointer stands for an absent argument. Results count characters copied,
 // without the terminating zero.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
 std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsigned first,
                                                        unsigned count, const char* defaultValue,
                                                        unsigned capacity, const char* path);
+
+enum class ProfileTextEdit { Written, Declined, Unreadable, WriteFailed };
+/// Hands `edit` the whole text of the file as the profile functions hold it, changes not yet
+/// flushed included; when `edit` returns true, the text it leaves is written atomically in
+/// their place (Written), and the next access reads the file anew. Declined when `edit`
+/// returns false, Unreadable when the file exists but cannot be read; after either, and after
+/// WriteFailed, the held copy and the disk are as they were.
+ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<bool(std::string& text)>& edit);
 
 /// Forgets the parsed copy of the file at `path` (every file when null), changes not yet
 /// flushed included, so that the next access reads the file from disk.

@@ -39,44 +39,49 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     const std::string displayName = request.name + " (" + std::to_string(request.codePageNumber) + ")";
     const std::string section = CodePageSection(n);
 
-    // The display name goes first: until its section exists the count stops below it, so an
-    // interrupted creation leaves no half code page behind.
-    WriteValue(m_relationsPath, kCodePageListSection, std::to_string(n), "\"" + displayName + "\"");
-    if (!WriteRelationsFlush()) {
-        Remove(m_relationsPath, kCodePageListSection, std::to_string(n));
-        return;
-    }
-    m_repositoryNames.push_back(newRepository);
-    m_codePageNames.push_back(displayName);
-
+    // The display name and the section reach the file in one atomic write: an interrupted
+    // creation leaves the file as it was or with the whole code page listed.
+    const std::string key = std::to_string(n);
+    WriteValue(m_relationsPath, kCodePageListSection, key, "\"" + displayName + "\"");
     const std::vector<SectionKey> keys = newSectionKeys(newRepository, request);
     SectionInsertion insertion = SectionInsertion::HeaderNotFound;
     if (n >= 2) {
         std::string keyLines;
-        for (const SectionKey& key : keys)
-            keyLines += std::string(key.key) + "=" + key.value + "\n";
+        for (const SectionKey& sectionKey : keys)
+            keyLines += std::string(sectionKey.key) + "=" + sectionKey.value + "\n";
         keyLines.pop_back();
         insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]",
                                         kKeyLinesPerSection, "[" + section + "]", keyLines);
     }
     switch (insertion) {
     case SectionInsertion::OpenFailed:
+        // The name alone goes to the file, where the count stops below it.
+        if (!WriteRelationsFlush()) {
+            DropProfileCache(m_relationsPath);
+            return;
+        }
+        m_repositoryNames.push_back(newRepository);
+        m_codePageNames.push_back(displayName);
         ShowMessage(res::IDS_RELATIONS_EDIT_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return;
     case SectionInsertion::WriteFailed:
+        // Nothing of the code page stays behind for a later write to carry to the file.
+        DropProfileCache(m_relationsPath);
         ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return;
     case SectionInsertion::Inserted:
-        // The edit went around the profile functions: make the next read see the disk.
-        DropProfileCache(m_relationsPath);
         break;
     case SectionInsertion::HeaderNotFound:
-        for (const SectionKey& key : keys)
-            WriteValue(m_relationsPath, section, key.key, key.value);
-        if (!WriteRelationsFlush())
+        for (const SectionKey& sectionKey : keys)
+            WriteValue(m_relationsPath, section, sectionKey.key, sectionKey.value);
+        if (!WriteRelationsFlush()) {
+            DropProfileCache(m_relationsPath);
             return;
+        }
         break;
     }
+    m_repositoryNames.push_back(newRepository);
+    m_codePageNames.push_back(displayName);
 
     OpenCodePageAt(idx, true);
     // Copy only what the store holds for the base: an opening that did not go through
