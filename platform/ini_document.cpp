@@ -762,24 +762,65 @@ bool IniDocument::isSectionName(std::string_view name) {
 IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::string_view keyArg,
                                           std::string_view value) {
     const std::string_view name = trimmed(sectionArg);
-    const std::string_view key = trimmed(keyArg);
-    if (!isSectionName(name) || hasLineBreak(key) || hasLineBreak(value))
+    if (!isSectionName(name))
         return Change::Refused;
-    std::string text = std::string(key) + "=" + std::string(value);
-    Parsed lineParsed = parseLine(text);
-    if (lineParsed.kind != Parsed::Kind::Key || lineParsed.nameLength != key.size())
+    std::string text;
+    if (!writable(trimmed(keyArg), value, text))
         return Change::Refused;
-
     std::size_t s = findSection(name);
     if (s == npos) {
         addSection(name);
         s = m_sections.size() - 1;
     }
+    return setValueIn(s, trimmed(keyArg), value, text);
+}
+
+IniDocument::Change IniDocument::setValues(
+    std::string_view sectionArg, const std::vector<std::pair<std::string, std::string>>& values,
+    bool& refused) {
+    refused = false;
+    const std::string_view name = trimmed(sectionArg);
+    if (!isSectionName(name)) {
+        refused = !values.empty();
+        return Change::None;
+    }
+    std::string text;
+    bool changed = false;
+    // One lookup for them all: writing keys adds no section, so it stays where it is.
+    std::size_t s = npos;
+    for (const auto& [keyArg, value] : values) {
+        const std::string_view key = trimmed(keyArg);
+        if (!writable(key, value, text)) {
+            refused = true;
+            continue;
+        }
+        if (s == npos) {
+            s = findSectionOnce(name);
+            if (s == npos) {
+                addSection(name);
+                s = m_sections.size() - 1;
+            }
+        }
+        changed = setValueIn(s, key, value, text) == Change::Changed || changed;
+    }
+    return changed ? Change::Changed : Change::None;
+}
+
+bool IniDocument::writable(std::string_view key, std::string_view value, std::string& text) {
+    if (hasLineBreak(key) || hasLineBreak(value))
+        return false;
+    text.assign(key).append("=").append(value);
+    const Parsed parsed = parseLine(text);
+    return parsed.kind == Parsed::Kind::Key && parsed.nameLength == key.size();
+}
+
+IniDocument::Change IniDocument::setValueIn(std::size_t s, std::string_view key,
+                                            std::string_view value, std::string& text) {
     Section& section = m_sections[s];
     if (std::size_t e = findEntry(section, key); e != npos) {
         const Entry found = entriesOf(section)[e];
         // The key keeps its spelling in the file.
-        text = std::string(keyName(found)) + "=" + std::string(value);
+        text.assign(keyName(found)).append("=").append(value);
         const Line old = linesOf(section)[found.line];
         if (lineText(old) == text)
             return Change::None;

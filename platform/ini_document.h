@@ -59,6 +59,10 @@ public:
     /// line of its section; a missing section is added at the end. Refused when the line
     /// written would not read back as this key and value (a line break, an '=' in the key).
     Change setValue(std::string_view section, std::string_view key, std::string_view value);
+    /// setValue for each (key, value) in turn; a pair that would be refused is left out and
+    /// sets `refused`, the others are made all the same.
+    Change setValues(std::string_view section,
+                     const std::vector<std::pair<std::string, std::string>>& values, bool& refused);
     Change removeKey(std::string_view section, std::string_view key);
     /// Removes the section with its header line.
     Change removeSection(std::string_view section);
@@ -184,6 +188,10 @@ private:
     /// Registers section `s` unless a live section of its name is registered already.
     void indexSection(std::size_t s) const;
     void addSection(std::string_view name);
+    /// Whether "key=value" reads back as this key and value; leaves that line in `text`.
+    static bool writable(std::string_view key, std::string_view value, std::string& text);
+    /// setValue in section `s`, with `text` as scratch storage.
+    Change setValueIn(std::size_t s, std::string_view key, std::string_view value, std::string& text);
     void rebuildEntries(Section& section);
     /// Gives the last line of the file a line end before anything is added behind it.
     void endLastLine();

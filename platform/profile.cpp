@@ -326,6 +326,22 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     return change != IniDocument::Change::Refused;
 }
 
+bool WritePrivateProfileStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& values,
+                                const char* path) {
+    if (!section)
+        return false;
+    CachedProfile* profile = profileFor(path);
+    if (!profile)
+        return false;
+    bool refused = false;
+    if (profile->document.setValues(section, values, refused) == IniDocument::Change::Changed) {
+        profile->changed = true;
+        profile->generation = nextGeneration();
+    }
+    return !refused;
+}
+
 unsigned GetPrivateProfileSectionA(const char* section, char* buffer, unsigned capacity,
                                    const char* path) {
     if (!buffer || capacity == 0)

@@ -22,6 +22,13 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
 bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
                                 const std::vector<std::string>& sources, const char* path);
 
+/// WritePrivateProfileStringA(section, key, value, path) for each (key, value) in turn, with
+/// one lookup of the section for them all. False when a pair cannot be written (the others
+/// are).
+bool WritePrivateProfileStrings(const char* section,
+                                const std::vector<std::pair<std::string, std::string>>& values,
+                                const char* path);
+
 /// The scans of numbered entries in one call each, every value as GetPrivateProfileStringA
 /// with `defaultValue` and `capacity` reads it (capacity 0: whole values):
 /// key `key` of sections `prefix` followed by first, first + 1 ... in decimal, up to the first

@@ -42,7 +42,6 @@ void PCCartelaDoc::DeleteCodePage(std::string name) {
         ShowMessage(res::IDS_REMOVE_TABLES_FAILED, MessageIcon::Error, MessageButtons::Ok);
     }
     CloseTableStore();
-
     RemoveRelationsEntry(idx);
     m_codePageNames.erase(m_codePageNames.begin() + (idx - 1));
     m_repositoryNames.erase(m_repositoryNames.begin() + (idx - 1));
@@ -55,24 +54,30 @@ void PCCartelaDoc::RemoveRelationsEntry(int idx) {
     const int count = CodePageCount();
     // Each step copies [CodePage] value i + 1 to key i and the key lines of [CodePage.i+1]
     // to [CodePage.i]; a section is copied before its own step overwrites it, so the section
-    // copies of all steps are made at once, in one pass over the file's text.
+    // copies of all steps are made at once, in one pass over the file's text. The [CodePage]
+    // keys are written after that pass, which parses the text anew, so that they and the
+    // removals below work on one parse.
     std::vector<std::string> targets;
     std::vector<std::string> sources;
     // Key i + 1 is read before step i + 1 writes it, so all are read first.
     std::vector<std::string> values = ReadNumberedKeys(m_relationsPath, idx + 1, count - idx, kNoMoreMarker, true);
-    for (int i = idx; i <= count - 1; ++i) {
-        const std::string& value = values[static_cast<size_t>(i - idx)];
-        if (value == kNoMoreMarker) {
-            CopySections(m_relationsPath, targets, sources);
-            ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
-            WriteRelationsFlush();
-            return;
-        }
-        WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), quotedIfNeeded(value));
-        targets.push_back(CodePageSection(i));
-        sources.push_back(CodePageSection(i + 1));
+    int moved = 0;
+    while (moved < count - idx && values[static_cast<size_t>(moved)] != kNoMoreMarker) {
+        targets.push_back(CodePageSection(idx + moved));
+        sources.push_back(CodePageSection(idx + moved + 1));
+        ++moved;
     }
     CopySections(m_relationsPath, targets, sources);
+    std::vector<std::pair<std::string, std::string>> names;
+    names.reserve(static_cast<size_t>(moved));
+    for (int i = 0; i < moved; ++i)
+        names.emplace_back(std::to_string(idx + i), quotedIfNeeded(values[static_cast<size_t>(i)]));
+    WriteValues(m_relationsPath, kCodePageListSection, names);
+    if (moved < count - idx) {
+        ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
+        WriteRelationsFlush();
+        return;
+    }
     Remove(m_relationsPath, CodePageSection(count));
     Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
     WriteRelationsFlush();

@@ -45,6 +45,11 @@ void WriteValue(const char* path, const std::string& section, const std::string&
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path);
 }
 
+void WriteValues(const char* path, const std::string& section,
+                 const std::vector<std::pair<std::string, std::string>>& values) {
+    WritePrivateProfileStrings(section.c_str(), values, path);
+}
+
 void Remove(const char* path, const std::string& section, const std::string& key) {
     WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), nullptr, path);
 }

@@ -28,6 +28,9 @@ std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count
                                           const char* defaultValue, bool whole = false);
 void WriteValue(const char* path, const std::string& section, const std::string& key,
                 const std::string& value);
+/// WriteValue for each (key, value) of one section, in one call.
+void WriteValues(const char* path, const std::string& section,
+                 const std::vector<std::pair<std::string, std::string>>& values);
 /// Removes one key, or the whole section when `key` is empty.
 void Remove(const char* path, const std::string& section, const std::string& key = {});
 /// Gives each section of `targets` the key lines of the section at the same place in

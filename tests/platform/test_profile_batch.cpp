@@ -12,6 +12,8 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+Q_DECLARE_METATYPE(KeyValues)
 
 namespace {
 
@@ -153,6 +155,50 @@ private Q_SLOTS:
         putFile(name, "[A]\r\nk=outside\r\n");
         QVERIFY(flush(path));
         QCOMPARE(fileBytes(name), QByteArray("[A]\r\nk=outside\r\n"));
+    }
+
+    void writesManyAsOneCallAfterAnother_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<KeyValues>("values");
+        QTest::addColumn<bool>("accepted");
+
+        QByteArray list = "[CodePage]\r\n";
+        for (int n = 1; n <= 12; ++n)
+            list += QByteArray::number(n) + "=\"Name " + QByteArray::number(n) + "\"\r\n";
+        list += "\r\n[CodePage.1]\r\nRepository=R1\r\n";
+        QTest::newRow("renumbered down, as a deletion does")
+            << list << KeyValues{{"1", "\"Name 2\""}, {"2", "\"Name 3\""}, {"3", "\" Padded \""}} << true;
+        QTest::newRow("new keys after the last key line, spelling of old ones kept")
+            << QByteArray("[S]\nKey=1\n\n[T]\nx=1\n") << KeyValues{{"key", "2"}, {"new", "3"}, {"newer", "4"}}
+            << true;
+        QTest::newRow("missing section added at the end")
+            << QByteArray("[A]\r\nk=1") << KeyValues{{"k", "2"}, {"j", "3"}} << true;
+        QTest::newRow("a pair that cannot be written is left out")
+            << list << KeyValues{{"1", "a"}, {"bad=key", "b"}, {"2", "line\nbreak"}, {"3", "c"}} << false;
+        QTest::newRow("the same key twice: the later value stands")
+            << list << KeyValues{{"4", "first"}, {"4", "second"}} << true;
+    }
+
+    void writesManyAsOneCallAfterAnother() {
+        QFETCH(QByteArray, text);
+        QFETCH(KeyValues, values);
+        QFETCH(bool, accepted);
+        const char* section = text.startsWith("[CodePage]") ? "CodePage" : text.startsWith("[A]") ? "B" : "S";
+
+        const QString oneName = m_dir->filePath("one.ini");
+        const QByteArray one = QFile::encodeName(oneName);
+        putFile(oneName, text);
+        for (const auto& [key, value] : values)
+            WritePrivateProfileStringA(section, key.c_str(), value.c_str(), one.constData());
+        QVERIFY(flush(one));
+
+        const QString batchName = m_dir->filePath("batch.ini");
+        const QByteArray batch = QFile::encodeName(batchName);
+        putFile(batchName, text);
+        QCOMPARE(WritePrivateProfileStrings(section, values, batch.constData()), accepted);
+        QVERIFY(flush(batch));
+        QCOMPARE(fileBytes(batchName), fileBytes(oneName));
+        QVERIFY(fileBytes(batchName) != text);
     }
 
     // The batch readers must give what reading one value at a time gives, also for the odd
