@@ -42,6 +42,8 @@ public:
     /// `take` until it returns false; read in one pass over the sections.
     void numberedValues(std::string_view prefix, std::string_view key, unsigned first, unsigned count,
                         const std::function<bool(std::optional<std::string_view>)>& take) const;
+    /// How many sections the file has, the text before the first header counted as one.
+    std::size_t sectionCount() const { return m_sections.size(); }
     /// value(section, n) for n = first ... first + count - 1 in decimal, each handed to `take`.
     void numberedKeyValues(std::string_view section, unsigned first, unsigned count,
                            const std::function<void(std::optional<std::string_view>)>& take) const;

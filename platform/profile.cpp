@@ -121,8 +121,9 @@ DiskRead readFile(const std::string& path, std::string& spare) {
         return result;
     }
     if (static_cast<std::size_t>(st.st_size) >= kSpareWorthy && spare.capacity() >= static_cast<std::size_t>(st.st_size)) {
+        // Its bytes are overwritten by the read; only a part beyond them would be filled.
         result.text = std::move(spare);
-        result.text.clear();
+        result.text.resize(std::min(result.text.size(), static_cast<std::size_t>(st.st_size)));
     }
     result.text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t used = 0;
@@ -409,6 +410,7 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
     if (!profile || !key || maxCount == 0)
         return values;
     const std::string fallback = valueText(std::nullopt, defaultValue, capacity);
+    values.reserve(std::min<std::size_t>(maxCount, profile->document.sectionCount()));
     profile->document.numberedValues(prefix ? prefix : "", key, first, maxCount,
                                      [&](std::optional<std::string_view> value) {
                                          std::string text = valueText(value, defaultValue, capacity);

@@ -17,6 +17,7 @@ void PCCartelaDoc::ReadRelations() {
 
     m_codePageNames.clear();
     const int count = static_cast<int>(m_repositoryNames.size());
+    m_codePageNames.reserve(static_cast<size_t>(count));
     for (std::string& name : ReadNumberedKeys(m_relationsPath, 1, count, kErrorMarker)) {
         if (name == kErrorMarker)
             ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
