@@ -491,8 +491,15 @@ void IniDocument::buildSectionIndex() const {
 }
 
 std::size_t IniDocument::findSection(std::string_view name) const {
-    if (!m_sectionIndexBuilt)
+    if (!m_sectionIndexBuilt) {
+        // A few lookups in a fresh copy cost less as scans than the index would; a pass of
+        // many soon has it built.
+        if (m_scannedLookups < kScannedLookupLimit) {
+            ++m_scannedLookups;
+            return findSectionOnce(name);
+        }
         buildSectionIndex();
+    }
     name = trimmed(name);
     const NameEqual equal;
     auto found = [this](std::size_t s) {

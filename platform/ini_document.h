@@ -203,6 +203,8 @@ private:
     static constexpr std::size_t kLinearLookupLimit = 8;
     /// Unsplit sections up to this many bytes are scanned for a key instead of split.
     static constexpr std::size_t kScanLimit = 512;
+    /// Section lookups made by a scan before the section index is built.
+    static constexpr unsigned kScannedLookupLimit = 8;
 
     std::string m_text; ///< the file as read, followed by the text of lines written since
     bool m_byteOrderMark = false;
@@ -213,6 +215,8 @@ private:
     /// Section names to the first live section of each; built at the first lookup.
     mutable NameIndex m_sectionIndex;
     mutable bool m_sectionIndexBuilt = false;
+    /// Lookups answered by a scan while the index was not built.
+    mutable unsigned m_scannedLookups = 0;
     /// The sections found last and the one before: passes read sections in file order, maybe
     /// going back and forth between two of them, so the next lookup is tried on these and on
     /// the ones behind them before the index.
