@@ -25,17 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-template <typename F> double medianSeconds(F&& f, int runs = 15) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        f();
-        times.push_back(seconds(Clock::now() - start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Baselines: the cheapest way to do the I/O each operation needs.
 void readAndSplit(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -71,28 +60,35 @@ void atomicRewrite(const std::string& path) {
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-// The median of the timed runs: on a shared machine a few runs take far longer than the rest,
-// and the baseline is a median too.
+// Each iteration times the baseline and then the operation, so that both see the machine as
+// it is at that moment; each is reported as the median of its runs, since on a shared machine
+// a few runs take far longer than the rest.
 class Timed {
 public:
-    template <typename F> void operator()(F&& f) {
-        auto start = Clock::now();
-        f();
-        m_times.push_back(seconds(Clock::now() - start));
-    }
-    void Report(benchmark::State& state, double baseline) {
-        double median = 0;
-        if (!m_times.empty()) {
-            std::nth_element(m_times.begin(), m_times.begin() + m_times.size() / 2, m_times.end());
-            median = m_times[m_times.size() / 2];
-        }
-        state.counters["op_ms"] = median * 1e3;
+    template <typename F> void Baseline(F&& f) { m_baseline.push_back(timeOf(f)); }
+    template <typename F> void operator()(F&& f) { m_operation.push_back(timeOf(f)); }
+    void Report(benchmark::State& state) {
+        const double operation = median(m_operation);
+        const double baseline = median(m_baseline);
+        state.counters["op_ms"] = operation * 1e3;
         state.counters["baseline_ms"] = baseline * 1e3;
-        state.counters["ratio"] = baseline > 0 ? median / baseline : 0;
+        state.counters["ratio"] = baseline > 0 ? operation / baseline : 0;
     }
 
 private:
-    std::vector<double> m_times;
+    template <typename F> static double timeOf(F&& f) {
+        auto start = Clock::now();
+        f();
+        return seconds(Clock::now() - start);
+    }
+    static double median(std::vector<double>& times) {
+        if (times.empty())
+            return 0;
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2];
+    }
+    std::vector<double> m_baseline;
+    std::vector<double> m_operation;
 };
 
 // Messages would mean the benchmark measured a failure.
@@ -116,20 +112,15 @@ std::unique_ptr<PCCartelaDoc> start() {
 void BM_StartOfRun(benchmark::State& state) {
     QuietMessages quiet;
     BenchInstallation installation(static_cast<int>(state.range(0)));
-    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
     Timed timed;
     for (auto _ : state) {
+        timed.Baseline([&] { readAndSplit(installation.RelationsPath()); });
         // A real start is a new process: nothing parsed yet.
-        state.PauseTiming();
         DropProfileCache(installation.RelationsPath().c_str());
-        state.ResumeTiming();
         std::unique_ptr<PCCartelaDoc> document;
         timed([&] { document = start(); });
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
     }
-    timed.Report(state, baseline);
+    timed.Report(state);
 }
 
 void BM_SwitchToLast(benchmark::State& state) {
@@ -137,11 +128,12 @@ void BM_SwitchToLast(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     BenchInstallation installation(n);
     auto document = start();
-    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
     Timed timed;
-    for (auto _ : state)
+    for (auto _ : state) {
+        timed.Baseline([&] { readAndSplit(installation.RelationsPath()); });
         timed([&] { document->SwitchToCodePage(installation.DisplayName(n)); });
-    timed.Report(state, baseline);
+    }
+    timed.Report(state);
 }
 
 void BM_SaveTables(benchmark::State& state) {
@@ -149,28 +141,28 @@ void BM_SaveTables(benchmark::State& state) {
     BenchInstallation installation(static_cast<int>(state.range(0)));
     auto document = start();
     const std::string folder = folderOf(installation.TablesPath());
-    const double baseline = medianSeconds([&] { syncedWrite512(folder); });
     Timed timed;
     int value = 0;
     for (auto _ : state) {
+        timed.Baseline([&] { syncedWrite512(folder); });
         document->SetShownEntry(0x41, ++value);
         timed([&] { benchmark::DoNotOptimize(document->SaveTables()); });
     }
-    timed.Report(state, baseline);
+    timed.Report(state);
 }
 
 void BM_CreateCodePage(benchmark::State& state) {
     QuietMessages quiet;
     BenchInstallation installation(static_cast<int>(state.range(0)));
     auto document = start();
-    const double baseline = medianSeconds([&] { atomicRewrite(installation.RelationsPath()); });
     Timed timed;
     int created = 0;
     for (auto _ : state) {
+        timed.Baseline([&] { atomicRewrite(installation.RelationsPath()); });
         NewCodePageRequest request{installation.DisplayName(1), "Bench" + std::to_string(++created), 1252, 37};
         timed([&] { document->CreateCodePage(request); });
     }
-    timed.Report(state, baseline);
+    timed.Report(state);
 }
 
 void BM_DeleteFirstCodePage(benchmark::State& state) {
@@ -179,46 +171,43 @@ void BM_DeleteFirstCodePage(benchmark::State& state) {
     BenchInstallation installation(n);
     auto document = start();
     document->SwitchToCodePage(installation.DisplayName(n));
-    const double baseline = medianSeconds([&] { atomicRewrite(installation.RelationsPath()); });
     Timed timed;
     int refilled = 0;
     for (auto _ : state) {
+        timed.Baseline([&] { atomicRewrite(installation.RelationsPath()); });
         const std::string first = document->CodePageNameAt(1);
         timed([&] { document->DeleteCodePage(first); });
         // Keep the count: a copy of the open code page takes the deleted one's place.
-        state.PauseTiming();
         document->CreateCodePage({document->CurrentName(), "Refill" + std::to_string(++refilled), 1252, 37});
-        state.ResumeTiming();
     }
-    timed.Report(state, baseline);
+    timed.Report(state);
 }
 
 void BM_CheckDistinct(benchmark::State& state) {
     QuietMessages quiet;
     BenchInstallation installation(static_cast<int>(state.range(0)));
     auto document = start();
-    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
     Timed timed;
-    for (auto _ : state)
+    for (auto _ : state) {
+        timed.Baseline([&] { readAndSplit(installation.RelationsPath()); });
         timed([&] { document->CheckRepositoryNames(); });
-    timed.Report(state, baseline);
+    }
+    timed.Report(state);
 }
 
 void BM_CheckShared(benchmark::State& state) {
     QuietMessages quiet;
     BenchInstallation installation(static_cast<int>(state.range(0)), 10);
     auto document = start();
-    const double baseline = medianSeconds([&] { readAndSplit(installation.RelationsPath()); });
     Timed timed;
     for (auto _ : state) {
+        timed.Baseline([&] { readAndSplit(installation.RelationsPath()); });
         // Back to the shared names the generated file has.
-        state.PauseTiming();
         installation.ResetRelations();
         document->ReadRelations();
-        state.ResumeTiming();
         timed([&] { document->CheckRepositoryNames(); });
     }
-    timed.Report(state, baseline);
+    timed.Report(state);
 }
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond); }

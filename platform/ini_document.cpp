@@ -228,7 +228,7 @@ IniDocument::Parsed IniDocument::parseLine(std::string_view line) {
     return parsed;
 }
 
-IniDocument::IniDocument(std::string text) : m_text(std::move(text)) {
+IniDocument::IniDocument(std::string text) : m_text(std::move(text)), m_readSize(m_text.size()) {
     std::size_t start = 0;
     if (m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         m_byteOrderMark = true;
@@ -1099,6 +1099,7 @@ IniDocument::Change IniDocument::copySectionLines(
         std::string old = std::move(m_text);
         *this = IniDocument(std::move(out));
         m_newLineEnd = newLineEnd;
+        m_readKept = false;
         spare = std::move(old);
     } else {
         spare = std::move(out);

@@ -30,6 +30,12 @@ public:
     std::string text() const;
     /// Appends the file's bytes to `out`.
     void appendText(std::string& out) const;
+    /// The file's bytes as they were read; none once a change has replaced the whole text.
+    std::optional<std::string_view> readText() const {
+        if (!m_readKept)
+            return std::nullopt;
+        return std::string_view(m_text).substr(0, m_readSize);
+    }
     /// Hands over the storage of the text, for a later read to fill; the document is empty
     /// afterwards.
     std::string releaseText();
@@ -207,6 +213,8 @@ private:
     static constexpr unsigned kScannedLookupLimit = 8;
 
     std::string m_text; ///< the file as read, followed by the text of lines written since
+    std::size_t m_readSize = 0; ///< how much of m_text is the file as read
+    bool m_readKept = true;     ///< m_text still begins with the file as read
     bool m_byteOrderMark = false;
     LineEnd m_newLineEnd = LineEnd::CrLf; ///< the file's first line end; CR LF for a new file
     mutable std::vector<Line> m_lines;    ///< lines of split, unchanged sections

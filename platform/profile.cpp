@@ -229,6 +229,11 @@ bool flushEntry(std::unordered_map<std::string, CachedProfile>::iterator it, Pro
     if (profile.changed) {
         c.written.clear();
         profile.document.appendText(c.written);
+        // Changes that undo one another leave the file as it was read: nothing to write.
+        if (profile.identity && profile.document.readText() == std::string_view(c.written)) {
+            profile.changed = false;
+            return flushEntry(it, c);
+        }
         if (!WriteFileAtomically(it->first, c.written))
             return false; // stays changed, for the next flush to try again
         // Just written, so its times cannot be trusted: read it afresh when next used.

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(std::vector<std::string>)
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 Q_DECLARE_METATYPE(KeyValues)
@@ -155,6 +157,29 @@ private Q_SLOTS:
         putFile(name, "[A]\r\nk=outside\r\n");
         QVERIFY(flush(path));
         QCOMPARE(fileBytes(name), QByteArray("[A]\r\nk=outside\r\n"));
+    }
+
+    // A list written back as it was (the recent list at every exit) leaves the file alone.
+    void undoneChangesWriteNothing() {
+        const QString name = m_dir->filePath("mru.ini");
+        const QByteArray path = QFile::encodeName(name);
+        const QByteArray text = "\xEF\xBB\xBF[MRU]\r\nfile1=Alpha (37)\r\nfile2=Beta\r\n";
+        putFile(name, text);
+        struct stat before {};
+        QCOMPARE(::stat(name.toLocal8Bit().constData(), &before), 0);
+        QVERIFY(WritePrivateProfileStringA("MRU", nullptr, nullptr, path.constData()));
+        QVERIFY(WritePrivateProfileStringA("MRU", "file1", "Alpha (37)", path.constData()));
+        QVERIFY(WritePrivateProfileStringA("MRU", "file2", "Beta", path.constData()));
+        QVERIFY(flush(path));
+        struct stat after {};
+        QCOMPARE(::stat(name.toLocal8Bit().constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // an atomic rewrite would give a new inode
+        QCOMPARE(fileBytes(name), text);
+
+        // A real change after it is written.
+        QVERIFY(WritePrivateProfileStringA("MRU", "file2", "Gamma", path.constData()));
+        QVERIFY(flush(path));
+        QCOMPARE(fileBytes(name), QByteArray("\xEF\xBB\xBF[MRU]\r\nfile1=Alpha (37)\r\nfile2=Gamma\r\n"));
     }
 
     void writesManyAsOneCallAfterAnother_data() {
