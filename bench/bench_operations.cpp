@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +23,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Freed memory is kept for reuse, so that neither the baseline nor the operation pays page
+// faults for fresh memory, which cost some microseconds each on a virtual machine and would
+// otherwise decide the figures by what each run happened to free before it.
+const bool kMemoryKept = [] {
+    return mallopt(M_MMAP_THRESHOLD, 256 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+}();
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 

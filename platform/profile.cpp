@@ -128,9 +128,12 @@ DiskRead readFile(const std::string& path, std::string& spare) {
     result.text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t used = 0;
     for (;;) {
-        if (used == result.text.size())
-            result.text.resize(used + 65536);
-        ssize_t n = ::read(fd, result.text.data() + used, result.text.size() - used);
+        // Once the size fstat gave is read, a small read tells whether the file grew since,
+        // without making room (and copying all of it) for the growth first.
+        char more[4096];
+        const bool full = used == result.text.size();
+        ssize_t n = full ? ::read(fd, more, sizeof more)
+                         : ::read(fd, result.text.data() + used, result.text.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -139,6 +142,8 @@ DiskRead readFile(const std::string& path, std::string& spare) {
         }
         if (n == 0)
             break;
+        if (full)
+            result.text.append(more, static_cast<std::size_t>(n));
         used += static_cast<std::size_t>(n);
     }
     result.text.resize(used);
