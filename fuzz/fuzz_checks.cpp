@@ -352,6 +352,60 @@ std::string variant(const std::string& name, Choices& choices) {
     return out;
 }
 
+/// The batch readers of numbered keys and sections against the plain reading, value by value.
+std::string compareNumberedReads(const RefFile& ref, const std::string& path, const std::string& sectionName,
+                                 Choices& choices) {
+    const unsigned odd[] = {0, 1, 2, 5, 16, 260};
+    const unsigned capacity = odd[choices.below(std::size(odd))];
+    auto cut = [&](std::string value) {
+        if (capacity > 0 && value.size() > capacity - 1)
+            value.resize(capacity - 1);
+        return value;
+    };
+    auto valueOf = [&](const std::string& section, const std::string& key) -> std::optional<std::string> {
+        if (const RefSection* found = findSection(ref, section))
+            if (const RefEntry* entry = findEntry(const_cast<RefSection&>(*found), key))
+                return unquote(entry->value);
+        return std::nullopt;
+    };
+
+    const auto first = static_cast<unsigned>(choices.below(3));
+    const auto count = static_cast<unsigned>(1 + choices.below(12));
+    const std::vector<std::string> keys =
+        GetPrivateProfileNumberedKeys(sectionName.c_str(), first, count, "Dflt", capacity, path.c_str());
+    if (keys.size() != count)
+        return "numbered keys of " + shown(sectionName) + ": " + std::to_string(keys.size()) + " values";
+    for (unsigned i = 0; i < count; ++i) {
+        const std::string expected = cut(valueOf(sectionName, std::to_string(first + i)).value_or("Dflt"));
+        if (keys[i] != expected)
+            return "numbered key " + std::to_string(first + i) + " of " + shown(sectionName) + ": " + shown(keys[i]) +
+                   " instead of " + shown(expected);
+    }
+
+    // Sections named like this one with another number: its name up to its trailing digits.
+    std::string prefix = sectionName;
+    while (!prefix.empty() && prefix.back() >= '0' && prefix.back() <= '9')
+        prefix.pop_back();
+    std::string key = "k";
+    if (const RefSection* section = findSection(ref, sectionName); section && !section->entries.empty())
+        key = section->entries[choices.below(section->entries.size())].key;
+    const auto maxCount = static_cast<unsigned>(1 + choices.below(20));
+    const std::vector<std::string> values = GetPrivateProfileNumberedSections(
+        prefix.c_str(), key.c_str(), "NoMore", first, maxCount, capacity, path.c_str());
+    std::vector<std::string> expected;
+    const std::string fallback = cut("NoMore");
+    for (unsigned n = first; expected.size() < maxCount; ++n) {
+        const std::string value = cut(valueOf(prefix + std::to_string(n), key).value_or("NoMore"));
+        if (value == fallback)
+            break;
+        expected.push_back(value);
+    }
+    if (values != expected)
+        return "numbered sections " + shown(prefix) + " key " + shown(key) + ": " + std::to_string(values.size()) +
+               " values instead of " + std::to_string(expected.size());
+    return {};
+}
+
 /// Every kind of read on the file at `path` against the plain reading of its text.
 std::string compareReads(const RefFile& ref, const std::string& path, Choices& choices) {
     const char* p = path.c_str();
@@ -385,6 +439,9 @@ std::string compareReads(const RefFile& ref, const std::string& path, Choices& c
             if (!error.empty())
                 return error;
         }
+        error = compareNumberedReads(ref, path, sectionName, choices);
+        if (!error.empty())
+            return error;
         std::vector<std::string> keyProbes;
         if (const RefSection* section = findSection(ref, sectionName))
             for (size_t i = 0; i < section->entries.size() && i < 8; ++i)
