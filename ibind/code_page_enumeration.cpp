@@ -161,15 +161,16 @@ bool CodePageEnumeration::readCandidate(std::size_t index) {
             return false;
         const auto first = static_cast<unsigned>(m_candidates.size() + 1);
         const unsigned run = first == 1 ? kFirstRun : ~0u;
-        const std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
+        std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
             "CodePage.", "Repository", "NoMore", first, run, kTextCapacity, m_relationsPath.c_str());
         if (repositories.size() < run)
             m_candidatesComplete = true;
         std::vector<std::string> names =
             GetPrivateProfileNumberedKeys("CodePage", first, static_cast<unsigned>(repositories.size()), "Error",
                                           kTextCapacity, m_relationsPath.c_str());
+        m_candidates.reserve(m_candidates.size() + repositories.size());
         for (std::size_t i = 0; i < repositories.size(); ++i)
-            m_candidates.push_back({std::move(names[i]), repositories[i]});
+            m_candidates.push_back({std::move(names[i]), std::move(repositories[i])});
     }
     return true;
 }
