@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
@@ -20,24 +21,27 @@ namespace {
 /// open addressing, so that a long list costs one allocation and names are compared only
 /// when their hashes are.
 bool anyShared(const std::vector<std::string>& names, int count) {
+    // Eight bytes a slot and a table at most three quarters full: for many names the table
+    // still fits the processor's caches.
     size_t capacity = 16;
-    while (capacity < 2 * static_cast<size_t>(count))
+    while (capacity < static_cast<size_t>(count) + static_cast<size_t>(count) / 3)
         capacity *= 2;
     struct Slot {
-        size_t hash = 0;
-        int position = -1;
+        std::uint32_t hash = 0;
+        std::int32_t position = -1;
     };
     std::vector<Slot> slots(capacity);
     const std::hash<std::string_view> hasher;
     for (int i = 0; i < count; ++i) {
         const std::string_view name = names[i];
         const size_t hash = hasher(name);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
         for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
             if (slots[slot].position < 0) {
-                slots[slot] = {hash, i};
+                slots[slot] = {tag, i};
                 break;
             }
-            if (slots[slot].hash == hash && names[slots[slot].position] == name)
+            if (slots[slot].hash == tag && names[slots[slot].position] == name)
                 return true;
         }
     }
