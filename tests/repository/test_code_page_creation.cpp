@@ -1,6 +1,7 @@
 // Creating a code page: the relations file text afterwards, the copied tables, the openings.
 
 #include "document/pccartela_doc.h"
+#include "platform/profile.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 #include "tests/common/fixture_installation.h"
@@ -135,9 +136,23 @@ private Q_SLOTS:
         QVERIFY(!fixture.StoredPair("CP1"));
     }
 
+    void unwritableRelationsFileIsReported_data() {
+        QTest::addColumn<bool>("headerAtLineStart");
+        QTest::newRow("name and section in one text edit") << true;
+        // An indented header is a section all the same, but the text search does not find
+        // it, so the section goes in through the profile functions.
+        QTest::newRow("name and section through the profile functions") << false;
+    }
+
     void unwritableRelationsFileIsReported() {
+        QFETCH(bool, headerAtLineStart);
         FixtureInstallation fixture;
-        fixture.Install({kLatin});
+        if (headerAtLineStart) {
+            fixture.Install({kLatin});
+        } else {
+            fixture.WriteRelations("[CodePage]\r\n1=\"Latin (37)\"\r\n\r\n  [CodePage.1]\r\n" + keyLines("CP037", 819, 37));
+            fixture.StorePair("CP037", FixtureInstallation::MakePair(1));
+        }
         MessageRecorder messages;
         auto document = StartDocument();
         QVERIFY(document);
@@ -151,6 +166,7 @@ private Q_SLOTS:
         QCOMPARE(document->CodePageCount(), 1);
         QVERIFY(!fixture.StoredPair("CP1"));
         // Nothing is left pending that a later flush could write behind the user's back.
+        QVERIFY(WritePrivateProfileStringA(nullptr, nullptr, nullptr, fixture.RelationsPath().c_str()));
         document.reset();
         QCOMPARE(fixture.ReadRelations(), before);
     }
