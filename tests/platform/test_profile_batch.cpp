@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,25 @@ class TestProfileBatch : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+
+    /// The change made one call at a time on one copy of `text` and by the batch call on
+    /// another leaves both files the same, and changed; the batch call answers `accepted`.
+    void sameAsOneByOne(const QByteArray& text, const std::function<void(const char*)>& oneByOne,
+                        const std::function<bool(const char*)>& batch, bool accepted) {
+        const QString oneName = m_dir->filePath("one.ini");
+        const QByteArray one = QFile::encodeName(oneName);
+        putFile(oneName, text);
+        oneByOne(one.constData());
+        QVERIFY(flush(one));
+
+        const QString batchName = m_dir->filePath("batch.ini");
+        const QByteArray batchPath = QFile::encodeName(batchName);
+        putFile(batchName, text);
+        QCOMPARE(batch(batchPath.constData()), accepted);
+        QVERIFY(flush(batchPath));
+        QCOMPARE(fileBytes(batchName), fileBytes(oneName));
+        QVERIFY(fileBytes(batchName) != text);
+    }
 
 private Q_SLOTS:
     void init() {
@@ -114,23 +134,16 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
 
         // The same change made one section at a time, every source read first.
-        const QString oneName = m_dir->filePath("one.ini");
-        const QByteArray one = QFile::encodeName(oneName);
-        putFile(oneName, text);
-        std::vector<QByteArray> lists;
-        for (const std::string& source : sources)
-            lists.push_back(sectionLines(one, source));
-        for (size_t i = 0; i < targets.size(); ++i)
-            WritePrivateProfileSectionA(targets[i].c_str(), lists[i].constData(), one.constData());
-        QVERIFY(flush(one));
-
-        const QString batchName = m_dir->filePath("batch.ini");
-        const QByteArray batch = QFile::encodeName(batchName);
-        putFile(batchName, text);
-        QCOMPARE(CopyPrivateProfileSections(targets, sources, batch.constData()), accepted);
-        QVERIFY(flush(batch));
-        QCOMPARE(fileBytes(batchName), fileBytes(oneName));
-        QVERIFY(fileBytes(batchName) != text);
+        sameAsOneByOne(
+            text,
+            [&](const char* one) {
+                std::vector<QByteArray> lists;
+                for (const std::string& source : sources)
+                    lists.push_back(sectionLines(one, source));
+                for (size_t i = 0; i < targets.size(); ++i)
+                    WritePrivateProfileSectionA(targets[i].c_str(), lists[i].constData(), one);
+            },
+            [&](const char* batch) { return CopyPrivateProfileSections(targets, sources, batch); }, accepted);
     }
 
     void copyBuildsOnWritesNotFlushedYet() {
@@ -210,20 +223,13 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         const char* section = text.startsWith("[CodePage]") ? "CodePage" : text.startsWith("[A]") ? "B" : "S";
 
-        const QString oneName = m_dir->filePath("one.ini");
-        const QByteArray one = QFile::encodeName(oneName);
-        putFile(oneName, text);
-        for (const auto& [key, value] : values)
-            WritePrivateProfileStringA(section, key.c_str(), value.c_str(), one.constData());
-        QVERIFY(flush(one));
-
-        const QString batchName = m_dir->filePath("batch.ini");
-        const QByteArray batch = QFile::encodeName(batchName);
-        putFile(batchName, text);
-        QCOMPARE(WritePrivateProfileStrings(section, values, batch.constData()), accepted);
-        QVERIFY(flush(batch));
-        QCOMPARE(fileBytes(batchName), fileBytes(oneName));
-        QVERIFY(fileBytes(batchName) != text);
+        sameAsOneByOne(
+            text,
+            [&](const char* one) {
+                for (const auto& [key, value] : values)
+                    WritePrivateProfileStringA(section, key.c_str(), value.c_str(), one);
+            },
+            [&](const char* batch) { return WritePrivateProfileStrings(section, values, batch); }, accepted);
     }
 
     // The batch readers must give what reading one value at a time gives, also for the odd
