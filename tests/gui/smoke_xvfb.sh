@@ -40,18 +40,27 @@ if [ -z "$window" ]; then
   exit 1
 fi
 echo "smoke: window $window titled '$title' appeared"
-# Close it as a user would (Quit), and end it if that does not work.
+# Close it as a user would: Quit from the keyboard must end it, and cleanly. Without a window
+# manager, activation may be refused; focus is enough for the key to arrive.
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+q >/dev/null 2>&1 || true
+xdotool key --clearmodifiers ctrl+q
 for _ in $(seq 1 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
 done
 if kill -0 "$pid" 2>/dev/null; then
-  echo "smoke: the program did not end on Quit; ending it"
+  echo "smoke: the program did not end on Quit" >&2
   kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  exit 1
 fi
-wait "$pid" 2>/dev/null
+status=0
+wait "$pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "smoke: the program ended with status $status after Quit" >&2
+  exit 1
+fi
+echo "smoke: Quit ended the program"
 exit 0
 INNER
 chmod +x "$work/inner.sh"
