@@ -991,8 +991,11 @@ bool IniDocument::appendCopied(std::string& out, const Section& target,
                                                                              : oldLines[i].end);
     }
     for (const Entry& entry : newEntries) {
-        lineOf(entry, line);
-        out.append(line);
+        out.append(keyName(entry));
+        if (entry.hasEquals) {
+            out.push_back('=');
+            out.append(slice(entry.valueBegin, entry.valueLength));
+        }
         appendLineEnd(out, m_newLineEnd);
     }
     std::size_t nextEntry = 0;
