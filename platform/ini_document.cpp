@@ -193,10 +193,18 @@ bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) 
 }
 
 IniDocument::Parsed IniDocument::parseLine(std::string_view line) {
-    Parsed parsed;
     // Text behind a NUL byte is not seen, as a C string reader would not see it.
     if (std::size_t nul = line.find('\0'); nul != std::string_view::npos)
         line = line.substr(0, nul);
+    return parseWithoutNul(line);
+}
+
+IniDocument::Parsed IniDocument::parseStored(std::string_view line) const {
+    return m_mayHoldNul ? parseLine(line) : parseWithoutNul(line);
+}
+
+IniDocument::Parsed IniDocument::parseWithoutNul(std::string_view line) {
+    Parsed parsed;
     std::size_t first = 0;
     while (first < line.size() && isBlank(line[first]))
         ++first;
@@ -228,7 +236,9 @@ IniDocument::Parsed IniDocument::parseLine(std::string_view line) {
     return parsed;
 }
 
-IniDocument::IniDocument(std::string text) : m_text(std::move(text)), m_readSize(m_text.size()) {
+IniDocument::IniDocument(std::string text)
+    : m_text(std::move(text)), m_readSize(m_text.size()),
+      m_mayHoldNul(std::memchr(m_text.data(), '\0', m_text.size()) != nullptr) {
     std::size_t start = 0;
     if (m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         m_byteOrderMark = true;
@@ -375,7 +385,7 @@ void IniDocument::appendSectionLines(const Section& section, std::vector<Line>& 
         // The header line is no key line, and key lines before the first header belong to
         // no section.
         if (index > 0 && section.hasHeader) {
-            const Parsed parsed = parseLine(lineText(line));
+            const Parsed parsed = parseStored(lineText(line));
             if (parsed.kind == Parsed::Kind::Key)
                 entries.push_back(Entry{index, pos + parsed.nameBegin, parsed.nameLength,
                                         pos + parsed.valueBegin, parsed.valueLength,
@@ -442,12 +452,13 @@ IniDocument::Body& IniDocument::bodyOf(Section& section) {
 
 IniDocument::Line IniDocument::storeLine(std::string_view text, LineEnd end) {
     Line line{m_text.size(), text.size(), end};
+    m_mayHoldNul = m_mayHoldNul || text.find('\0') != std::string_view::npos;
     m_text.append(text);
     return line;
 }
 
 std::optional<IniDocument::Entry> IniDocument::entryFor(const Line& line, std::size_t index) const {
-    Parsed parsed = parseLine(lineText(line));
+    Parsed parsed = parseStored(lineText(line));
     if (parsed.kind != Parsed::Kind::Key)
         return std::nullopt;
     return Entry{index,
@@ -467,7 +478,7 @@ std::optional<std::string_view> IniDocument::scanValue(const Section& section,
     std::size_t pos = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
     while (pos < section.textEnd) {
         const auto [end, next] = lineBounds(data, pos, section.textEnd);
-        const Parsed parsed = parseLine(slice(pos, end - pos));
+        const Parsed parsed = parseStored(slice(pos, end - pos));
         if (parsed.kind == Parsed::Kind::Key &&
             equal(slice(pos + parsed.nameBegin, parsed.nameLength), key))
             return unquoted(slice(pos + parsed.valueBegin, parsed.valueLength));
@@ -664,7 +675,7 @@ void IniDocument::numberedKeyValues(std::string_view section, unsigned first, un
     std::size_t pos = lineBounds(data, found.nameBegin + found.nameLength, found.textEnd).second;
     while (missing > 0 && pos < found.textEnd) {
         const auto [end, next] = lineBounds(data, pos, found.textEnd);
-        const Parsed parsed = parseLine(slice(pos, end - pos));
+        const Parsed parsed = parseStored(slice(pos, end - pos));
         if (parsed.kind == Parsed::Kind::Key) {
             const std::size_t number = keyNumber(slice(pos + parsed.nameBegin, parsed.nameLength));
             if (number != kNone && number >= first && number - first < count &&

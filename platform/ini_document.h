@@ -153,6 +153,10 @@ private:
 
     struct Parsed;
     static Parsed parseLine(std::string_view line);
+    /// parseLine for a line that holds no NUL byte.
+    static Parsed parseWithoutNul(std::string_view line);
+    /// parseLine for a line of m_text, which is searched for NUL bytes only when it may hold one.
+    Parsed parseStored(std::string_view line) const;
     /// Whether a header written with this (trimmed) name reads back as the same name.
     static bool isSectionName(std::string_view name);
 
@@ -215,6 +219,7 @@ private:
     std::string m_text; ///< the file as read, followed by the text of lines written since
     std::size_t m_readSize = 0; ///< how much of m_text is the file as read
     bool m_readKept = true;     ///< m_text still begins with the file as read
+    bool m_mayHoldNul = false;  ///< m_text holds a NUL byte somewhere
     bool m_byteOrderMark = false;
     LineEnd m_newLineEnd = LineEnd::CrLf; ///< the file's first line end; CR LF for a new file
     mutable std::vector<Line> m_lines;    ///< lines of split, unchanged sections
