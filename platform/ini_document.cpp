@@ -469,22 +469,34 @@ std::optional<IniDocument::Entry> IniDocument::entryFor(const Line& line, std::s
                  parsed.hasEquals};
 }
 
-std::optional<std::string_view> IniDocument::scanValue(const Section& section,
-                                                       std::string_view key) const {
-    const NameEqual equal;
+template <typename Visit>
+void IniDocument::forEachUnsplitKey(const Section& section, Visit&& visit) const {
     const char* data = m_text.data();
-    // Past the header line (which goes on at least to the end of the name); the first key
-    // line of the name is the one that counts.
+    // Past the header line, which goes on at least to the end of the name.
     std::size_t pos = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
     while (pos < section.textEnd) {
         const auto [end, next] = lineBounds(data, pos, section.textEnd);
         const Parsed parsed = parseStored(slice(pos, end - pos));
         if (parsed.kind == Parsed::Kind::Key &&
-            equal(slice(pos + parsed.nameBegin, parsed.nameLength), key))
-            return unquoted(slice(pos + parsed.valueBegin, parsed.valueLength));
+            !visit(slice(pos + parsed.nameBegin, parsed.nameLength),
+                   slice(pos + parsed.valueBegin, parsed.valueLength)))
+            return;
         pos = next;
     }
-    return std::nullopt;
+}
+
+std::optional<std::string_view> IniDocument::scanValue(const Section& section,
+                                                       std::string_view key) const {
+    const NameEqual equal;
+    // The first key line of the name is the one that counts.
+    std::optional<std::string_view> found;
+    forEachUnsplitKey(section, [&](std::string_view name, std::string_view value) {
+        if (!equal(name, key))
+            return true;
+        found = unquoted(value);
+        return false;
+    });
+    return found;
 }
 
 void IniDocument::indexSection(std::size_t s) const {
@@ -671,21 +683,14 @@ void IniDocument::numberedKeyValues(std::string_view section, unsigned first, un
     // splitting a large section for one reading would cost more than the reading.
     std::vector<std::optional<std::string_view>> values(count);
     unsigned missing = count;
-    const char* data = m_text.data();
-    std::size_t pos = lineBounds(data, found.nameBegin + found.nameLength, found.textEnd).second;
-    while (missing > 0 && pos < found.textEnd) {
-        const auto [end, next] = lineBounds(data, pos, found.textEnd);
-        const Parsed parsed = parseStored(slice(pos, end - pos));
-        if (parsed.kind == Parsed::Kind::Key) {
-            const std::size_t number = keyNumber(slice(pos + parsed.nameBegin, parsed.nameLength));
-            if (number != kNone && number >= first && number - first < count &&
-                !values[number - first]) {
-                values[number - first] = unquoted(slice(pos + parsed.valueBegin, parsed.valueLength));
-                --missing;
-            }
+    forEachUnsplitKey(found, [&](std::string_view name, std::string_view value) {
+        const std::size_t number = keyNumber(name);
+        if (number != kNone && number >= first && number - first < count && !values[number - first]) {
+            values[number - first] = unquoted(value);
+            --missing;
         }
-        pos = next;
-    }
+        return missing > 0;
+    });
     for (const auto& value : values)
         take(value);
 }

@@ -175,6 +175,10 @@ private:
     /// Appends a new line's bytes to m_text.
     Line storeLine(std::string_view text, LineEnd end);
     std::optional<Entry> entryFor(const Line& line, std::size_t index) const;
+    /// visit(name, value) for each key line of the section's unsplit text (value trimmed,
+    /// quotes kept), in file order, until it returns false.
+    template <typename Visit>
+    void forEachUnsplitKey(const Section& section, Visit&& visit) const;
     /// The value of the first key line named `key` in the section's unsplit text.
     std::optional<std::string_view> scanValue(const Section& section, std::string_view key) const;
     /// Appends the section's text as it stands.
