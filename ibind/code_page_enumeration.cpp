@@ -90,12 +90,8 @@ void CodePageEnumeration::forgetStored() {
 bool CodePageEnumeration::syncStore(const std::string& tablesPath) {
     struct stat info {};
     const bool exists = ::stat(tablesPath.c_str(), &info) == 0;
-    // A journal that holds something may be one left by a cut-off write, which a fresh open
-    // rolls back.
-    struct stat journal {};
-    const bool journalHoldsData =
-        ::stat((tablesPath + "-journal").c_str(), &journal) == 0 && journal.st_size > 0;
-    if (m_store && (tablesPath != m_tablesPath || !exists || journalHoldsData ||
+    // A journal may hold a cut-off write, which a fresh open rolls back.
+    if (m_store && (tablesPath != m_tablesPath || !exists || TablesStore::JournalMayHoldWrite(tablesPath) ||
                     static_cast<unsigned long long>(info.st_dev) != m_store->Device() ||
                     static_cast<unsigned long long>(info.st_ino) != m_store->Inode()))
         m_store.reset();

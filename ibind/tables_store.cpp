@@ -1,7 +1,9 @@
 #include "ibind/tables_store.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,11 +12,13 @@
 #include <mutex>
 #include <utility>
 
-// Journal choice: the default rollback journal with synchronous=EXTRA. A rollback-journal
-// database opens and reads from a file or folder we may not write (an installed read-only
-// store must still open code pages), where WAL needs its -shm file beside the database.
-// EXTRA is FULL plus a sync of the folder after the journal is removed, so a commit is on
-// disk when the call returns, even if the power goes right after.
+// Journal choice: a rollback journal with synchronous=EXTRA. A rollback-journal database
+// opens and reads from a file or folder we may not write (an installed read-only store must
+// still open code pages), where WAL needs its -shm file beside the database. EXTRA is FULL
+// plus a sync of the folder whenever the journal is removed, so a commit is on disk when the
+// call returns, even if the power goes right after. Writers keep the journal file between
+// commits (PERSIST) and only zero its header: creating and removing it at every commit cost
+// two more syncs of the folder, and a save is mostly syncs.
 //
 // Every write of this process is logged with the file change counter it started from, so a
 // reader that keeps what it read can tell whether the file changed only by those writes.
@@ -67,8 +71,7 @@ int& busyTimeoutMs() {
 /// missing until something wrote. A short read-write connection rolls it back first; SQLite
 /// itself decides whether the journal is hot, so a journal of a write still going on is left.
 void rollBackInterruptedWrite(const std::string& path) {
-    struct stat journal {};
-    if (::stat((path + "-journal").c_str(), &journal) != 0 || journal.st_size == 0)
+    if (!TablesStore::JournalMayHoldWrite(path))
         return;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -186,6 +189,10 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     sqlite3_busy_timeout(db, busyTimeoutMs());
     if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK)
         return refuse(sqlite3_errmsg(db));
+    // A mode the store cannot take (a read-only file opened for writing) leaves the default,
+    // which is just as safe.
+    if (access == Access::ReadWrite)
+        sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr);
 
     // The first read of the file: a file that is no database, or whose header promises more
     // pages than it has, fails here before anything could be written.
@@ -220,6 +227,17 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
 }
 
 void TablesStore::SetBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseconds; }
+
+bool TablesStore::JournalMayHoldWrite(const std::string& path) {
+    // SQLite's own test: a journal whose first byte is zero is not hot.
+    const int fd = ::open((path + "-journal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    unsigned char first = 0;
+    const bool holds = ::read(fd, &first, 1) == 1 && first != 0;
+    ::close(fd);
+    return holds;
+}
 
 TablesStore::TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly)
     : m_db(db), m_path(std::move(path)), m_hasTable(hasTable), m_readOnly(readOnly) {}

@@ -70,6 +70,11 @@ public:
     unsigned long long Device() const { return m_device; }
     unsigned long long Inode() const { return m_inode; }
 
+    /// Whether the journal beside the store at `path` may hold a write cut off by a crash,
+    /// which the next connection that may write rolls back. A finished write leaves the
+    /// journal behind with its header zeroed, so only a nonzero first byte counts.
+    static bool JournalMayHoldWrite(const std::string& path);
+
     /// How long a write waits for another connection's lock before it fails.
     static constexpr int kBusyTimeoutMs = 5000;
     /// The wait of stores opened from now on (kBusyTimeoutMs until changed); tests shorten it

@@ -294,21 +294,26 @@ void TestBadInput::relationsText() {
 void TestBadInput::unwritableRelations_data() {
     QTest::addColumn<QString>("locked");
     QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("keptJournal");
     QTest::addColumn<std::vector<int>>("messages");
-    // A write the file itself refuses, or one the folder refuses: the atomic replacement and
-    // the store's journal both need to make files in it.
-    QTest::newRow("file, create") << "file" << "create" << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("file, delete") << "file" << "delete" << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("file, save") << "file" << "save" << std::vector<int>{};
-    QTest::newRow("folder, create") << "folder" << "create" << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("folder, delete") << "folder" << "delete"
+    // A write the file itself refuses, or one the folder refuses: the atomic replacement
+    // needs to make a file in it, and so does the store unless its kept journal is there.
+    QTest::newRow("file, create") << "file" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+    QTest::newRow("file, delete") << "file" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+    QTest::newRow("file, save") << "file" << "save" << true << std::vector<int>{};
+    QTest::newRow("folder, create") << "folder" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+    QTest::newRow("folder, delete") << "folder" << "delete" << false
                                     << std::vector<int>{res::IDS_REMOVE_TABLES_FAILED, res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("folder, save") << "folder" << "save" << std::vector<int>{res::IDS_SAVE_FAILED};
+    QTest::newRow("folder, save") << "folder" << "save" << false << std::vector<int>{res::IDS_SAVE_FAILED};
+    QTest::newRow("folder with the store's journal, delete")
+        << "folder" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+    QTest::newRow("folder with the store's journal, save") << "folder" << "save" << true << std::vector<int>{};
 }
 
 void TestBadInput::unwritableRelations() {
     QFETCH(QString, locked);
     QFETCH(QString, operation);
+    QFETCH(bool, keptJournal);
     QFETCH(std::vector<int>, messages);
 
     FixtureInstallation fixture;
@@ -321,6 +326,11 @@ void TestBadInput::unwritableRelations() {
         document->SetShownEntry(0, 0xAB);
     const QByteArray edited = ShownPair(*document);
     const auto relationsBefore = contentOf(relations);
+    const std::string journal = fixture.TablesPath() + "-journal";
+    QVERIFY(TablesStore::JournalMayHoldWrite(fixture.TablesPath()) == false);
+    if (!keptJournal)
+        QFile::remove(QString::fromStdString(journal));
+    QCOMPARE(QFileInfo::exists(QString::fromStdString(journal)), keptJournal);
     const auto storeBefore = contentOf(fixture.TablesPath());
 
     ImmutableGuard guard;
@@ -337,9 +347,10 @@ void TestBadInput::unwritableRelations() {
     QCOMPARE(contentOf(relations), relationsBefore);
 
     // The store changes only where the operation got through to it.
-    if (locked == "file" && operation == "delete") {
+    const bool storeWritable = locked == "file" || keptJournal;
+    if (storeWritable && operation == "delete") {
         QVERIFY(!fixture.StoredPair("CP277"));
-    } else if (locked == "file" && operation == "save") {
+    } else if (storeWritable && operation == "save") {
         QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(edited));
     } else {
         QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
@@ -534,7 +545,7 @@ void TestBadInput::storeLeftMidWriteByACrash() {
     QVERIFY(QFile::copy(QString::fromStdString(tables + "-journal"), QString::fromStdString(copy + "-journal")));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    QVERIFY(QFileInfo(QString::fromStdString(copy + "-journal")).size() > 0);
+    QVERIFY(TablesStore::JournalMayHoldWrite(copy));
     fixture.WriteHive({{"Language", "ENG"}, {"XltTables", copy}, {"XltRelations", fixture.RelationsPath()}});
 
     // The next start rolls the cut-off write back and opens every code page as it was.

@@ -223,8 +223,7 @@ void TestCrashSafety::interruptedOperationsLoseNothing() {
         QVERIFY(child.waitForFinished(10000));
 
         const std::optional<Journal> journal = readJournal(journalPath);
-        // An empty journal is what a finished write leaves when journals are truncated.
-        hotJournals += QFileInfo(QString::fromStdString(fixture.TablesPath()) + "-journal").size() > 0 ? 1 : 0;
+        hotJournals += TablesStore::JournalMayHoldWrite(fixture.TablesPath()) ? 1 : 0;
         DropProfileCache(fixture.RelationsPath().c_str());
 
         // The next start, as the program would make it, opening every code page it lists.
