@@ -830,11 +830,15 @@ IniDocument::Change IniDocument::setValues(
 }
 
 bool IniDocument::writable(std::string_view key, std::string_view value, std::string& text) {
-    if (hasLineBreak(key) || hasLineBreak(value))
-        return false;
     text.assign(key).append("=").append(value);
-    const Parsed parsed = parseLine(text);
-    return parsed.kind == Parsed::Kind::Key && parsed.nameLength == key.size();
+    return readsBack(text, key.size());
+}
+
+bool IniDocument::readsBack(std::string_view line, std::size_t keyLength) {
+    if (hasLineBreak(line))
+        return false;
+    const Parsed parsed = parseLine(line);
+    return parsed.kind == Parsed::Kind::Key && parsed.nameLength == keyLength;
 }
 
 IniDocument::Change IniDocument::setValueIn(std::size_t s, std::string_view key,
@@ -1026,6 +1030,173 @@ bool IniDocument::appendCopied(std::string& out, const Section& target,
     return true;
 }
 
+namespace {
+
+/// Storage a rebuilt text gave up, for the next one: fresh memory for a large file costs
+/// more than the copying.
+std::string& rebuildSpare() {
+    thread_local std::string spare;
+    return spare;
+}
+
+} // namespace
+
+std::string IniDocument::startRebuild() const {
+    std::string out = std::move(rebuildSpare());
+    out.clear();
+    out.reserve(m_text.size() + m_text.size() / 8);
+    if (m_byteOrderMark)
+        out.append("\xEF\xBB\xBF");
+    return out;
+}
+
+void IniDocument::takeRebuilt(std::string&& out) {
+    // The new text read afresh is what the changes made one by one would leave.
+    const LineEnd newLineEnd = m_newLineEnd;
+    std::string old = std::move(m_text);
+    *this = IniDocument(std::move(out));
+    m_newLineEnd = newLineEnd;
+    m_readKept = false;
+    rebuildSpare() = std::move(old);
+}
+
+namespace {
+
+/// How a line reads for a copy: no key line, a key line as a copy writes it ("key=value",
+/// no blanks at either end or around the first '='), or another key line. Only for lines
+/// without NUL bytes; `equals` is the line's first '=', or null.
+enum class LineForm { Other, WrittenKey, Key };
+LineForm lineForm(std::string_view line, const char* equals) {
+    std::size_t first = 0;
+    while (first < line.size() && isBlank(line[first]))
+        ++first;
+    // Blank lines, comments and lines in brackets, whole or broken headers, hold no key.
+    if (first == line.size() || line[first] == ';' || line[first] == '[')
+        return LineForm::Other;
+    if (first > 0 || !equals)
+        return LineForm::Key;
+    const std::size_t at = static_cast<std::size_t>(equals - line.data());
+    if (at > 0 && isBlank(line[at - 1]))
+        return LineForm::Key;
+    if (at + 1 < line.size() && (isBlank(line[at + 1]) || isBlank(line.back())))
+        return LineForm::Key;
+    return LineForm::WrittenKey;
+}
+
+} // namespace
+
+IniDocument::KeyBlock IniDocument::plainKeyBlock(const Section& section) const {
+    KeyBlock block;
+    if (!section.hasHeader || section.body)
+        return block;
+    const char* data = m_text.data();
+    const char* const limit = data + section.textEnd;
+    enum { Before, Keys, After } at = Before;
+    for (std::size_t pos = lineBounds(data, section.textBegin, section.textEnd).second; pos < section.textEnd;) {
+        // One look at each byte: the lines of a section are short, and a search call per
+        // line end and per '=' costs more than the bytes.
+        const char* p = data + pos;
+        const char* equals = nullptr;
+        for (; p < limit && *p != '\n' && *p != '\r'; ++p)
+            if (*p == '=' && !equals)
+                equals = p;
+        const std::size_t end = static_cast<std::size_t>(p - data);
+        LineEnd lineEnd = LineEnd::None;
+        std::size_t next = end;
+        if (p < limit) {
+            const bool crLf = *p == '\r' && p + 1 < limit && p[1] == '\n';
+            lineEnd = crLf ? LineEnd::CrLf : *p == '\r' ? LineEnd::Cr : LineEnd::Lf;
+            next = end + (crLf ? 2 : 1);
+        }
+        const std::string_view line = slice(pos, end - pos);
+        LineForm form;
+        if (m_mayHoldNul) {
+            const Parsed parsed = parseStored(line);
+            const bool written = parsed.nameBegin == 0 && parsed.hasEquals &&
+                                 parsed.valueBegin == parsed.nameLength + 1 &&
+                                 parsed.valueBegin + parsed.valueLength == line.size();
+            form = parsed.kind != Parsed::Kind::Key ? LineForm::Other
+                   : written                       ? LineForm::WrittenKey
+                                                   : LineForm::Key;
+        } else {
+            form = lineForm(line, equals);
+        }
+        if (form != LineForm::Other) {
+            if (at == After || form != LineForm::WrittenKey || lineEnd != m_newLineEnd)
+                return block;
+            if (at == Before)
+                block.begin = pos;
+            at = Keys;
+            block.end = next;
+        } else if (at == Keys) {
+            at = After;
+        }
+        pos = next;
+    }
+    block.plain = at != Before;
+    return block;
+}
+
+class IniDocument::CopyPass {
+public:
+    explicit CopyPass(const IniDocument& doc) : m_doc(doc) {}
+
+    /// Appends section `t` with the key lines of section `source` (npos: none) in place of
+    /// its own; true when that changed it.
+    bool append(std::string& out, std::size_t t, std::size_t source) {
+        const Section& target = m_doc.m_sections[t];
+        // Both sections in the form a copy writes: the source's key lines go over as bytes.
+        if (source != npos) {
+            const KeyBlock targetBlock = m_blockOf == t ? m_block : m_doc.plainKeyBlock(target);
+            if (targetBlock.plain) {
+                m_block = m_doc.plainKeyBlock(m_doc.m_sections[source]);
+                m_blockOf = source;
+                if (m_block.plain) {
+                    const std::string_view keys = m_doc.slice(m_block.begin, m_block.end - m_block.begin);
+                    if (m_doc.slice(targetBlock.begin, targetBlock.end - targetBlock.begin) == keys) {
+                        m_doc.appendSection(out, target);
+                        return false;
+                    }
+                    out.append(m_doc.m_text, target.textBegin, targetBlock.begin - target.textBegin);
+                    out.append(keys);
+                    out.append(m_doc.m_text, targetBlock.end, target.textEnd - targetBlock.end);
+                    return true;
+                }
+            }
+        }
+
+        // Mostly a target's source is the next section, the next target, so its parse serves twice.
+        if (m_parsedSource == t) {
+            m_targetLines.swap(m_sourceLines);
+            m_targetEntries.swap(m_sourceEntries);
+        } else {
+            m_doc.parseSection(target, m_targetLines, m_targetEntries);
+        }
+        m_parsedSource = source;
+        if (source == t) {
+            m_sourceLines = m_targetLines;
+            m_sourceEntries = m_targetEntries;
+        } else if (source != npos) {
+            m_doc.parseSection(m_doc.m_sections[source], m_sourceLines, m_sourceEntries);
+        } else {
+            m_sourceLines.clear();
+            m_sourceEntries.clear();
+        }
+        if (m_doc.appendCopied(out, target, m_targetLines, m_targetEntries, m_sourceEntries))
+            return true;
+        m_doc.appendSection(out, target);
+        return false;
+    }
+
+private:
+    const IniDocument& m_doc;
+    std::vector<Line> m_targetLines, m_sourceLines;
+    std::vector<Entry> m_targetEntries, m_sourceEntries;
+    std::size_t m_parsedSource = npos;
+    KeyBlock m_block;
+    std::size_t m_blockOf = npos;
+};
+
 IniDocument::Change IniDocument::copySectionLines(
     const std::vector<std::pair<std::string_view, std::string_view>>& copies, bool& refused) {
     refused = false;
@@ -1069,20 +1240,9 @@ IniDocument::Change IniDocument::copySectionLines(
         return changed ? Change::Changed : Change::None;
     }
 
-    // The text is built in the storage the last such change gave up: fresh memory for a large
-    // file costs more than the copying.
-    thread_local std::string spare;
-    std::string out = std::move(spare);
-    out.clear();
-    out.reserve(m_text.size() + m_text.size() / 8);
-    if (m_byteOrderMark)
-        out.append("\xEF\xBB\xBF");
+    std::string out = startRebuild();
     bool changed = false;
-    // Each section is parsed here on the way, not kept: mostly a target's source is the next
-    // section, the next target, so its parse serves twice.
-    std::vector<Line> targetLines, sourceLines;
-    std::vector<Entry> targetEntries, sourceEntries;
-    std::size_t parsedSource = npos;
+    CopyPass pass(*this);
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
         const Section& section = m_sections[s];
         if (section.removed)
@@ -1091,37 +1251,129 @@ IniDocument::Change IniDocument::copySectionLines(
             appendSection(out, section);
             continue;
         }
-        if (parsedSource == s) {
-            targetLines.swap(sourceLines);
-            targetEntries.swap(sourceEntries);
-        } else {
-            parseSection(section, targetLines, targetEntries);
-        }
-        parsedSource = sourceOf[s];
-        if (parsedSource == s) {
-            sourceLines = targetLines;
-            sourceEntries = targetEntries;
-        } else if (parsedSource != npos) {
-            parseSection(m_sections[parsedSource], sourceLines, sourceEntries);
-        } else {
-            sourceLines.clear();
-            sourceEntries.clear();
-        }
-        if (appendCopied(out, section, targetLines, targetEntries, sourceEntries))
-            changed = true;
-        else
-            appendSection(out, section);
+        changed = pass.append(out, s, sourceOf[s]) || changed;
     }
-    if (changed) {
-        // The new text read afresh is what the changes made one by one would leave.
-        const LineEnd newLineEnd = m_newLineEnd;
-        std::string old = std::move(m_text);
-        *this = IniDocument(std::move(out));
-        m_newLineEnd = newLineEnd;
-        m_readKept = false;
-        spare = std::move(old);
-    } else {
-        spare = std::move(out);
-    }
+    if (changed)
+        takeRebuilt(std::move(out));
+    else
+        rebuildSpare() = std::move(out);
     return changed ? Change::Changed : Change::None;
+}
+
+bool IniDocument::removeNumberedEntry(std::string_view list, std::string_view prefix, std::size_t first,
+                                      std::size_t last, const ListValueRewrite& rewrite) {
+    if (first == 0 || last < first || !rewrite)
+        return false;
+    list = trimmed(list);
+    const std::size_t count = last - first + 1;
+
+    // The sections in one walk, the first live one of each name as a lookup finds it.
+    const NameEqual equal;
+    std::size_t listSection = npos;
+    std::vector<std::size_t> numbered(count, npos);
+    for (std::size_t s = 1; s < m_sections.size(); ++s) {
+        const Section& section = m_sections[s];
+        if (section.removed || !section.hasHeader)
+            continue;
+        const std::string_view name = sectionName(section);
+        if (listSection == npos && equal(name, list)) {
+            listSection = s;
+            continue;
+        }
+        if (name.size() <= prefix.size() || !equal(name.substr(0, prefix.size()), prefix))
+            continue;
+        const std::size_t number = keyNumber(name.substr(prefix.size()));
+        if (number >= first && number <= last && numbered[number - first] == npos)
+            numbered[number - first] = s;
+    }
+    if (listSection == npos || m_sections[listSection].body)
+        return false;
+    for (std::size_t s : numbered)
+        if (s == npos || m_sections[s].body)
+            return false;
+
+    // The list's key lines by number, the first of each number as a lookup finds it.
+    struct KeyLine {
+        std::size_t begin = npos, end = 0, next = 0; ///< the line, its end, the next line
+        std::string_view value;
+    };
+    std::vector<KeyLine> keys(count);
+    const Section& listed = m_sections[listSection];
+    const char* data = m_text.data();
+    for (std::size_t pos = lineBounds(data, listed.textBegin, listed.textEnd).second; pos < listed.textEnd;) {
+        const auto [end, next] = lineBounds(data, pos, listed.textEnd);
+        const Parsed parsed = parseStored(slice(pos, end - pos));
+        if (parsed.kind == Parsed::Kind::Key) {
+            const std::size_t number = keyNumber(slice(pos + parsed.nameBegin, parsed.nameLength));
+            if (number >= first && number <= last && keys[number - first].begin == npos)
+                keys[number - first] = {pos, end, next, slice(pos + parsed.valueBegin, parsed.valueLength)};
+        }
+        pos = next;
+    }
+    for (const KeyLine& key : keys)
+        if (key.begin == npos)
+            return false;
+
+    // Each key line made before anything changes, so that a refused one changes nothing; all
+    // of them in one string.
+    std::string made;
+    made.reserve(listed.textEnd - listed.textBegin + 16 * count);
+    std::vector<std::size_t> madeAt(count, 0);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        madeAt[i] = made.size();
+        made.append(std::to_string(first + i));
+        const std::size_t keyLength = made.size() - madeAt[i];
+        made.push_back('=');
+        if (!rewrite(unquoted(keys[i + 1].value), made) ||
+            !readsBack(std::string_view(made).substr(madeAt[i]), keyLength))
+            return false;
+    }
+    madeAt[count - 1] = made.size();
+    // The list's lines in file order: each replaced line keeps its line end; the last goes.
+    struct Edit {
+        const KeyLine* line;
+        std::string_view text;
+        bool removed;
+    };
+    std::vector<Edit> edits;
+    edits.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t end = i + 1 < count ? madeAt[i + 1] : made.size();
+        edits.push_back({&keys[i], std::string_view(made).substr(madeAt[i], end - madeAt[i]), i + 1 == count});
+    }
+    auto inFileOrder = [](const Edit& a, const Edit& b) { return a.line->begin < b.line->begin; };
+    if (!std::is_sorted(edits.begin(), edits.end(), inFileOrder))
+        std::sort(edits.begin(), edits.end(), inFileOrder);
+
+    std::vector<std::size_t> sourceOf(m_sections.size(), npos);
+    std::vector<bool> isTarget(m_sections.size(), false);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        isTarget[numbered[i]] = true;
+        sourceOf[numbered[i]] = numbered[i + 1];
+    }
+    std::string out = startRebuild();
+    CopyPass pass(*this);
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const Section& section = m_sections[s];
+        if (section.removed || s == numbered.back())
+            continue;
+        if (isTarget[s]) {
+            pass.append(out, s, sourceOf[s]);
+        } else if (s == listSection) {
+            std::size_t at = section.textBegin;
+            for (const Edit& edit : edits) {
+                out.append(m_text, at, edit.line->begin - at);
+                if (!edit.removed) {
+                    out.append(edit.text);
+                    out.append(m_text, edit.line->end, edit.line->next - edit.line->end);
+                }
+                at = edit.line->next;
+            }
+            out.append(m_text, at, section.textEnd - at);
+        } else {
+            appendSection(out, section);
+        }
+    }
+    takeRebuilt(std::move(out));
+    return true;
 }

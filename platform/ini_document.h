@@ -85,6 +85,18 @@ public:
     /// back is left out and sets `refused`; the others are made all the same.
     Change copySectionLines(
         const std::vector<std::pair<std::string_view, std::string_view>>& copies, bool& refused);
+    /// Appends to `out` the value a key of a list gets from the value of the one behind it;
+    /// false to refuse.
+    using ListValueRewrite = std::function<bool(std::string_view value, std::string& out)>;
+    /// Takes entry `first` out of a numbered list in one pass over the text: for each k from
+    /// `first` to `last - 1`, key k of section `list` is set to rewrite(the value key k + 1
+    /// reads), and section `prefix`k gets the key lines of section `prefix`(k + 1) as
+    /// copySectionLines gives them; then key `last` and section `prefix``last` are removed.
+    /// The text is what those calls made one after another leave. False, and nothing changed,
+    /// unless every such key and section is there and unchanged since the text was read,
+    /// `rewrite` takes every value and each key line it makes reads back.
+    bool removeNumberedEntry(std::string_view list, std::string_view prefix, std::size_t first,
+                             std::size_t last, const ListValueRewrite& rewrite);
 
 private:
     enum class LineEnd : unsigned char { None, CrLf, Lf, Cr };
@@ -190,6 +202,19 @@ private:
     /// lines; false (and nothing appended) when those already are its key lines.
     bool appendCopied(std::string& out, const Section& target, std::span<const Line> oldLines,
                       std::span<const Entry> oldEntries, std::span<const Entry> newEntries) const;
+    /// Where an unchanged section's key lines stand when they are one run of lines, each in
+    /// the form "key=value" that a copy writes, ending in the file's line end.
+    struct KeyBlock {
+        bool plain = false;
+        std::size_t begin = 0, end = 0; ///< offsets in m_text, the last line end included
+    };
+    KeyBlock plainKeyBlock(const Section& section) const;
+    /// Appends sections with the key lines of others, each section parsed once.
+    class CopyPass;
+    /// Storage for a text built anew, the byte-order mark in it.
+    std::string startRebuild() const;
+    /// Takes `out` as the text, read afresh, keeping the line end for new lines.
+    void takeRebuilt(std::string&& out);
     void appendLineEnd(std::string& out, LineEnd end) const;
 
     std::size_t findSection(std::string_view name) const;
@@ -206,6 +231,8 @@ private:
     void addSection(std::string_view name);
     /// Whether "key=value" reads back as this key and value; leaves that line in `text`.
     static bool writable(std::string_view key, std::string_view value, std::string& text);
+    /// Whether a key line made of a key of `keyLength` bytes, '=' and a value reads back so.
+    static bool readsBack(std::string_view line, std::size_t keyLength);
     /// setValue in section `s`, with `text` as scratch storage.
     Change setValueIn(std::size_t s, std::string_view key, std::string_view value, std::string& text);
     void rebuildEntries(Section& section);

@@ -353,6 +353,19 @@ bool WritePrivateProfileStrings(const char* section,
     return !refused;
 }
 
+bool RemovePrivateProfileNumberedEntry(const char* list, const char* prefix, unsigned first,
+                                       unsigned last, const std::function<bool(std::string_view, std::string&)>& rewrite,
+                                       const char* path) {
+    if (!list || !prefix)
+        return false;
+    CachedProfile* profile = profileFor(path);
+    if (!profile || !profile->document.removeNumberedEntry(list, prefix, first, last, rewrite))
+        return false;
+    profile->changed = true;
+    profile->generation = nextGeneration();
+    return true;
+}
+
 unsigned GetPrivateProfileSectionA(const char* section, char* buffer, unsigned capacity,
                                    const char* path) {
     if (!buffer || capacity == 0)

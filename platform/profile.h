@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 unsigned GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
@@ -28,6 +29,17 @@ bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
 bool WritePrivateProfileStrings(const char* section,
                                 const std::vector<std::pair<std::string, std::string>>& values,
                                 const char* path);
+
+/// Takes entry `first` out of a numbered list in one pass: for each k from `first` to
+/// `last - 1`, key k of `list` gets what rewrite(the value key k + 1 reads, out) appends to
+/// `out` (false refuses), and section `prefix`k
+/// gets the key lines of `prefix`(k + 1), as WritePrivateProfileStrings and
+/// CopyPrivateProfileSections would; then key `last` and section `prefix``last` are removed.
+/// False, with nothing changed, when the file is not in the plain form that pass needs (see
+/// IniDocument::removeNumberedEntry); the caller then makes the changes with those calls.
+bool RemovePrivateProfileNumberedEntry(const char* list, const char* prefix, unsigned first,
+                                       unsigned last, const std::function<bool(std::string_view, std::string&)>& rewrite,
+                                       const char* path);
 
 /// The scans of numbered entries in one call each, every value as GetPrivateProfileStringA
 /// with `defaultValue` and `capacity` reads it (capacity 0: whole values):

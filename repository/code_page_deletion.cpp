@@ -13,16 +13,18 @@ namespace {
 
 // A value that begins or ends with a blank, or is itself enclosed in one pair of quotes,
 // would read back changed without quotes of its own.
-std::string quotedIfNeeded(const std::string& value) {
+bool needsQuotes(std::string_view value) {
     if (value.empty())
-        return value;
+        return false;
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     const char first = value.front();
     const char last = value.back();
     const bool enclosed = value.size() >= 2 && first == last && (first == '"' || first == '\'');
-    if (blank(first) || blank(last) || enclosed)
-        return "\"" + value + "\"";
-    return value;
+    return blank(first) || blank(last) || enclosed;
+}
+
+std::string quotedIfNeeded(const std::string& value) {
+    return needsQuotes(value) ? "\"" + value + "\"" : value;
 }
 
 } // namespace
@@ -52,6 +54,22 @@ void PCCartelaDoc::DeleteCodePage(std::string name) {
 
 void PCCartelaDoc::RemoveRelationsEntry(int idx) {
     const int count = CodePageCount();
+    // A file in the form this program writes takes all the steps below in one pass.
+    auto rewrite = [](std::string_view value, std::string& out) {
+        if (value == kNoMoreMarker)
+            return false;
+        const bool quoted = needsQuotes(value);
+        if (quoted)
+            out.push_back('"');
+        out.append(value);
+        if (quoted)
+            out.push_back('"');
+        return true;
+    };
+    if (RemoveNumberedEntry(m_relationsPath, idx, count, rewrite)) {
+        WriteRelationsFlush();
+        return;
+    }
     // Each step copies [CodePage] value i + 1 to key i and the key lines of [CodePage.i+1]
     // to [CodePage.i]; a section is copied before its own step overwrites it, so the section
     // copies of all steps are made at once, in one pass over the file's text. The [CodePage]

@@ -6,7 +6,7 @@
 
 namespace relations {
 
-std::string CodePageSection(int number) { return "CodePage." + std::to_string(number); }
+std::string CodePageSection(int number) { return kCodePageSectionPrefix + std::to_string(number); }
 
 std::string ReadValue(const char* path, const std::string& section, const std::string& key,
                       const char* defaultValue, unsigned capacity) {
@@ -25,7 +25,7 @@ std::string ReadValue(const char* path, const std::string& section, const std::s
 
 std::vector<std::string> ReadNumberedSections(const char* path, const std::string& key,
                                               const char* defaultValue, int first, int maxCount) {
-    return GetPrivateProfileNumberedSections("CodePage.", key.c_str(), defaultValue,
+    return GetPrivateProfileNumberedSections(kCodePageSectionPrefix, key.c_str(), defaultValue,
                                              static_cast<unsigned>(first),
                                              maxCount < 0 ? ~0u : static_cast<unsigned>(maxCount),
                                              kValueCapacity, path);
@@ -58,6 +58,14 @@ void CopySections(const char* path, const std::vector<std::string>& targets,
                   const std::vector<std::string>& sources) {
     if (!targets.empty())
         CopyPrivateProfileSections(targets, sources, path);
+}
+
+bool RemoveNumberedEntry(const char* path, int first, int last,
+                         const std::function<bool(std::string_view, std::string&)>& rewrite) {
+    if (first < 1 || last < first)
+        return false;
+    return RemovePrivateProfileNumberedEntry(kCodePageListSection, kCodePageSectionPrefix, static_cast<unsigned>(first),
+                                             static_cast<unsigned>(last), rewrite, path);
 }
 
 bool Flush(const char* path) { return WritePrivateProfileStringA(nullptr, nullptr, nullptr, path); }

@@ -1,7 +1,9 @@
 #pragma once
 // Typed helpers over the profile functions for the relations file.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace relations {
@@ -10,8 +12,9 @@ inline constexpr const char* kNoMoreMarker = "NoMore";
 inline constexpr const char* kErrorMarker = "Error";
 inline constexpr const char* kCodePageListSection = "CodePage";
 inline constexpr unsigned kValueCapacity = 260;
+inline constexpr const char* kCodePageSectionPrefix = "CodePage.";
 
-/// "CodePage." followed by the number.
+/// kCodePageSectionPrefix followed by the number.
 std::string CodePageSection(int number);
 
 /// One value, cut to capacity - 1 characters; `defaultValue` when missing.
@@ -37,6 +40,11 @@ void Remove(const char* path, const std::string& section, const std::string& key
 /// `sources`, as it was before the call.
 void CopySections(const char* path, const std::vector<std::string>& targets,
                   const std::vector<std::string>& sources);
+/// Takes code page `first` out of the [CodePage] list and the [CodePage.n] sections in one
+/// pass (see RemovePrivateProfileNumberedEntry); false, with nothing changed, when the file
+/// is not in the form that pass needs.
+bool RemoveNumberedEntry(const char* path, int first, int last,
+                         const std::function<bool(std::string_view, std::string&)>& rewrite);
 /// Writes every pending change to disk; false when the file could not be written.
 bool Flush(const char* path);
 

@@ -125,6 +125,15 @@ private Q_SLOTS:
         QTest::newRow("last line without a line end")
             << QByteArray("[A]\r\nk=1\r\n[B]\r\nj=2") << std::vector<std::string>{"B", "A"}
             << std::vector<std::string>{"A", "B"} << true;
+        // Sections whose key lines are already as a copy writes them, and others beside them:
+        // a comment among the keys, blanks around '=', another line end, a line without '='.
+        QTest::newRow("written and hand-edited sections in one shift")
+            << QByteArray("[S.1]\r\nk=1\r\nj=1\r\n\r\n[S.2]\r\nk=2\r\n; note\r\nj=2\r\n[S.3]\r\nk = 3\r\n"
+                          "[S.4]\r\nk=4\nj=4\r\n[S.5]\r\n; head\r\nk=5\r\nlone\r\n[S.6]\r\nk=6\r\n\r\n; tail\r\n"
+                          "[S.7]\r\nk=7 \r\nj=7\r\n[S.8]\r\nk=8\r\n[S.9]\r\ni =9\r\n"
+                          "[S.10]\r\nk=10\r\n[S.11]\r\n m=11\r\n")
+            << std::vector<std::string>{"S.1", "S.2", "S.3", "S.4", "S.5", "S.6", "S.8", "S.10"}
+            << std::vector<std::string>{"S.2", "S.3", "S.4", "S.5", "S.6", "S.7", "S.9", "S.11"} << true;
     }
 
     void copiesAsOneCallAfterAnother() {
@@ -144,6 +153,117 @@ private Q_SLOTS:
                     WritePrivateProfileSectionA(targets[i].c_str(), lists[i].constData(), one);
             },
             [&](const char* batch) { return CopyPrivateProfileSections(targets, sources, batch); }, accepted);
+    }
+
+    // Taking one entry out of a numbered list in one pass leaves what the steps leave: the
+    // later keys read and rewritten, the sections copied down, the last key and section gone.
+    void numberedRemovalAsTheStepsMakeIt_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("inOnePass");
+
+        auto list = [](const QByteArray& end, int count) {
+            QByteArray text = "[CodePage]" + end;
+            for (int n = 1; n <= count; ++n)
+                text += QByteArray::number(n) + "=\"Name " + QByteArray::number(n) + "\"" + end;
+            for (int n = 1; n <= count; ++n)
+                text += end + "[CodePage." + QByteArray::number(n) + "]" + end + "Repository=R" +
+                        QByteArray::number(n) + end + "BaseCharSet=" + QByteArray::number(n) + end;
+            return text;
+        };
+        const QByteArray five = list("\r\n", 5);
+        QTest::newRow("the first of five") << five << 1 << 5 << false << true;
+        QTest::newRow("the last") << five << 5 << 5 << false << true;
+        QTest::newRow("one in the middle, LF") << list("\n", 5) << 3 << 5 << false << true;
+        QTest::newRow("hand-edited sections among written ones")
+            << QByteArray("; head\r\n[CodePage]\r\n1=A\r\n 2 = ' B '\r\n; note\r\n3=C\r\n4=\r\n"
+                          "[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\n; c\r\nk = 2\r\n\r\n[CodePage.3]\r\nk=3\r\nj\r\n"
+                          "[CodePage.4]\r\nk=4\r\n\r\n; tail\r\n[Other]\r\nx=1\r\n")
+            << 1 << 4 << false << true;
+        QTest::newRow("list out of order, a duplicate and a look-alike key")
+            << QByteArray("[CodePage]\r\n2=B\r\n1=A\r\n01=X\r\n3=C\r\n3=dup\r\n4=D\r\n[CodePage.1]\r\nk=1\r\n"
+                          "[CodePage.2]\r\nk=2\r\n[CodePage.3]\r\nk=3\r\n[CodePage.4]\r\nk=4\r\n")
+            << 1 << 4 << false << true;
+        QTest::newRow("sections out of order, in another case, and a later duplicate")
+            << QByteArray("[CodePage.3]\nk=3\n[codepage.1]\nk=1\n[CodePage]\n1=A\n2=B\n3=C\n[CODEPAGE.2]\nk=2\n"
+                          "[CodePage.3]\nk=dup\n[CodePage.03]\nk=x\n")
+            << 1 << 3 << false << true;
+        QTest::newRow("byte-order mark and a last line without a line end")
+            << QByteArray("\xEF\xBB\xBF[CodePage]\r\n1=A\r\n2=B\r\n[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2")
+            << 1 << 2 << false << true;
+        QTest::newRow("a NUL byte and a lone CR")
+            << QByteArray("[CodePage]\r\n1=A\r\n2=B\0hidden\r\n3=C\r[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2\0x\r\n"
+                          "j=2\r\n[CodePage.3]\r\nk=3\rj=3\r\n", 97)
+            << 1 << 3 << false << true;
+        QTest::newRow("a key of the list missing")
+            << QByteArray("[CodePage]\r\n1=A\r\n3=C\r\n[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2\r\n[CodePage.3]\r\nk=3\r\n")
+            << 1 << 3 << false << false;
+        QTest::newRow("a section missing")
+            << QByteArray("[CodePage]\r\n1=A\r\n2=B\r\n3=C\r\n[CodePage.1]\r\nk=1\r\n[CodePage.3]\r\nk=3\r\n")
+            << 1 << 3 << false << false;
+        QTest::newRow("a value the rewrite refuses")
+            << QByteArray("[CodePage]\r\n1=A\r\n2=NoMore\r\n3=C\r\n[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2\r\n"
+                          "[CodePage.3]\r\nk=3\r\n")
+            << 1 << 3 << false << false;
+        QTest::newRow("a section changed and not flushed yet") << five << 1 << 5 << true << false;
+    }
+
+    void numberedRemovalAsTheStepsMakeIt() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(bool, pending);
+        QFETCH(bool, inOnePass);
+        // Marks every value it passes on, so that a value copied without it shows.
+        auto rewrite = [](std::string_view value, std::string& out) {
+            if (value == "NoMore")
+                return false;
+            out.append("v:").append(value);
+            return true;
+        };
+        auto prepare = [&](const QString& name) {
+            putFile(name, text);
+            if (pending)
+                QVERIFY(WritePrivateProfileStringA("CodePage.3", "Extra", "1", QFile::encodeName(name).constData()));
+        };
+        auto steps = [&](const char* path) {
+            const std::vector<std::string> values = GetPrivateProfileNumberedKeys(
+                "CodePage", unsigned(first + 1), unsigned(last - first), "NoMore", 0, path);
+            std::vector<std::string> targets, sources;
+            KeyValues keys;
+            for (int k = first; k < last; ++k) {
+                targets.push_back("CodePage." + std::to_string(k));
+                sources.push_back("CodePage." + std::to_string(k + 1));
+                std::string written;
+                if (rewrite(values[size_t(k - first)], written))
+                    keys.emplace_back(std::to_string(k), written);
+            }
+            CopyPrivateProfileSections(targets, sources, path);
+            WritePrivateProfileStrings("CodePage", keys, path);
+            WritePrivateProfileStringA(("CodePage." + std::to_string(last)).c_str(), nullptr, nullptr, path);
+            WritePrivateProfileStringA("CodePage", std::to_string(last).c_str(), nullptr, path);
+        };
+
+        const QString stepsName = m_dir->filePath("steps.ini");
+        const QByteArray stepsPath = QFile::encodeName(stepsName);
+        prepare(stepsName);
+        steps(stepsPath.constData());
+        QVERIFY(flush(stepsPath));
+        QVERIFY(fileBytes(stepsName) != text);
+
+        const QString passName = m_dir->filePath("pass.ini");
+        const QByteArray passPath = QFile::encodeName(passName);
+        prepare(passName);
+        QCOMPARE(RemovePrivateProfileNumberedEntry("CodePage", "CodePage.", unsigned(first), unsigned(last), rewrite,
+                                                   passPath.constData()),
+                 inOnePass);
+        // Refused, it changed nothing: the steps made after it come out the same.
+        if (!inOnePass)
+            steps(passPath.constData());
+        QVERIFY(flush(passPath));
+        QCOMPARE(fileBytes(passName), fileBytes(stepsName));
     }
 
     void copyBuildsOnWritesNotFlushedYet() {
