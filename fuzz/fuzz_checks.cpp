@@ -729,6 +729,54 @@ void PrepareWorkspace() {
     });
 }
 
+/// Taking an entry out of a numbered list in one pass against the steps it stands for, each
+/// on its own copy of `text`: the files come out the same, and a refused pass changed nothing.
+std::string compareNumberedRemoval(const std::string& text, Choices& choices) {
+    const unsigned first = 1 + static_cast<unsigned>(choices.below(3));
+    const unsigned last = first + static_cast<unsigned>(choices.below(6));
+    auto rewrite = [](std::string_view value, std::string& out) {
+        if (value == "NoMore")
+            return false;
+        out.append(value.size() % 2 ? "\"" : "").append(value).append(value.size() % 2 ? "\"" : "");
+        return true;
+    };
+    auto steps = [&](const char* path) {
+        const std::vector<std::string> values =
+            GetPrivateProfileNumberedKeys("CodePage", first + 1, last - first, "NoMore", 0, path);
+        std::vector<std::string> targets, sources;
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (unsigned k = first; k < last; ++k) {
+            targets.push_back("CodePage." + std::to_string(k));
+            sources.push_back("CodePage." + std::to_string(k + 1));
+            std::string written;
+            if (rewrite(values[k - first], written))
+                keys.emplace_back(std::to_string(k), written);
+        }
+        CopyPrivateProfileSections(targets, sources, path);
+        WritePrivateProfileStrings("CodePage", keys, path);
+        WritePrivateProfileStringA(("CodePage." + std::to_string(last)).c_str(), nullptr, nullptr, path);
+        WritePrivateProfileStringA("CodePage", std::to_string(last).c_str(), nullptr, path);
+    };
+    const std::string stepsPath = workspace() + "/steps.ini";
+    const std::string passPath = workspace() + "/pass.ini";
+    if (!writeWhole(stepsPath, text) || !writeWhole(passPath, text))
+        return "the scratch files cannot be written";
+    DropProfileCache(nullptr);
+    steps(stepsPath.c_str());
+    const bool inOnePass =
+        RemovePrivateProfileNumberedEntry("CodePage", "CodePage.", first, last, rewrite, passPath.c_str());
+    if (!inOnePass)
+        steps(passPath.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+    const std::optional<std::string> bySteps = readWhole(stepsPath);
+    const std::optional<std::string> byPass = readWhole(passPath);
+    if (!bySteps || !byPass || *bySteps != *byPass)
+        return std::string("removing ") + std::to_string(first) + " of " + std::to_string(last) +
+               (inOnePass ? " in one pass" : " after a refused pass") + " gives " + shown(byPass.value_or("")) +
+               " instead of " + shown(bySteps.value_or(""));
+    return {};
+}
+
 std::string CheckProfileText(const uint8_t* data, size_t size) {
     PrepareWorkspace();
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -764,6 +812,9 @@ std::string CheckProfileText(const uint8_t* data, size_t size) {
     error = compareReads(reread, path, choices);
     if (!error.empty())
         return "reading again after " + log + "on " + shown(text) + ": " + error;
+    error = compareNumberedRemoval(text, choices);
+    if (!error.empty())
+        return "on " + shown(text) + ": " + error;
     return {};
 }
 
