@@ -17,8 +17,8 @@
 // still open code pages), where WAL needs its -shm file beside the database. EXTRA is FULL
 // plus a sync of the folder whenever the journal is removed, so a commit is on disk when the
 // call returns, even if the power goes right after. Writers keep the journal file between
-// commits (PERSIST) and only zero its header: creating and removing it at every commit cost
-// two more syncs of the folder, and a save is mostly syncs.
+// commits (PERSIST) and only zero its header: making and removing a file at every commit cost
+// more than the syncs themselves, and a save is mostly syncs.
 //
 // Every write of this process is logged with the file change counter it started from, so a
 // reader that keeps what it read can tell whether the file changed only by those writes.
