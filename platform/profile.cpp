@@ -23,8 +23,8 @@
 // Each file is parsed once and the copy serves reads and writes until a flush. Writes only
 // change the copy; a flush writes changed copies atomically, so a run of writes costs one
 // write of the file. A clean copy survives a flush only while the file on disk is provably
-// the one it was read from, so an edit made outside is seen by the next read after a flush
-// and never overwritten by a stale copy.
+// the one it was read from or written as, so an edit made outside is seen by the next read
+// after a flush and never overwritten by a stale copy.
 
 namespace {
 
@@ -50,7 +50,8 @@ struct FileIdentity {
 struct CachedProfile {
     IniDocument document;
     std::optional<FileIdentity> identity; ///< none when the file did not exist
-    timespec readAt{};                    ///< taken before the file was opened
+    /// A later change to the file shows in its identity, so a clean copy may outlive a flush.
+    bool changeShows = false;
     bool changed = false;                 ///< holds writes that are not on disk yet
     bool checkDisk = false;               ///< compare with the disk at the next use
     unsigned long long generation = 0;    ///< see ProfileGeneration
@@ -211,7 +212,7 @@ CachedProfile* profileFor(const char* path) {
             CachedProfile profile;
             profile.document = IniDocument(std::move(disk.text));
             profile.identity = disk.identity;
-            profile.readAt = disk.startedAt;
+            profile.changeShows = disk.identity && identityIsTrusted(*disk.identity, disk.startedAt);
             profile.generation = nextGeneration();
             it = c.files.emplace(key, std::move(profile)).first;
         } catch (const std::bad_alloc&) {
@@ -227,6 +228,33 @@ CachedProfile* profileFor(const char* path) {
     return &it->second;
 }
 
+/// After `text` was written to the file of `it`: `text` becomes the copy when a later change
+/// to the file would show in its identity, and is otherwise forgotten, for the next access to
+/// read the file afresh. That holds when the file's data were last changed by our write,
+/// before its rename set the change time: any later write sets both times anew, to at least
+/// that change time, so the data time can no longer be the one seen now. `text` keeps the
+/// copy's old storage.
+void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c,
+                 std::string& text, bool written, const struct stat& after) {
+    auto before = [](const timespec& a, const timespec& b) {
+        return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    };
+    if (!written || !S_ISREG(after.st_mode) || static_cast<std::size_t>(after.st_size) != text.size() ||
+        !before(after.st_mtim, after.st_ctim)) {
+        retire(it, c);
+        return;
+    }
+    c.forgetLast();
+    CachedProfile& profile = it->second;
+    std::string old = profile.document.releaseText();
+    profile.document = IniDocument(std::move(text));
+    text = std::move(old);
+    profile.identity.emplace(after);
+    profile.changeShows = true;
+    profile.changed = false;
+    profile.checkDisk = true;
+}
+
 /// Writes the copy when it holds changes; a clean copy is kept only when the disk can tell
 /// an outside change from it.
 bool flushEntry(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c) {
@@ -239,13 +267,14 @@ bool flushEntry(std::unordered_map<std::string, CachedProfile>::iterator it, Pro
             profile.changed = false;
             return flushEntry(it, c);
         }
-        if (!WriteFileAtomically(it->first, c.written))
+        bool written = false;
+        struct stat after {};
+        if (!WriteFileAtomically(it->first, c.written, written, after))
             return false; // stays changed, for the next flush to try again
-        // Just written, so its times cannot be trusted: read it afresh when next used.
-        retire(it, c);
+        keepWritten(it, c, c.written, written, after);
         return true;
     }
-    if (!profile.identity || identityIsTrusted(*profile.identity, profile.readAt))
+    if (!profile.identity || profile.changeShows)
         profile.checkDisk = true;
     else
         retire(it, c);
@@ -471,10 +500,12 @@ ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<boo
     it->second.document.appendText(text);
     if (!edit(text))
         return ProfileTextEdit::Declined;
-    if (!WriteFileAtomically(it->first, text))
+    bool written = false;
+    struct stat after {};
+    if (!WriteFileAtomically(it->first, text, written, after))
         return ProfileTextEdit::WriteFailed;
-    // Just written: its times cannot be trusted, so the next access reads it afresh.
-    retire(it, c);
+    it->second.generation = nextGeneration();
+    keepWritten(it, c, text, written, after);
     return ProfileTextEdit::Written;
 }
 

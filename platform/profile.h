@@ -57,7 +57,7 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
 enum class ProfileTextEdit { Written, Declined, Unreadable, WriteFailed };
 /// Hands `edit` the whole text of the file as the profile functions hold it, changes not yet
 /// flushed included; when `edit` returns true, the text it leaves is written atomically in
-/// their place (Written), and the next access reads the file anew. Declined when `edit`
+/// their place (Written) and becomes the held copy, as a flush leaves it. Declined when `edit`
 /// returns false, Unreadable when the file exists but cannot be read; after either, and after
 /// WriteFailed, the held copy and the disk are as they were.
 ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<bool(std::string& text)>& edit);

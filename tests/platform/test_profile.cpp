@@ -152,6 +152,8 @@ private Q_SLOTS:
     void flushShowsOutsideEdit_data();
     void flushShowsOutsideEdit();
     void cleanCopyNeverOverwritesOutsideEdit();
+    void writtenCopyShowsOutsideEdit_data();
+    void writtenCopyShowsOutsideEdit();
     void writeAfterFlushStartsFromDisk();
     void failedFlushKeepsOldFileAndRetries_data();
     void failedFlushKeepsOldFileAndRetries();
@@ -766,6 +768,94 @@ void ProfileTest::cleanCopyNeverOverwritesOutsideEdit() {
     QVERIFY(flush(path));
     QCOMPARE(fileBytes(name), QByteArray("[A]\r\nk=outside\r\n"));
     QCOMPARE(readValue(path, "A", "k"), QByteArray("outside"));
+}
+
+void ProfileTest::writtenCopyShowsOutsideEdit_data() {
+    QTest::addColumn<bool>("textEdit");
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<bool>("restoreTimes");
+    QTest::newRow("flushed, then the same size in place") << false << true << false;
+    QTest::newRow("flushed, then in place with its data time put back") << false << true << true;
+    QTest::newRow("flushed, then replaced") << false << false << false;
+    QTest::newRow("edited as text, then the same size in place") << true << true << false;
+}
+
+// What this process wrote may serve as the copy afterwards, but an outside edit made right
+// after the write is seen all the same after the next flush.
+void ProfileTest::writtenCopyShowsOutsideEdit() {
+    QFETCH(bool, textEdit);
+    QFETCH(bool, inPlace);
+    QFETCH(bool, restoreTimes);
+    const QString name = filePath("w.ini");
+    const QByteArray path = localPath("w.ini");
+    putFile(name, "[A]\r\nk=000\r\n");
+    auto write = [&](const QByteArray& value) {
+        if (textEdit) {
+            QCOMPARE(EditPrivateProfileText(path.constData(),
+                                            [&](std::string& text) {
+                                                text = "[A]\r\nk=" + value.toStdString() + "\r\n";
+                                                return true;
+                                            }),
+                     ProfileTextEdit::Written);
+        } else {
+            QVERIFY(WritePrivateProfileStringA("A", "k", value.constData(), path.constData()));
+            QVERIFY(flush(path));
+        }
+    };
+    auto editOutside = [&](const QByteArray& value, const struct stat& written) {
+        const QByteArray next = "[A]\r\nk=" + value + "\r\n";
+        if (inPlace) {
+            overwriteInPlace(name, next);
+        } else {
+            putFile(name + ".new", next);
+            QCOMPARE(::rename(QFile::encodeName(name + ".new").constData(), path.constData()), 0);
+        }
+        if (restoreTimes) {
+            timespec times[2] = {written.st_atim, written.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        }
+    };
+
+    int kept = 0;
+    for (int round = 1; round <= 20; ++round) {
+        struct stat written {};
+        // An edit right after the write, before anything read the file again.
+        const QByteArray ours = QByteArray::number(100 + round);
+        write(ours);
+        QCOMPARE(::stat(path.constData(), &written), 0);
+        const QByteArray outside = QByteArray::number(500 + round);
+        editOutside(outside, written);
+        QCOMPARE(readValue(path, "A", "k"), outside);
+
+        // An edit after the written copy served a read, seen after the next flush. The copy
+        // outlives the write when the file can tell a later change from it: its data time
+        // is older than its change time, which the rename set.
+        const QByteArray again = QByteArray::number(200 + round);
+        unsigned long long generation = 0;
+        if (textEdit) {
+            write(again);
+        } else {
+            QVERIFY(WritePrivateProfileStringA("A", "k", again.constData(), path.constData()));
+            generation = ProfileGeneration(path.constData());
+            QVERIFY(flush(path));
+        }
+        QCOMPARE(::stat(path.constData(), &written), 0);
+        QCOMPARE(readValue(path, "A", "k"), again);
+        const bool dataOlder = written.st_mtim.tv_sec < written.st_ctim.tv_sec ||
+                               (written.st_mtim.tv_sec == written.st_ctim.tv_sec &&
+                                written.st_mtim.tv_nsec < written.st_ctim.tv_nsec);
+        if (dataOlder && !textEdit) {
+            // Kept, not read again: the readers' generation is the one before the flush.
+            QCOMPARE(ProfileGeneration(path.constData()), generation);
+            ++kept;
+        }
+        const QByteArray later = QByteArray::number(600 + round);
+        editOutside(later, written);
+        QVERIFY(flush(path));
+        QCOMPARE(readValue(path, "A", "k"), later);
+    }
+    if (!textEdit)
+        QVERIFY2(kept > 0, "no written copy was kept");
 }
 
 // The creation of a code page edits the file as text between a flush and its next write;
