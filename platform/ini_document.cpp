@@ -5,6 +5,10 @@
 #include <map>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isBlank(char c) {
@@ -39,6 +43,39 @@ bool hasLineBreak(std::string_view text) {
 
 bool isLineEnd(char c) {
     return c == '\n' || c == '\r';
+}
+
+/// The end of the line from `p` (its first CR or LF, or `limit`) and its first '=' (or null),
+/// in one look at its bytes: the key lines of a section are short, and a search call for the
+/// line end and one for '=' cost more than the bytes. `textEnd` bounds what may be read;
+/// reading on past `limit` keeps a section's last line off the byte loop.
+std::pair<const char*, const char*> scanLine(const char* p, const char* limit, const char* textEnd) {
+    const char* equals = nullptr;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i eq = _mm_set1_epi8('=');
+    for (; p < limit && textEnd - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, eq)));
+        if (ends)
+            marks &= (1u << __builtin_ctz(ends)) - 1;
+        if (marks && !equals)
+            equals = p + __builtin_ctz(marks);
+        if (ends) {
+            const char* end = std::min(p + __builtin_ctz(ends), limit);
+            return {end, equals && equals < end ? equals : nullptr};
+        }
+    }
+    if (p >= limit)
+        return {limit, equals && equals < limit ? equals : nullptr};
+#endif
+    for (; p < limit && *p != '\n' && *p != '\r'; ++p)
+        if (*p == '=' && !equals)
+            equals = p;
+    return {p, equals};
 }
 
 /// Where the line that starts at `pos` ends, and where the next one starts.
@@ -1093,13 +1130,7 @@ IniDocument::KeyBlock IniDocument::plainKeyBlock(const Section& section) const {
     const char* const limit = data + section.textEnd;
     enum { Before, Keys, After } at = Before;
     for (std::size_t pos = lineBounds(data, section.textBegin, section.textEnd).second; pos < section.textEnd;) {
-        // One look at each byte: the lines of a section are short, and a search call per
-        // line end and per '=' costs more than the bytes.
-        const char* p = data + pos;
-        const char* equals = nullptr;
-        for (; p < limit && *p != '\n' && *p != '\r'; ++p)
-            if (*p == '=' && !equals)
-                equals = p;
+        const auto [p, equals] = scanLine(data + pos, limit, data + m_text.size());
         const std::size_t end = static_cast<std::size_t>(p - data);
         LineEnd lineEnd = LineEnd::None;
         std::size_t next = end;
