@@ -134,6 +134,13 @@ private Q_SLOTS:
                           "[S.10]\r\nk=10\r\n[S.11]\r\n m=11\r\n")
             << std::vector<std::string>{"S.1", "S.2", "S.3", "S.4", "S.5", "S.6", "S.8", "S.10"}
             << std::vector<std::string>{"S.2", "S.3", "S.4", "S.5", "S.6", "S.7", "S.9", "S.11"} << true;
+        // Lines longer than the blocks a section is read in, with the first '=' or a blank
+        // beside it past the first block.
+        QTest::newRow("long lines")
+            << QByteArray("[L.1]\r\nk=1\r\n[L.2]\r\nAVeryLongKeyNameOfTwentyOne=x\r\nkey=value of thirty-two bytes!!\r\n"
+                          "[L.3]\r\nk=3\r\n[L.4]\r\nLongKeyNameMoreThan16 =a=b\r\n[L.5]\r\nk=5\r\n"
+                          "[L.6]\r\nSixteenBytesLin=\r\nvalue=ends in a blank past the block \r\n")
+            << std::vector<std::string>{"L.1", "L.3", "L.5"} << std::vector<std::string>{"L.2", "L.4", "L.6"} << true;
     }
 
     void copiesAsOneCallAfterAnother() {
