@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string>
@@ -47,8 +48,20 @@ struct FileIdentity {
     }
 };
 
+/// What a numbered-sections read gave for sections first, first + 1 ... of one prefix and key,
+/// from 1 on, kept while the copy stays the same: the lists, the code pages and the names
+/// of a run read the same values one after another.
+struct NumberedRun {
+    std::string prefix, key, defaultValue;
+    unsigned capacity = 0;
+    unsigned long long generation = 0;
+    std::vector<std::string> values; ///< for sections 1 ... values.size()
+    bool ended = false;              ///< the section after them reads as the default
+};
+
 struct CachedProfile {
     IniDocument document;
+    std::vector<NumberedRun> numberedRuns;
     std::optional<FileIdentity> identity; ///< none when the file did not exist
     /// A later change to the file shows in its identity, so a clean copy may outlive a flush.
     bool changeShows = false;
@@ -458,19 +471,54 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
                                                            unsigned maxCount, unsigned capacity,
                                                            const char* path) {
     std::vector<std::string> values;
-    const CachedProfile* profile = profileFor(path);
+    CachedProfile* profile = profileFor(path);
     if (!profile || !key || maxCount == 0)
         return values;
     const std::string fallback = valueText(std::nullopt, defaultValue, capacity);
-    values.reserve(std::min<std::size_t>(maxCount, profile->document.sectionCount()));
-    profile->document.numberedValues(prefix ? prefix : "", key, first, maxCount,
-                                     [&](std::optional<std::string_view> value) {
-                                         std::string text = valueText(value, defaultValue, capacity);
-                                         if (text == fallback)
-                                             return false;
-                                         values.push_back(std::move(text));
-                                         return values.size() < maxCount;
-                                     });
+    const std::string_view prefixText = prefix ? prefix : "";
+    // Reads `count` more values from section `from` on into `out`, up to one that reads as
+    // the default; true when that one was met.
+    auto read = [&](unsigned from, unsigned count, std::vector<std::string>& out) {
+        bool ended = false;
+        const std::size_t limit = out.size() + count;
+        out.reserve(std::min<std::size_t>(limit, out.size() + profile->document.sectionCount()));
+        profile->document.numberedValues(prefixText, key, from, count, [&](std::optional<std::string_view> value) {
+            std::string text = valueText(value, defaultValue, capacity);
+            if (text == fallback) {
+                ended = true;
+                return false;
+            }
+            out.push_back(std::move(text));
+            return out.size() < limit;
+        });
+        return ended;
+    };
+
+    // A run from 1 on serves later reads of the same values while the copy is unchanged.
+    const std::string_view defaultText = defaultValue ? defaultValue : "";
+    std::vector<NumberedRun>& runs = profile->numberedRuns;
+    std::erase_if(runs, [&](const NumberedRun& run) { return run.generation != profile->generation; });
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const NumberedRun& r) {
+        return r.prefix == prefixText && r.key == key && r.defaultValue == defaultText && r.capacity == capacity;
+    });
+    if (run == runs.end() && first == 1) {
+        constexpr std::size_t kRunsKept = 4;
+        if (runs.size() == kRunsKept)
+            runs.erase(runs.begin());
+        runs.push_back({std::string(prefixText), key, std::string(defaultText), capacity, profile->generation, {}, false});
+        run = runs.end() - 1;
+    }
+    if (run == runs.end() || first < 1 || first > run->values.size() + 1) {
+        read(first, maxCount, values);
+        return values;
+    }
+    const std::size_t wanted = std::min<std::size_t>(std::size_t(first) - 1 + maxCount, std::numeric_limits<unsigned>::max());
+    if (!run->ended && run->values.size() < wanted) {
+        const auto have = static_cast<unsigned>(run->values.size());
+        run->ended = read(have + 1, static_cast<unsigned>(wanted - have), run->values);
+    }
+    const std::size_t end = std::min(wanted, run->values.size());
+    values.assign(run->values.begin() + (first - 1), run->values.begin() + static_cast<std::ptrdiff_t>(end));
     return values;
 }
 

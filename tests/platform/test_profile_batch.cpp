@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -412,20 +413,36 @@ private Q_SLOTS:
             QCOMPARE(QByteArray::fromStdString(keys[i]), QByteArray(buffer, static_cast<qsizetype>(n)));
         }
 
-        for (unsigned from : {1u, 2u}) {
+        // Reads of parts of the list one after another, which later ones may serve from
+        // earlier ones, and again after changes.
+        auto sameAsSingleReads = [&](unsigned from, unsigned maxCount, unsigned capacity) {
             const std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
-                "CodePage.", "Repository", "NoMore", from, ~0u, 260, path.constData());
+                "CodePage.", "Repository", "NoMore", from, maxCount, capacity, path.constData());
             std::vector<std::string> expected;
-            for (unsigned n = from;; ++n) {
-                char buffer[260] = {};
+            const std::string fallback = std::string("NoMore").substr(0, capacity - 1);
+            for (unsigned n = from; expected.size() < maxCount; ++n) {
+                std::vector<char> buffer(capacity);
                 const std::string section = "CodePage." + std::to_string(n);
-                GetPrivateProfileStringA(section.c_str(), "Repository", "NoMore", buffer, sizeof buffer, path.constData());
-                if (std::string(buffer) == "NoMore")
+                GetPrivateProfileStringA(section.c_str(), "Repository", "NoMore", buffer.data(), capacity,
+                                         path.constData());
+                if (std::string(buffer.data()) == fallback)
                     break;
-                expected.emplace_back(buffer);
+                expected.emplace_back(buffer.data());
             }
             QCOMPARE(repositories, expected);
-        }
+        };
+        const unsigned all = ~0u;
+        for (const auto& [from, maxCount, capacity] :
+             std::vector<std::tuple<unsigned, unsigned, unsigned>>{{1, 5, 260}, {3, 10, 260}, {1, all, 260}, {2, all, 260},
+                                                                 {1, all, 4}, {7, 2, 260}})
+            sameAsSingleReads(from, maxCount, capacity);
+        QVERIFY(WritePrivateProfileStringA("CodePage.3", "Repository", "changed", path.constData()));
+        QVERIFY(WritePrivateProfileStringA("CodePage.6", nullptr, nullptr, path.constData()));
+        for (const auto& [from, maxCount, capacity] :
+             std::vector<std::tuple<unsigned, unsigned, unsigned>>{{1, all, 260}, {2, 3, 260}, {1, all, 4}})
+            sameAsSingleReads(from, maxCount, capacity);
+        QVERIFY(flush(path));
+        sameAsSingleReads(1, all, 260);
     }
 
     void generationFollowsTheCopy() {
