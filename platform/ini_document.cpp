@@ -343,6 +343,16 @@ std::string IniDocument::releaseText() {
     return text;
 }
 
+std::optional<std::string_view> IniDocument::unchangedText() const {
+    // Lines stored for a change that was then refused lie behind the text as read.
+    if (m_text.size() != m_readSize)
+        return std::nullopt;
+    for (const Section& section : m_sections)
+        if (section.body || section.removed)
+            return std::nullopt;
+    return std::string_view(m_text);
+}
+
 void IniDocument::appendText(std::string& out) const {
     out.reserve(out.size() + m_text.size());
     if (m_byteOrderMark)

@@ -36,6 +36,14 @@ public:
             return std::nullopt;
         return std::string_view(m_text).substr(0, m_readSize);
     }
+    /// The file's bytes without a copy, while no section has changed since the text was read
+    /// or built; none otherwise.
+    std::optional<std::string_view> unchangedText() const;
+    /// Takes the bytes as they stand for the file as read: they were just written.
+    void takeAsRead() {
+        m_readSize = m_text.size();
+        m_readKept = true;
+    }
     /// Hands over the storage of the text, for a later read to fill; the document is empty
     /// afterwards.
     std::string releaseText();

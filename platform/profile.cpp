@@ -247,13 +247,25 @@ CachedProfile* profileFor(const char* path) {
 /// before its rename set the change time: any later write sets both times anew, to at least
 /// that change time, so the data time can no longer be the one seen now. `text` keeps the
 /// copy's old storage.
-void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c,
-                 std::string& text, bool written, const struct stat& after) {
+bool writtenChangeShows(std::size_t size, bool written, const struct stat& after) {
     auto before = [](const timespec& a, const timespec& b) {
         return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
     };
-    if (!written || !S_ISREG(after.st_mode) || static_cast<std::size_t>(after.st_size) != text.size() ||
-        !before(after.st_mtim, after.st_ctim)) {
+    return written && S_ISREG(after.st_mode) && static_cast<std::size_t>(after.st_size) == size &&
+           before(after.st_mtim, after.st_ctim);
+}
+
+/// Marks the copy as what the disk holds, under the identity `after`.
+void keepAsOnDisk(CachedProfile& profile, const struct stat& after) {
+    profile.identity.emplace(after);
+    profile.changeShows = true;
+    profile.changed = false;
+    profile.checkDisk = true;
+}
+
+void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c,
+                 std::string& text, bool written, const struct stat& after) {
+    if (!writtenChangeShows(text.size(), written, after)) {
         retire(it, c);
         return;
     }
@@ -262,10 +274,20 @@ void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, Pr
     std::string old = profile.document.releaseText();
     profile.document = IniDocument(std::move(text));
     text = std::move(old);
-    profile.identity.emplace(after);
-    profile.changeShows = true;
-    profile.changed = false;
-    profile.checkDisk = true;
+    keepAsOnDisk(profile, after);
+}
+
+/// keepWritten for a copy whose own text, as it stands, is what was written.
+void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c,
+                 bool written, const struct stat& after) {
+    CachedProfile& profile = it->second;
+    if (!writtenChangeShows(profile.document.unchangedText()->size(), written, after)) {
+        retire(it, c);
+        return;
+    }
+    c.forgetLast();
+    profile.document.takeAsRead();
+    keepAsOnDisk(profile, after);
 }
 
 /// Writes the copy when it holds changes; a clean copy is kept only when the disk can tell
@@ -273,18 +295,26 @@ void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, Pr
 bool flushEntry(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c) {
     CachedProfile& profile = it->second;
     if (profile.changed) {
-        c.written.clear();
-        profile.document.appendText(c.written);
+        // A text built anew in one pass is written as it stands, without a copy.
+        const std::optional<std::string_view> whole = profile.document.unchangedText();
+        if (!whole) {
+            c.written.clear();
+            profile.document.appendText(c.written);
+        }
+        const std::string_view text = whole ? *whole : std::string_view(c.written);
         // Changes that undo one another leave the file as it was read: nothing to write.
-        if (profile.identity && profile.document.readText() == std::string_view(c.written)) {
+        if (profile.identity && profile.document.readText() == text) {
             profile.changed = false;
             return flushEntry(it, c);
         }
         bool written = false;
         struct stat after {};
-        if (!WriteFileAtomically(it->first, c.written, written, after))
+        if (!WriteFileAtomically(it->first, text, written, after))
             return false; // stays changed, for the next flush to try again
-        keepWritten(it, c, c.written, written, after);
+        if (whole)
+            keepWritten(it, c, written, after);
+        else
+            keepWritten(it, c, c.written, written, after);
         return true;
     }
     if (!profile.identity || profile.changeShows)

@@ -771,39 +771,50 @@ void ProfileTest::cleanCopyNeverOverwritesOutsideEdit() {
 }
 
 void ProfileTest::writtenCopyShowsOutsideEdit_data() {
-    QTest::addColumn<bool>("textEdit");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("restoreTimes");
-    QTest::newRow("flushed, then the same size in place") << false << true << false;
-    QTest::newRow("flushed, then in place with its data time put back") << false << true << true;
-    QTest::newRow("flushed, then replaced") << false << false << false;
-    QTest::newRow("edited as text, then the same size in place") << true << true << false;
+    QTest::newRow("flushed, then the same size in place") << "key" << true << false;
+    QTest::newRow("flushed, then in place with its data time put back") << "key" << true << true;
+    QTest::newRow("flushed, then replaced") << "key" << false << false;
+    QTest::newRow("text built anew, then the same size in place") << "copy" << true << false;
+    QTest::newRow("edited as text, then the same size in place") << "text" << true << false;
 }
 
 // What this process wrote may serve as the copy afterwards, but an outside edit made right
 // after the write is seen all the same after the next flush.
 void ProfileTest::writtenCopyShowsOutsideEdit() {
-    QFETCH(bool, textEdit);
+    QFETCH(QString, how);
     QFETCH(bool, inPlace);
     QFETCH(bool, restoreTimes);
+    const bool textEdit = how == "text";
     const QString name = filePath("w.ini");
     const QByteArray path = localPath("w.ini");
-    putFile(name, "[A]\r\nk=000\r\n");
+    putFile(name, "[A]\r\nk=000\r\n[B]\r\nk=000\r\n");
+    // A key written, or a section copied over in a text built anew.
+    auto change = [&](const QByteArray& value) {
+        if (how == "copy") {
+            QVERIFY(WritePrivateProfileStringA("B", "k", value.constData(), path.constData()));
+            QVERIFY(CopyPrivateProfileSections({"A"}, {"B"}, path.constData()));
+        } else {
+            QVERIFY(WritePrivateProfileStringA("A", "k", value.constData(), path.constData()));
+        }
+    };
     auto write = [&](const QByteArray& value) {
         if (textEdit) {
             QCOMPARE(EditPrivateProfileText(path.constData(),
                                             [&](std::string& text) {
-                                                text = "[A]\r\nk=" + value.toStdString() + "\r\n";
+                                                text = "[A]\r\nk=" + value.toStdString() + "\r\n[B]\r\nk=000\r\n";
                                                 return true;
                                             }),
                      ProfileTextEdit::Written);
         } else {
-            QVERIFY(WritePrivateProfileStringA("A", "k", value.constData(), path.constData()));
+            change(value);
             QVERIFY(flush(path));
         }
     };
     auto editOutside = [&](const QByteArray& value, const struct stat& written) {
-        const QByteArray next = "[A]\r\nk=" + value + "\r\n";
+        const QByteArray next = "[A]\r\nk=" + value + "\r\n[B]\r\nk=000\r\n";
         if (inPlace) {
             overwriteInPlace(name, next);
         } else {
@@ -835,7 +846,7 @@ void ProfileTest::writtenCopyShowsOutsideEdit() {
         if (textEdit) {
             write(again);
         } else {
-            QVERIFY(WritePrivateProfileStringA("A", "k", again.constData(), path.constData()));
+            change(again);
             generation = ProfileGeneration(path.constData());
             QVERIFY(flush(path));
         }
