@@ -241,12 +241,10 @@ CachedProfile* profileFor(const char* path) {
     return &it->second;
 }
 
-/// After `text` was written to the file of `it`: `text` becomes the copy when a later change
-/// to the file would show in its identity, and is otherwise forgotten, for the next access to
-/// read the file afresh. That holds when the file's data were last changed by our write,
-/// before its rename set the change time: any later write sets both times anew, to at least
-/// that change time, so the data time can no longer be the one seen now. `text` keeps the
-/// copy's old storage.
+/// Whether a later change to the file just written, `after` its rename, would show in its
+/// identity. That holds when its data were last changed by our write, before the rename set
+/// the change time: any later write sets both times anew, to at least that change time, so
+/// the data time can no longer be the one seen now.
 bool writtenChangeShows(std::size_t size, bool written, const struct stat& after) {
     auto before = [](const timespec& a, const timespec& b) {
         return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
@@ -263,6 +261,9 @@ void keepAsOnDisk(CachedProfile& profile, const struct stat& after) {
     profile.checkDisk = true;
 }
 
+/// After `text` was written to the file of `it`: `text` becomes the copy when a later change
+/// to the file would show, and is otherwise forgotten, for the next access to read the file
+/// afresh. `text` keeps the copy's old storage.
 void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c,
                  std::string& text, bool written, const struct stat& after) {
     if (!writtenChangeShows(text.size(), written, after)) {
