@@ -845,6 +845,43 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     return setValueIn(s, trimmed(keyArg), value, text);
 }
 
+std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view sectionArg,
+                                                              std::string_view keyArg,
+                                                              std::string_view value) const {
+    const std::string_view name = trimmed(sectionArg);
+    const std::string_view key = trimmed(keyArg);
+    std::string text;
+    if (!unchangedText() || !isSectionName(name) || !writable(key, value, text))
+        return std::nullopt;
+    const std::size_t s = findSectionOnce(name);
+    if (s == npos)
+        return std::nullopt;
+    const Section& section = m_sections[s];
+    // Behind the last key line, or behind the header when there is none, as setValueIn puts it.
+    const char* data = m_text.data();
+    auto [end, next] = lineBounds(data, section.textBegin, section.textEnd);
+    const NameEqual equal;
+    for (std::size_t pos = next; pos < section.textEnd;) {
+        const auto [lineEnd, lineNext] = lineBounds(data, pos, section.textEnd);
+        const Parsed parsed = parseStored(slice(pos, lineEnd - pos));
+        if (parsed.kind == Parsed::Kind::Key) {
+            if (equal(slice(pos + parsed.nameBegin, parsed.nameLength), key))
+                return std::nullopt;
+            end = lineEnd;
+            next = lineNext;
+        }
+        pos = lineNext;
+    }
+    NewKeyLine line;
+    line.offset = next;
+    // The line before it gets a line end when it has none (the last line of the file).
+    if (end == next)
+        appendLineEnd(line.bytes, m_newLineEnd);
+    line.bytes.append(text);
+    appendLineEnd(line.bytes, m_newLineEnd);
+    return line;
+}
+
 IniDocument::Change IniDocument::setValues(
     std::string_view sectionArg, const std::vector<std::pair<std::string, std::string>>& values,
     bool& refused) {

@@ -75,6 +75,16 @@ public:
     /// line of its section; a missing section is added at the end. Refused when the line
     /// written would not read back as this key and value (a line break, an '=' in the key).
     Change setValue(std::string_view section, std::string_view key, std::string_view value);
+    /// A new key line as setValue would add it to an existing section, for a caller that
+    /// edits the text itself: the bytes to put at `offset` in the text as it stands. None
+    /// unless setValue would add exactly that: the key is not there yet, the pair can be
+    /// written, and nothing changed since the text was read or built.
+    struct NewKeyLine {
+        std::size_t offset = 0;
+        std::string bytes;
+    };
+    std::optional<NewKeyLine> newKeyLine(std::string_view section, std::string_view key,
+                                         std::string_view value) const;
     /// setValue for each (key, value) in turn; a pair that would be refused is left out and
     /// sets `refused`, the others are made all the same.
     Change setValues(std::string_view section,

@@ -569,6 +569,19 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
     return values;
 }
 
+bool NewPrivateProfileKeyLine(const char* section, const char* key, const char* value, const char* path,
+                              std::size_t& offset, std::string& line) {
+    const CachedProfile* profile = section && key && value ? profileFor(path) : nullptr;
+    if (!profile)
+        return false;
+    std::optional<IniDocument::NewKeyLine> made = profile->document.newKeyLine(section, key, value);
+    if (!made)
+        return false;
+    offset = made->offset;
+    line = std::move(made->bytes);
+    return true;
+}
+
 ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<bool(std::string& text)>& edit) {
     if (!profileFor(path))
         return ProfileTextEdit::Unreadable;

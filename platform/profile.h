@@ -3,6 +3,7 @@
 // A null pointer stands for an absent argument. Results count characters copied,
 // without the terminating zero.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
 std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsigned first,
                                                        unsigned count, const char* defaultValue,
                                                        unsigned capacity, const char* path);
+
+/// The line WritePrivateProfileStringA(section, key, value, path) would add for a key the
+/// section does not hold yet, and where, in the text EditPrivateProfileText would hand over
+/// next: so that an edit can make that write too, in the same atomic write. False unless the
+/// write would add exactly that line (see IniDocument::newKeyLine).
+bool NewPrivateProfileKeyLine(const char* section, const char* key, const char* value, const char* path,
+                              std::size_t& offset, std::string& line);
 
 enum class ProfileTextEdit { Written, Declined, Unreadable, WriteFailed };
 /// Hands `edit` the whole text of the file as the profile functions hold it, changes not yet

@@ -274,6 +274,73 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(passName), fileBytes(stepsName));
     }
 
+    // The line handed out for a text edit is the one the write itself would add, in its place.
+    void newKeyLineAsTheWriteAddsIt_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("handedOut");
+
+        const QByteArray list = "[CodePage]\r\n1=\"A (37)\"\r\n2=\"B (273)\"\r\n\r\n[CodePage.1]\r\nRepository=CP1\r\n";
+        QTest::newRow("behind the last key, before the blank line") << list << QByteArray("CodePage") << QByteArray("3")
+                                                                    << QByteArray("\"C (500)\"") << false << true;
+        QTest::newRow("last line without a line end") << QByteArray("[S]\r\nk=1") << QByteArray("S") << QByteArray("j")
+                                                      << QByteArray("2") << false << true;
+        QTest::newRow("a header alone, without a line end") << QByteArray("[S]") << QByteArray("S") << QByteArray("j")
+                                                            << QByteArray("2") << false << true;
+        QTest::newRow("comments behind the keys, LF") << QByteArray("[S]\nk=1\n; note\n\n[T]\nx=1\n") << QByteArray("s")
+                                                      << QByteArray("j") << QByteArray("2") << false << true;
+        QTest::newRow("the first of two sections of the name")
+            << QByteArray("\xEF\xBB\xBF[S]\r\nk=1\r\n[T]\r\n[S]\r\nk=2\r\n") << QByteArray(" S ") << QByteArray("j")
+            << QByteArray("2") << false << true;
+        QTest::newRow("the key there in another case") << QByteArray("[S]\r\nKEY=1\r\n") << QByteArray("S")
+                                                       << QByteArray("key") << QByteArray("2") << false << false;
+        QTest::newRow("the key there without '='") << QByteArray("[S]\r\nkey\r\n") << QByteArray("S") << QByteArray("key")
+                                                   << QByteArray("2") << false << false;
+        QTest::newRow("no such section") << list << QByteArray("Other") << QByteArray("1") << QByteArray("2") << false
+                                         << false;
+        QTest::newRow("a value that cannot be written") << list << QByteArray("CodePage") << QByteArray("3")
+                                                        << QByteArray("line\nbreak") << false << false;
+        QTest::newRow("a change not flushed yet") << list << QByteArray("CodePage") << QByteArray("3") << QByteArray("C")
+                                                  << true << false;
+    }
+
+    void newKeyLineAsTheWriteAddsIt() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, pending);
+        QFETCH(bool, handedOut);
+        auto prepare = [&](const QString& name) {
+            putFile(name, text);
+            if (pending)
+                QVERIFY(WritePrivateProfileStringA("CodePage.1", "Extra", "1", QFile::encodeName(name).constData()));
+        };
+        const QString writtenName = m_dir->filePath("written.ini");
+        const QByteArray writtenPath = QFile::encodeName(writtenName);
+        prepare(writtenName);
+        WritePrivateProfileStringA(section.constData(), key.constData(), value.constData(), writtenPath.constData());
+        QVERIFY(flush(writtenPath));
+
+        const QString editedName = m_dir->filePath("edited.ini");
+        const QByteArray editedPath = QFile::encodeName(editedName);
+        prepare(editedName);
+        std::size_t offset = 0;
+        std::string line;
+        QCOMPARE(NewPrivateProfileKeyLine(section.constData(), key.constData(), value.constData(), editedPath.constData(),
+                                          offset, line),
+                 handedOut);
+        if (!handedOut)
+            return;
+        QVERIFY(offset <= size_t(text.size()));
+        QByteArray edited = text;
+        edited.insert(qsizetype(offset), line.data(), qsizetype(line.size()));
+        QCOMPARE(edited, fileBytes(writtenName));
+    }
+
     void copyBuildsOnWritesNotFlushedYet() {
         const QString name = m_dir->filePath("pending.ini");
         const QByteArray path = QFile::encodeName(name);

@@ -66,6 +66,14 @@ private Q_SLOTS:
             << QString::fromStdString(one + longLine + "\r\n") << "Latin (37)|Long|819|37"
             << QString::fromStdString(FixtureInstallation::RelationsText({kLatin, {"Long (37)", "CP1", 37, 819}}) + longLine + "\r\n");
 
+        // An indented header is a section all the same, but the text search does not find it,
+        // so name and section go in through the profile functions.
+        const std::string indented = "[CodePage]\r\n1=\"Latin (37)\"\r\n\r\n  [CodePage.1]\r\n" + keyLines("CP037", 819, 37);
+        QTest::newRow("indented header")
+            << QString::fromStdString(indented) << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n  [CodePage.1]\r\n" +
+                                      keyLines("CP037", 819, 37) + "[CodePage.2]\r\n" + keyLines("CP1", 819, 37));
+
         QTest::newRow("LF line ends are kept")
             << "[CodePage]\n1=Latin (37)\n\n[CodePage.1]\nRepository=CP037\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n"
             << "Latin (37)|Unix|819|37"
