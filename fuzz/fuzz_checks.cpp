@@ -777,6 +777,37 @@ std::string compareNumberedRemoval(const std::string& text, Choices& choices) {
     return {};
 }
 
+/// The key line handed out for a text edit against the write it stands for, each on its own
+/// copy of `text`: put in at its place, it gives what the write gives.
+std::string compareNewKeyLine(const std::string& text, Choices& choices) {
+    const RefFile model = refParse(text);
+    const std::string section = chooseSection(model, text, choices);
+    const std::string key = chooseKey(model, section, text, choices);
+    const std::string value = chooseValue(text, choices);
+    const std::string writtenPath = workspace() + "/written.ini";
+    const std::string editedPath = workspace() + "/edited.ini";
+    if (!writeWhole(writtenPath, text) || !writeWhole(editedPath, text))
+        return "the scratch files cannot be written";
+    DropProfileCache(nullptr);
+    std::size_t offset = 0;
+    std::string line;
+    const bool handedOut =
+        NewPrivateProfileKeyLine(section.c_str(), key.c_str(), value.c_str(), editedPath.c_str(), offset, line);
+    WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), writtenPath.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+    if (!handedOut)
+        return {};
+    if (offset > text.size())
+        return "the line for " + shown(key) + " goes at " + std::to_string(offset) + ", past the end";
+    std::string expected = text;
+    expected.insert(offset, line);
+    const std::optional<std::string> written = readWhole(writtenPath);
+    if (!written || *written != expected)
+        return "writing " + shown(section) + " " + shown(key) + "=" + shown(value) + " gives " +
+               shown(written.value_or("")) + ", the line handed out gives " + shown(expected);
+    return {};
+}
+
 std::string CheckProfileText(const uint8_t* data, size_t size) {
     PrepareWorkspace();
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -813,6 +844,8 @@ std::string CheckProfileText(const uint8_t* data, size_t size) {
     if (!error.empty())
         return "reading again after " + log + "on " + shown(text) + ": " + error;
     error = compareNumberedRemoval(text, choices);
+    if (error.empty())
+        error = compareNewKeyLine(text, choices);
     if (!error.empty())
         return "on " + shown(text) + ": " + error;
     return {};
