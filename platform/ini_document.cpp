@@ -525,8 +525,8 @@ void IniDocument::forEachUnsplitKey(const Section& section, Visit&& visit) const
         const auto [end, next] = lineBounds(data, pos, section.textEnd);
         const Parsed parsed = parseStored(slice(pos, end - pos));
         if (parsed.kind == Parsed::Kind::Key &&
-            !visit(slice(pos + parsed.nameBegin, parsed.nameLength),
-                   slice(pos + parsed.valueBegin, parsed.valueLength)))
+            !visit(UnsplitKey{slice(pos + parsed.nameBegin, parsed.nameLength),
+                              slice(pos + parsed.valueBegin, parsed.valueLength), pos, end, next}))
             return;
         pos = next;
     }
@@ -537,10 +537,10 @@ std::optional<std::string_view> IniDocument::scanValue(const Section& section,
     const NameEqual equal;
     // The first key line of the name is the one that counts.
     std::optional<std::string_view> found;
-    forEachUnsplitKey(section, [&](std::string_view name, std::string_view value) {
-        if (!equal(name, key))
+    forEachUnsplitKey(section, [&](const UnsplitKey& line) {
+        if (!equal(line.name, key))
             return true;
-        found = unquoted(value);
+        found = unquoted(line.value);
         return false;
     });
     return found;
@@ -730,10 +730,10 @@ void IniDocument::numberedKeyValues(std::string_view section, unsigned first, un
     // splitting a large section for one reading would cost more than the reading.
     std::vector<std::optional<std::string_view>> values(count);
     unsigned missing = count;
-    forEachUnsplitKey(found, [&](std::string_view name, std::string_view value) {
-        const std::size_t number = keyNumber(name);
+    forEachUnsplitKey(found, [&](const UnsplitKey& line) {
+        const std::size_t number = keyNumber(line.name);
         if (number != kNone && number >= first && number - first < count && !values[number - first]) {
-            values[number - first] = unquoted(value);
+            values[number - first] = unquoted(line.value);
             --missing;
         }
         return missing > 0;
@@ -861,17 +861,15 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
     const char* data = m_text.data();
     auto [end, next] = lineBounds(data, section.textBegin, section.textEnd);
     const NameEqual equal;
-    for (std::size_t pos = next; pos < section.textEnd;) {
-        const auto [lineEnd, lineNext] = lineBounds(data, pos, section.textEnd);
-        const Parsed parsed = parseStored(slice(pos, lineEnd - pos));
-        if (parsed.kind == Parsed::Kind::Key) {
-            if (equal(slice(pos + parsed.nameBegin, parsed.nameLength), key))
-                return std::nullopt;
-            end = lineEnd;
-            next = lineNext;
-        }
-        pos = lineNext;
-    }
+    bool present = false;
+    forEachUnsplitKey(section, [&](const UnsplitKey& line) {
+        present = equal(line.name, key);
+        end = line.end;
+        next = line.next;
+        return !present;
+    });
+    if (present)
+        return std::nullopt;
     NewKeyLine line;
     line.offset = next;
     // The line before it gets a line end when it has none (the last line of the file).
@@ -1371,26 +1369,21 @@ bool IniDocument::removeNumberedEntry(std::string_view list, std::string_view pr
             return false;
 
     // The list's key lines by number, the first of each number as a lookup finds it.
-    struct KeyLine {
-        std::size_t begin = npos, end = 0, next = 0; ///< the line, its end, the next line
-        std::string_view value;
-    };
-    std::vector<KeyLine> keys(count);
+    std::vector<std::optional<UnsplitKey>> found(count);
     const Section& listed = m_sections[listSection];
-    const char* data = m_text.data();
-    for (std::size_t pos = lineBounds(data, listed.textBegin, listed.textEnd).second; pos < listed.textEnd;) {
-        const auto [end, next] = lineBounds(data, pos, listed.textEnd);
-        const Parsed parsed = parseStored(slice(pos, end - pos));
-        if (parsed.kind == Parsed::Kind::Key) {
-            const std::size_t number = keyNumber(slice(pos + parsed.nameBegin, parsed.nameLength));
-            if (number >= first && number <= last && keys[number - first].begin == npos)
-                keys[number - first] = {pos, end, next, slice(pos + parsed.valueBegin, parsed.valueLength)};
-        }
-        pos = next;
-    }
-    for (const KeyLine& key : keys)
-        if (key.begin == npos)
+    forEachUnsplitKey(listed, [&](const UnsplitKey& line) {
+        const std::size_t number = keyNumber(line.name);
+        if (number >= first && number <= last && !found[number - first])
+            found[number - first] = line;
+        return true;
+    });
+    std::vector<UnsplitKey> keys;
+    keys.reserve(count);
+    for (const std::optional<UnsplitKey>& key : found) {
+        if (!key)
             return false;
+        keys.push_back(*key);
+    }
 
     // Each key line made before anything changes, so that a refused one changes nothing; all
     // of them in one string.
@@ -1409,7 +1402,7 @@ bool IniDocument::removeNumberedEntry(std::string_view list, std::string_view pr
     madeAt[count - 1] = made.size();
     // The list's lines in file order: each replaced line keeps its line end; the last goes.
     struct Edit {
-        const KeyLine* line;
+        const UnsplitKey* line;
         std::string_view text;
         bool removed;
     };

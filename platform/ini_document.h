@@ -205,8 +205,14 @@ private:
     /// Appends a new line's bytes to m_text.
     Line storeLine(std::string_view text, LineEnd end);
     std::optional<Entry> entryFor(const Line& line, std::size_t index) const;
-    /// visit(name, value) for each key line of the section's unsplit text (value trimmed,
-    /// quotes kept), in file order, until it returns false.
+    /// A key line of a section's unsplit text, as forEachUnsplitKey hands it on.
+    struct UnsplitKey {
+        std::string_view name;
+        std::string_view value; ///< trimmed, quotes kept
+        std::size_t begin = 0, end = 0, next = 0; ///< the line, its end, the next line (offsets in m_text)
+    };
+    /// visit(key) for each key line of the section's unsplit text, in file order, until it
+    /// returns false.
     template <typename Visit>
     void forEachUnsplitKey(const Section& section, Visit&& visit) const;
     /// The value of the first key line named `key` in the section's unsplit text.
