@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -859,7 +860,9 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
     const Section& section = m_sections[s];
     // Behind the last key line, or behind the header when there is none, as setValueIn puts it.
     const char* data = m_text.data();
-    auto [end, next] = lineBounds(data, section.textBegin, section.textEnd);
+    // Plain variables: the walker below updates them, and clang captures no structured binding.
+    std::size_t end = 0, next = 0;
+    std::tie(end, next) = lineBounds(data, section.textBegin, section.textEnd);
     const NameEqual equal;
     bool present = false;
     forEachUnsplitKey(section, [&](const UnsplitKey& line) {
