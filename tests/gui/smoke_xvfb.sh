@@ -28,7 +28,7 @@ run_demo=$1; title=$2; log=$3
 pid=$!
 window=
 for _ in $(seq 1 150); do
-  window=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2
@@ -41,12 +41,16 @@ if [ -z "$window" ]; then
 fi
 echo "smoke: window $window titled '$title' appeared"
 # Close it as a user would: Quit from the keyboard must end it, and cleanly. Without a window
-# manager, activation may be refused; focus is enough for the key to arrive.
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
-xdotool key --clearmodifiers ctrl+q
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
+# manager, activation may be refused; focus is enough for the key to arrive. A key pressed
+# while the program is still busy starting may be lost, so it is pressed again, as a user
+# would, a few times before the program counts as not ending.
+for _ in 1 2 3 4 5; do
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers ctrl+q
+  for _ in $(seq 1 15); do
+    kill -0 "$pid" 2>/dev/null || break 2
+    sleep 0.2
+  done
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "smoke: the program did not end on Quit" >&2
