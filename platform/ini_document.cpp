@@ -94,6 +94,14 @@ std::pair<std::size_t, std::size_t> lineBounds(const char* data, std::size_t pos
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+/// Whether a line that begins with `key` and '=' is a key line of that name: the name is
+/// trimmed, holds no '=', line end or NUL, and does not begin as a comment or a header.
+bool isPlainKeyName(std::string_view key) {
+    if (key.empty() || key.front() == ';' || key.front() == '[' || isBlank(key.front()) || isBlank(key.back()))
+        return false;
+    return std::none_of(key.begin(), key.end(), [](char c) { return c == '=' || isLineEnd(c) || c == '\0'; });
+}
+
 /// The number a key name spells in plain decimal ("0", "17", not "017" or "+1"), or kNone.
 std::size_t keyNumber(std::string_view name) {
     if (name.empty() || name.size() > 9 || (name[0] == '0' && name.size() > 1))
@@ -535,6 +543,24 @@ void IniDocument::forEachUnsplitKey(const Section& section, Visit&& visit) const
 
 std::optional<std::string_view> IniDocument::scanValue(const Section& section,
                                                        std::string_view key) const {
+    // Mostly the key is the first line under the header, both as this program writes them:
+    // then one comparison finds it, where the walk below parses every line it passes.
+    if (!m_mayHoldNul && section.hasHeader && isPlainKeyName(key)) {
+        const char* data = m_text.data();
+        const std::size_t end = section.textEnd;
+        std::size_t p = section.nameBegin + section.nameLength;
+        if (p + 1 < end && data[p] == ']' && isLineEnd(data[p + 1])) {
+            p += data[p + 1] == '\r' && p + 2 < end && data[p + 2] == '\n' ? 3 : 2;
+            if (end - p > key.size() && data[p + key.size()] == '=' &&
+                std::memcmp(data + p, key.data(), key.size()) == 0) {
+                const std::size_t valueBegin = p + key.size() + 1;
+                std::size_t valueEnd = valueBegin;
+                while (valueEnd < end && !isLineEnd(data[valueEnd]))
+                    ++valueEnd;
+                return unquoted(trimmed(slice(valueBegin, valueEnd - valueBegin)));
+            }
+        }
+    }
     const NameEqual equal;
     // The first key line of the name is the one that counts.
     std::optional<std::string_view> found;

@@ -244,6 +244,23 @@ void ProfileTest::readsValue_data() {
         << QByteArray("ab");
     QTest::newRow("after a NUL") << bytes("[S]\nkey=ab\0cd\nnext=1\n") << QByteArray("S")
                                  << QByteArray("next") << QByteArray("1");
+    // The key as the first line under its header is read without walking the lines; these
+    // are the lines that look like it and are not.
+    QTest::newRow("first line a longer key that begins like it")
+        << QByteArray("[S]\nkeys=1\nkey=2\n") << QByteArray("S") << QByteArray("key") << QByteArray("2");
+    QTest::newRow("first line the key in another case")
+        << QByteArray("[S]\r\nKEY=v\r\n") << QByteArray("S") << QByteArray("key") << QByteArray("v");
+    QTest::newRow("a key name that holds '='")
+        << QByteArray("[S]\na=b=c\n") << QByteArray("S") << QByteArray("a=b") << QByteArray("<default>");
+    QTest::newRow("a key name that begins as a comment")
+        << QByteArray("[S]\n;k=v\n") << QByteArray("S") << QByteArray(";k") << QByteArray("<default>");
+    QTest::newRow("first line under a header with a blank behind it")
+        << QByteArray("[S] \nkey= v \n") << QByteArray("S") << QByteArray("key") << QByteArray("v");
+    QTest::newRow("first line ended by a lone CR, then more")
+        << QByteArray("[S]\rkey=\"v\"\rnext=1\r") << QByteArray("S") << QByteArray("key") << QByteArray("v");
+    QTest::newRow("first line the last, without a line end")
+        << QByteArray("[A]\r\nx=1\r\n[S]\r\nkey=last") << QByteArray("S") << QByteArray("key")
+        << QByteArray("last");
     QTest::newRow("8-bit bytes compare exactly")
         << QByteArray("[\xC4]\nk=v\n") << QByteArray("\xE4") << QByteArray("k")
         << QByteArray("<default>");
