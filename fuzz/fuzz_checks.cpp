@@ -730,7 +730,8 @@ void PrepareWorkspace() {
 }
 
 /// Taking an entry out of a numbered list in one pass against the steps it stands for, each
-/// on its own copy of `text`: the files come out the same, and a refused pass changed nothing.
+/// on its own copy of `text`: the files come out the same, a refused pass changed nothing, and the
+/// copy a pass leaves reads as its text does.
 std::string compareNumberedRemoval(const std::string& text, Choices& choices) {
     const unsigned first = 1 + static_cast<unsigned>(choices.below(3));
     const unsigned last = first + static_cast<unsigned>(choices.below(6));
@@ -774,6 +775,13 @@ std::string compareNumberedRemoval(const std::string& text, Choices& choices) {
         return std::string("removing ") + std::to_string(first) + " of " + std::to_string(last) +
                (inOnePass ? " in one pass" : " after a refused pass") + " gives " + shown(byPass.value_or("")) +
                " instead of " + shown(bySteps.value_or(""));
+    // The copy the pass leaves, kept past the flush, reads as its text does.
+    if (inOnePass) {
+        const std::string error = compareReads(refParse(*byPass), passPath, choices);
+        if (!error.empty())
+            return "reading " + shown(*byPass) + " after removing " + std::to_string(first) + " of " +
+                   std::to_string(last) + " in one pass: " + error;
+    }
     return {};
 }
 

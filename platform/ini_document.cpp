@@ -1161,11 +1161,21 @@ std::string IniDocument::startRebuild() const {
     return out;
 }
 
-void IniDocument::takeRebuilt(std::string&& out) {
+void IniDocument::takeRebuilt(std::string&& out, std::vector<Section>* sections) {
     // The new text read afresh is what the changes made one by one would leave.
     const LineEnd newLineEnd = m_newLineEnd;
     std::string old = std::move(m_text);
-    *this = IniDocument(std::move(out));
+    if (sections) {
+        // Without NUL bytes and byte-order mark as before, and sections as the caller found them.
+        const bool byteOrderMark = m_byteOrderMark;
+        *this = IniDocument();
+        m_text = std::move(out);
+        m_readSize = m_text.size();
+        m_byteOrderMark = byteOrderMark;
+        m_sections = std::move(*sections);
+    } else {
+        *this = IniDocument(std::move(out));
+    }
     m_newLineEnd = newLineEnd;
     m_readKept = false;
     rebuildSpare() = std::move(old);
@@ -1422,10 +1432,10 @@ bool IniDocument::removeNumberedEntry(std::string_view list, std::string_view pr
     for (std::size_t i = 0; i + 1 < count; ++i) {
         madeAt[i] = made.size();
         made.append(std::to_string(first + i));
-        const std::size_t keyLength = made.size() - madeAt[i];
         made.push_back('=');
-        if (!rewrite(unquoted(keys[i + 1].value), made) ||
-            !readsBack(std::string_view(made).substr(madeAt[i]), keyLength))
+        // Behind a key of digits and '=', any value reads back but for a line break in it.
+        const std::size_t valueAt = made.size();
+        if (!rewrite(unquoted(keys[i + 1].value), made) || hasLineBreak(std::string_view(made).substr(valueAt)))
             return false;
     }
     madeAt[count - 1] = made.size();
@@ -1453,10 +1463,32 @@ bool IniDocument::removeNumberedEntry(std::string_view list, std::string_view pr
     }
     std::string out = startRebuild();
     CopyPass pass(*this);
+    // The sections of the new text, as a fresh read would find them: every way a section is
+    // appended below copies its header line as it stood and ends each line it writes.
+    std::vector<Section> rebuilt;
+    rebuilt.reserve(m_sections.size());
+    bool sectionsKnown = !m_mayHoldNul;
     for (std::size_t s = 0; s < m_sections.size(); ++s) {
         const Section& section = m_sections[s];
         if (section.removed || s == numbered.back())
             continue;
+        if (section.body)
+            sectionsKnown = false;
+        if (!rebuilt.empty()) {
+            // The one before ends in a line end, so that this header line starts a line; only
+            // the text before the first header may be empty.
+            Section& before = rebuilt.back();
+            if (out.size() > before.textBegin ? !isLineEnd(out.back()) : before.hasHeader)
+                sectionsKnown = false;
+            before.textEnd = out.size();
+        }
+        Section& kept = rebuilt.emplace_back();
+        kept.hasHeader = section.hasHeader;
+        kept.textBegin = out.size();
+        if (section.hasHeader) {
+            kept.nameBegin = kept.textBegin + (section.nameBegin - section.textBegin);
+            kept.nameLength = section.nameLength;
+        }
         if (isTarget[s]) {
             pass.append(out, s, sourceOf[s]);
         } else if (s == listSection) {
@@ -1474,6 +1506,9 @@ bool IniDocument::removeNumberedEntry(std::string_view list, std::string_view pr
             appendSection(out, section);
         }
     }
-    takeRebuilt(std::move(out));
+    if (!rebuilt.empty())
+        rebuilt.back().textEnd = out.size();
+    sectionsKnown = sectionsKnown && made.find('\0') == std::string::npos;
+    takeRebuilt(std::move(out), sectionsKnown ? &rebuilt : nullptr);
     return true;
 }

@@ -237,8 +237,9 @@ private:
     class CopyPass;
     /// Storage for a text built anew, the byte-order mark in it.
     std::string startRebuild() const;
-    /// Takes `out` as the text, read afresh, keeping the line end for new lines.
-    void takeRebuilt(std::string&& out);
+    /// Takes `out` as the text, read afresh, keeping the line end for new lines; with
+    /// `sections`, the sections a fresh read would find in it (no NUL byte in it).
+    void takeRebuilt(std::string&& out, std::vector<Section>* sections = nullptr);
     void appendLineEnd(std::string& out, LineEnd end) const;
 
     std::size_t findSection(std::string_view name) const;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -201,6 +202,9 @@ private Q_SLOTS:
         QTest::newRow("byte-order mark and a last line without a line end")
             << QByteArray("\xEF\xBB\xBF[CodePage]\r\n1=A\r\n2=B\r\n[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2")
             << 1 << 2 << false << true;
+        QTest::newRow("a last line without a line end moved in front of another section")
+            << QByteArray("[CodePage]\r\n1=A\r\n2=B\r\n[CodePage.1]\r\nk=1\r\n[Other]\r\nx=1\r\n[CodePage.2]\r\nk=2")
+            << 1 << 2 << false << true;
         QTest::newRow("a NUL byte and a lone CR")
             << QByteArray("[CodePage]\r\n1=A\r\n2=B\0hidden\r\n3=C\r[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2\0x\r\n"
                           "j=2\r\n[CodePage.3]\r\nk=3\rj=3\r\n", 97)
@@ -270,8 +274,40 @@ private Q_SLOTS:
         // Refused, it changed nothing: the steps made after it come out the same.
         if (!inOnePass)
             steps(passPath.constData());
+        // What the copy reads after the pass is what the file it writes reads as, read anew.
+        auto reads = [&](const char* path) {
+            std::vector<char> names(1 << 16);
+            const unsigned n = GetPrivateProfileStringA(nullptr, nullptr, "", names.data(), unsigned(names.size()), path);
+            QByteArray all(names.data(), qsizetype(n));
+            for (const char* name = names.data(); *name; name += std::strlen(name) + 1)
+                all += "|" + sectionLines(path, name) + value(path, name, "k") + value(path, name, "Repository");
+            for (int k = 1; k <= last; ++k)
+                all += "|" + value(path, "CodePage", std::to_string(k).c_str());
+            return all;
+        };
+        const QByteArray afterPass = reads(passPath.constData());
         QVERIFY(flush(passPath));
         QCOMPARE(fileBytes(passName), fileBytes(stepsName));
+        DropProfileCache(passPath.constData());
+        QCOMPARE(reads(passPath.constData()), afterPass);
+    }
+
+    // A rewritten value that would break its line is refused before anything changes.
+    void numberedRemovalRefusesALineBreak() {
+        const QString name = m_dir->filePath("break.ini");
+        const QByteArray path = QFile::encodeName(name);
+        const QByteArray text = "[CodePage]\r\n1=A\r\n2=B\r\n[CodePage.1]\r\nk=1\r\n[CodePage.2]\r\nk=2\r\n";
+        putFile(name, text);
+        for (const char* bad : {"x\ny", "x\r", "\n[CodePage.9]"}) {
+            auto rewrite = [bad](std::string_view, std::string& out) {
+                out.append(bad);
+                return true;
+            };
+            QVERIFY(!RemovePrivateProfileNumberedEntry("CodePage", "CodePage.", 1, 2, rewrite, path.constData()));
+        }
+        QVERIFY(flush(path));
+        QCOMPARE(fileBytes(name), text);
+        QCOMPARE(value(path, "CodePage", "1"), QByteArray("A"));
     }
 
     // The line handed out for a text edit is the one the write itself would add, in its place.
