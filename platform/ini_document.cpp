@@ -366,9 +366,27 @@ void IniDocument::appendText(std::string& out) const {
     out.reserve(out.size() + m_text.size());
     if (m_byteOrderMark)
         out.append("\xEF\xBB\xBF");
-    for (const Section& section : m_sections)
-        if (!section.removed)
+    // Unchanged sections that follow one another in the text go over in one piece.
+    std::size_t runBegin = 0, runEnd = 0;
+    auto appendRun = [&] {
+        out.append(m_text, runBegin, runEnd - runBegin);
+        runBegin = runEnd;
+    };
+    for (const Section& section : m_sections) {
+        if (section.removed)
+            continue;
+        if (section.body) {
+            appendRun();
             appendSection(out, section);
+            continue;
+        }
+        if (section.textBegin != runEnd) {
+            appendRun();
+            runBegin = section.textBegin;
+        }
+        runEnd = section.textEnd;
+    }
+    appendRun();
 }
 
 void IniDocument::appendLineEnd(std::string& out, LineEnd end) const {
