@@ -907,14 +907,57 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
     // Plain variables: the walker below updates them, and clang captures no structured binding.
     std::size_t end = 0, next = 0;
     std::tie(end, next) = lineBounds(data, section.textBegin, section.textEnd);
-    const NameEqual equal;
     bool present = false;
-    forEachUnsplitKey(section, [&](const UnsplitKey& line) {
-        present = equal(line.name, key);
-        end = line.end;
-        next = line.next;
-        return !present;
-    });
+    // Names compare without regard to case: a key without letters is spelled one way only.
+    const bool hasLetter = std::any_of(key.begin(), key.end(), [](char c) { return asciiLower(c) != c || (c >= 'a' && c <= 'z'); });
+    if (!m_mayHoldNul && isPlainKeyName(key) && !hasLetter) {
+        // A large list need not be parsed line by line for this: such a key is there when its
+        // bytes stand at the start of a line as its whole name, and the last key line is
+        // found from the section's end.
+        const std::size_t from = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
+        for (std::size_t pos = from; !present && pos < section.textEnd;) {
+            const void* hit = ::memmem(data + pos, section.textEnd - pos, key.data(), key.size());
+            if (!hit)
+                break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+            std::size_t lineStart = at;
+            while (lineStart > from && isBlank(data[lineStart - 1]))
+                --lineStart;
+            std::size_t after = at + key.size();
+            while (after < section.textEnd && isBlank(data[after]))
+                ++after;
+            present = (lineStart == from || isLineEnd(data[lineStart - 1])) &&
+                      (after == section.textEnd || data[after] == '=' || isLineEnd(data[after]));
+            pos = at + 1;
+        }
+        for (std::size_t lineNext = section.textEnd; !present && lineNext > from;) {
+            std::size_t contentEnd = lineNext;
+            if (data[contentEnd - 1] == '\n') {
+                --contentEnd;
+                if (contentEnd > from && data[contentEnd - 1] == '\r')
+                    --contentEnd;
+            } else if (data[contentEnd - 1] == '\r') {
+                --contentEnd;
+            }
+            std::size_t lineStart = contentEnd;
+            while (lineStart > from && !isLineEnd(data[lineStart - 1]))
+                --lineStart;
+            if (parseWithoutNul(slice(lineStart, contentEnd - lineStart)).kind == Parsed::Kind::Key) {
+                end = contentEnd;
+                next = lineNext;
+                break;
+            }
+            lineNext = lineStart;
+        }
+    } else {
+        const NameEqual equal;
+        forEachUnsplitKey(section, [&](const UnsplitKey& line) {
+            present = equal(line.name, key);
+            end = line.end;
+            next = line.next;
+            return !present;
+        });
+    }
     if (present)
         return std::nullopt;
     NewKeyLine line;

@@ -335,6 +335,23 @@ private Q_SLOTS:
                                                        << QByteArray("key") << QByteArray("2") << false << false;
         QTest::newRow("the key there without '='") << QByteArray("[S]\r\nkey\r\n") << QByteArray("S") << QByteArray("key")
                                                    << QByteArray("2") << false << false;
+        // A numbered key is looked for by its bytes and the last key line from the end.
+        QTest::newRow("numbered key there, with blanks around it")
+            << QByteArray("[L]\r\n1=a\r\n \t3 = c\r\n4=d\r\n") << QByteArray("L") << QByteArray("3") << QByteArray("x")
+            << false << false;
+        QTest::newRow("numbered key there without '='") << QByteArray("[L]\n1=a\n3\n") << QByteArray("L") << QByteArray("3")
+                                                        << QByteArray("x") << false << false;
+        QTest::newRow("numbered key only in a longer name, a value, a comment and the next section")
+            << QByteArray("[L]\r\n33=a\r\n1=3\r\n2=x 3\r\n;3=c\r\n; note\r\n\r\n[3]\r\n3=in another section\r\n")
+            << QByteArray("L") << QByteArray("3") << QByteArray("x") << false << true;
+        QTest::newRow("numbered key, lone CR and LF CR line ends behind the keys")
+            << QByteArray("[L]\r1=a\r2=b\n\r; c\r\r[M]\r") << QByteArray("L") << QByteArray("3") << QByteArray("x") << false
+            << true;
+        QTest::newRow("numbered key, no key line under the header")
+            << QByteArray("[L]\r\n; only a comment\r\n\r\n[M]\r\n") << QByteArray("L") << QByteArray("3") << QByteArray("x")
+            << false << true;
+        QTest::newRow("numbered key, last line without a line end") << QByteArray("[L]\n1=a\n2=b") << QByteArray("L")
+                                                                    << QByteArray("3") << QByteArray("x") << false << true;
         QTest::newRow("no such section") << list << QByteArray("Other") << QByteArray("1") << QByteArray("2") << false
                                          << false;
         QTest::newRow("a value that cannot be written") << list << QByteArray("CodePage") << QByteArray("3")
