@@ -909,7 +909,8 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
     std::tie(end, next) = lineBounds(data, section.textBegin, section.textEnd);
     bool present = false;
     // Names compare without regard to case: a key without letters is spelled one way only.
-    const bool hasLetter = std::any_of(key.begin(), key.end(), [](char c) { return asciiLower(c) != c || (c >= 'a' && c <= 'z'); });
+    const bool hasLetter =
+        std::any_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
     if (!m_mayHoldNul && isPlainKeyName(key) && !hasLetter) {
         // A large list need not be parsed line by line for this: such a key is there when its
         // bytes stand at the start of a line as its whole name, and the last key line is
