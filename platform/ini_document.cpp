@@ -890,6 +890,51 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     return setValueIn(s, trimmed(keyArg), value, text);
 }
 
+bool IniDocument::holdsKeyName(const Section& section, std::size_t from, std::string_view key) const {
+    const char* data = m_text.data();
+    for (std::size_t pos = from; pos < section.textEnd;) {
+        const void* hit = ::memmem(data + pos, section.textEnd - pos, key.data(), key.size());
+        if (!hit)
+            return false;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        std::size_t lineStart = at;
+        while (lineStart > from && isBlank(data[lineStart - 1]))
+            --lineStart;
+        std::size_t after = at + key.size();
+        while (after < section.textEnd && isBlank(data[after]))
+            ++after;
+        if ((lineStart == from || isLineEnd(data[lineStart - 1])) &&
+            (after == section.textEnd || data[after] == '=' || isLineEnd(data[after])))
+            return true;
+        pos = at + 1;
+    }
+    return false;
+}
+
+void IniDocument::lastKeyLine(const Section& section, std::size_t from, std::size_t& end, std::size_t& next) const {
+    const char* data = m_text.data();
+    // Each step takes one line, its line end (CR LF, LF or CR, none at the very end) first.
+    for (std::size_t lineNext = section.textEnd; lineNext > from;) {
+        std::size_t contentEnd = lineNext;
+        if (data[contentEnd - 1] == '\n') {
+            --contentEnd;
+            if (contentEnd > from && data[contentEnd - 1] == '\r')
+                --contentEnd;
+        } else if (data[contentEnd - 1] == '\r') {
+            --contentEnd;
+        }
+        std::size_t lineStart = contentEnd;
+        while (lineStart > from && !isLineEnd(data[lineStart - 1]))
+            --lineStart;
+        if (parseWithoutNul(slice(lineStart, contentEnd - lineStart)).kind == Parsed::Kind::Key) {
+            end = contentEnd;
+            next = lineNext;
+            return;
+        }
+        lineNext = lineStart;
+    }
+}
+
 std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view sectionArg,
                                                               std::string_view keyArg,
                                                               std::string_view value) const {
@@ -908,48 +953,15 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
     std::size_t end = 0, next = 0;
     std::tie(end, next) = lineBounds(data, section.textBegin, section.textEnd);
     bool present = false;
-    // Names compare without regard to case: a key without letters is spelled one way only.
+    // Names compare without regard to case: a key without letters is spelled one way only,
+    // and a large list need not be parsed line by line to look for it.
     const bool hasLetter =
         std::any_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
     if (!m_mayHoldNul && isPlainKeyName(key) && !hasLetter) {
-        // A large list need not be parsed line by line for this: such a key is there when its
-        // bytes stand at the start of a line as its whole name, and the last key line is
-        // found from the section's end.
         const std::size_t from = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
-        for (std::size_t pos = from; !present && pos < section.textEnd;) {
-            const void* hit = ::memmem(data + pos, section.textEnd - pos, key.data(), key.size());
-            if (!hit)
-                break;
-            const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
-            std::size_t lineStart = at;
-            while (lineStart > from && isBlank(data[lineStart - 1]))
-                --lineStart;
-            std::size_t after = at + key.size();
-            while (after < section.textEnd && isBlank(data[after]))
-                ++after;
-            present = (lineStart == from || isLineEnd(data[lineStart - 1])) &&
-                      (after == section.textEnd || data[after] == '=' || isLineEnd(data[after]));
-            pos = at + 1;
-        }
-        for (std::size_t lineNext = section.textEnd; !present && lineNext > from;) {
-            std::size_t contentEnd = lineNext;
-            if (data[contentEnd - 1] == '\n') {
-                --contentEnd;
-                if (contentEnd > from && data[contentEnd - 1] == '\r')
-                    --contentEnd;
-            } else if (data[contentEnd - 1] == '\r') {
-                --contentEnd;
-            }
-            std::size_t lineStart = contentEnd;
-            while (lineStart > from && !isLineEnd(data[lineStart - 1]))
-                --lineStart;
-            if (parseWithoutNul(slice(lineStart, contentEnd - lineStart)).kind == Parsed::Kind::Key) {
-                end = contentEnd;
-                next = lineNext;
-                break;
-            }
-            lineNext = lineStart;
-        }
+        present = holdsKeyName(section, from, key);
+        if (!present)
+            lastKeyLine(section, from, end, next);
     } else {
         const NameEqual equal;
         forEachUnsplitKey(section, [&](const UnsplitKey& line) {

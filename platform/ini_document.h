@@ -217,6 +217,12 @@ private:
     void forEachUnsplitKey(const Section& section, Visit&& visit) const;
     /// The value of the first key line named `key` in the section's unsplit text.
     std::optional<std::string_view> scanValue(const Section& section, std::string_view key) const;
+    /// For a text without NUL bytes and a key that case does not change: whether a line from
+    /// `from` on in the section is a key line of that name, found by the key's bytes.
+    bool holdsKeyName(const Section& section, std::size_t from, std::string_view key) const;
+    /// For a text without NUL bytes: sets `end` and `next` to the end of the section's last
+    /// key line from `from` on and the start of the line after it; leaves them without one.
+    void lastKeyLine(const Section& section, std::size_t from, std::size_t& end, std::size_t& next) const;
     /// Appends the section's text as it stands.
     void appendSection(std::string& out, const Section& section) const;
     /// The section's lines and key lines, into `lines` and `entries` (replacing what they held).
