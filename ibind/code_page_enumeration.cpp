@@ -22,6 +22,11 @@ constexpr unsigned kFirstRun = 32;
 /// Own changes of the store that the answers kept by code page are brought up to date with.
 constexpr std::size_t kFollowedChanges = 16;
 
+/// Where the relations file holds the code pages.
+constexpr const char* kListSection = "CodePage";
+constexpr const char* kSectionPrefix = "CodePage.";
+constexpr const char* kRepositoryKey = "Repository";
+
 /// A text value of the application's key, or empty when missing or too long for 260 bytes.
 std::string settingText(const char* valueName) {
     const std::string key = IBind_ApplicationKey();
@@ -63,21 +68,52 @@ int CodePageEnumeration::Rewind() {
         return 1;
     }
 
-    // What was read of the relations file holds while its copy is the same.
+    // What was read of the relations file holds while its copy is the same, and up to the
+    // first code page that a change of the copy may have touched.
+    // The answers of the store stay: each holds for the repository name it was given for,
+    // which the candidate at its place will mostly have again.
     const unsigned long long generation = ProfileGeneration(relationsPath.c_str());
-    if (relationsPath != m_relationsPath || generation != m_relationsGeneration || generation == 0) {
-        m_relationsPath = relationsPath;
-        m_relationsGeneration = generation;
-        // The answers of the store stay: each holds for the repository name it was given for,
-        // which the candidate at its place will mostly have again.
+    if (relationsPath != m_relationsPath || generation == 0) {
         m_candidates.clear();
         m_candidatesComplete = false;
+    } else if (generation != m_relationsGeneration) {
+        followRelationsChanges(relationsPath);
     }
+    m_relationsPath = relationsPath;
+    m_relationsGeneration = generation;
     if (!syncStore(tablesPath))
         return 1;
     m_failed = false;
     settleFrom(0);
     return 0;
+}
+
+void CodePageEnumeration::followRelationsChanges(const std::string& relationsPath) {
+    std::vector<ProfileChange> changes;
+    if (!ProfileChangesSince(relationsPath.c_str(), m_relationsGeneration, changes)) {
+        m_candidates.clear();
+        m_candidatesComplete = false;
+        return;
+    }
+    // Candidate i is key i + 1 of [CodePage] and "Repository" of [CodePage.<i + 1>]; the list
+    // ends at the first of those sections without a repository.
+    std::size_t kept = m_candidates.size();
+    for (const ProfileChange& change : changes) {
+        if (ProfileNamesEqual(change.section, kListSection)) {
+            const long long n = change.wholeSection ? 1 : ProfileNameNumber(change.key, "");
+            if (n >= 1)
+                kept = std::min(kept, static_cast<std::size_t>(n - 1));
+        } else if (const long long n = ProfileNameNumber(change.section, kSectionPrefix);
+                   n >= 1 && (change.wholeSection || ProfileNamesEqual(change.key, kRepositoryKey))) {
+            kept = std::min(kept, static_cast<std::size_t>(n - 1));
+            if (static_cast<std::size_t>(n) <= m_candidates.size() + 1)
+                m_candidatesComplete = false;
+        }
+    }
+    if (kept < m_candidates.size()) {
+        m_candidates.resize(kept);
+        m_candidatesComplete = false;
+    }
 }
 
 void CodePageEnumeration::forgetStored() {
@@ -158,13 +194,15 @@ bool CodePageEnumeration::readCandidate(std::size_t index) {
         const auto first = static_cast<unsigned>(m_candidates.size() + 1);
         const unsigned run = first == 1 ? kFirstRun : ~0u;
         std::vector<std::string> repositories = GetPrivateProfileNumberedSections(
-            "CodePage.", "Repository", "NoMore", first, run, kTextCapacity, m_relationsPath.c_str());
+            kSectionPrefix, kRepositoryKey, "NoMore", first, run, kTextCapacity, m_relationsPath.c_str());
         if (repositories.size() < run)
             m_candidatesComplete = true;
         std::vector<std::string> names =
-            GetPrivateProfileNumberedKeys("CodePage", first, static_cast<unsigned>(repositories.size()), "Error",
+            GetPrivateProfileNumberedKeys(kListSection, first, static_cast<unsigned>(repositories.size()), "Error",
                                           kTextCapacity, m_relationsPath.c_str());
-        m_candidates.reserve(m_candidates.size() + repositories.size());
+        // Growing by what one reading adds would move every candidate at each tail read.
+        if (m_candidates.capacity() < m_candidates.size() + repositories.size())
+            m_candidates.reserve(std::max(m_candidates.size() + repositories.size(), 2 * m_candidates.capacity()));
         for (std::size_t i = 0; i < repositories.size(); ++i)
             m_candidates.push_back({std::move(names[i]), std::move(repositories[i])});
     }

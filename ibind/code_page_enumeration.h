@@ -15,8 +15,9 @@
 /// The entries are read as the listing reaches them, and what was read is kept from one
 /// rewind to the next while neither file changed: an opening near the top of a long list
 /// reads little, and openings one after another read each name once. The relations file is
-/// known unchanged by its profile generation; the store by its change counter, which only
-/// this process's own logged writes may have moved on.
+/// known unchanged by its profile generation, and after changes of this process up to the
+/// first code page they may have touched, as the profile functions list them; the store by
+/// its change counter, which only this process's own logged writes may have moved on.
 class CodePageEnumeration final : public WithReleaseToken<CXltCodePage> {
 public:
     /// Writes the current entry's display name (the end text when there is none); 0 on an
@@ -44,6 +45,9 @@ private:
     };
     enum class Stored : signed char { Unknown = -1, No = 0, Yes = 1 };
 
+    /// Keeps the candidates that no change of the relations file since they were read can
+    /// have touched.
+    void followRelationsChanges(const std::string& relationsPath);
     /// Reads the relations file up to candidate `index`; false when the list ends before it.
     bool readCandidate(std::size_t index);
     /// Whether candidate `index` has a stored pair; false also when the store fails.

@@ -238,6 +238,164 @@ bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) 
     return true;
 }
 
+bool IniDocument::sameName(std::string_view a, std::string_view b) {
+    return NameEqual()(trimmed(a), trimmed(b));
+}
+
+std::optional<std::size_t> IniDocument::numberIn(std::string_view name, std::string_view prefix) {
+    name = trimmed(name);
+    if (name.size() <= prefix.size() || !NameEqual()(name.substr(0, prefix.size()), prefix))
+        return std::nullopt;
+    const std::size_t number = keyNumber(name.substr(prefix.size()));
+    if (number == kNone)
+        return std::nullopt;
+    return number;
+}
+
+namespace {
+
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    constexpr std::size_t kBlock = 256;
+    std::size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0)
+        i += kBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+/// The length of the longest common end of `a` and `b`, at most `limit`.
+std::size_t commonSuffix(std::string_view a, std::string_view b, std::size_t limit) {
+    const std::size_t n = std::min({a.size(), b.size(), limit});
+    constexpr std::size_t kBlock = 256;
+    std::size_t i = 0;
+    while (i + kBlock <= n &&
+           std::memcmp(a.data() + a.size() - i - kBlock, b.data() + b.size() - i - kBlock, kBlock) == 0)
+        i += kBlock;
+    while (i < n && a[a.size() - i - 1] == b[b.size() - i - 1])
+        ++i;
+    return i;
+}
+
+/// Whether a line of the section text `text` begins at `pos`; past the section's end comes a
+/// header or the end of the file, never the LF of a CR LF.
+bool lineStartsAt(std::string_view text, std::size_t pos) {
+    return pos == 0 || text[pos - 1] == '\n' ||
+           (text[pos - 1] == '\r' && (pos == text.size() || text[pos] != '\n'));
+}
+
+/// Key lines of one section that differ, listed one by one up to this many.
+constexpr std::size_t kChangedKeysListed = 16;
+
+} // namespace
+
+bool IniDocument::changedKeys(const IniDocument& before, std::size_t i, std::size_t j,
+                              std::vector<std::string>& keys) const {
+    const Section& oldSection = before.m_sections[i];
+    const Section& newSection = m_sections[j];
+    const std::string_view oldText =
+        std::string_view(before.m_text).substr(oldSection.textBegin, oldSection.textEnd - oldSection.textBegin);
+    const std::string_view newText =
+        std::string_view(m_text).substr(newSection.textBegin, newSection.textEnd - newSection.textBegin);
+    const std::size_t header =
+        lineBounds(before.m_text.data(), oldSection.nameBegin + oldSection.nameLength, oldSection.textEnd).second -
+        oldSection.textBegin;
+    if (lineBounds(m_text.data(), newSection.nameBegin + newSection.nameLength, newSection.textEnd).second -
+            newSection.textBegin != header)
+        return false;
+    const std::size_t prefix = commonPrefix(oldText, newText);
+    if (prefix < header)
+        return false;
+    const std::size_t suffix = commonSuffix(oldText, newText, std::min(oldText.size(), newText.size()) - prefix);
+    // The lines before the one that holds the last common byte, and those from the first line
+    // that starts inside the common end, are the same lines in both texts.
+    std::size_t from = prefix;
+    if (from > header) {
+        --from;
+        while (from > header && !lineStartsAt(oldText, from))
+            --from;
+    }
+    auto collect = [&](const IniDocument& document, const Section& section, std::string_view text) {
+        std::size_t to = text.size() - suffix;
+        if (to < text.size())
+            for (++to; to < text.size() && !lineStartsAt(text, to);)
+                ++to;
+        const char* data = document.m_text.data();
+        for (std::size_t pos = section.textBegin + from; pos < section.textBegin + to;) {
+            const auto [end, next] = lineBounds(data, pos, section.textEnd);
+            const Parsed parsed = document.parseStored(document.slice(pos, end - pos));
+            if (parsed.kind == Parsed::Kind::Header || keys.size() == kChangedKeysListed)
+                return false;
+            if (parsed.kind == Parsed::Kind::Key)
+                keys.emplace_back(document.slice(pos + parsed.nameBegin, parsed.nameLength));
+            pos = next;
+        }
+        return true;
+    };
+    return collect(before, oldSection, oldText) && collect(*this, newSection, newText);
+}
+
+std::optional<std::vector<IniDocument::ChangedPart>> IniDocument::changesFrom(const IniDocument& before) const {
+    if (!unchangedText() || !before.unchangedText())
+        return std::nullopt;
+    auto bytes = [](const IniDocument& document, std::size_t s) {
+        const Section& section = document.m_sections[s];
+        return std::string_view(document.m_text).substr(section.textBegin, section.textEnd - section.textBegin);
+    };
+    // Section boundaries follow from the bytes alone, so a section whose bytes are the same
+    // reads the same; a name is read from the first section of that name, so a section added
+    // or removed in front of another of its name is named too. The text before the first
+    // header is not read by name.
+    std::vector<ChangedPart> changed;
+    auto note = [&changed](const IniDocument& document, std::size_t s) {
+        changed.push_back({std::string(document.sectionName(document.m_sections[s])), {}, true});
+    };
+    const std::size_t oldCount = before.m_sections.size(), newCount = m_sections.size();
+    constexpr std::size_t kResyncWindow = 4;
+    std::size_t i = 1, j = 1;
+    std::vector<std::string> keys;
+    while (i < oldCount && j < newCount) {
+        if (bytes(before, i) == bytes(*this, j)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // A few sections added or removed here, or this one rewritten.
+        std::size_t added = 0, removed = 0;
+        for (std::size_t d = 1; d <= kResyncWindow && added == 0 && removed == 0; ++d) {
+            if (j + d < newCount && bytes(before, i) == bytes(*this, j + d))
+                added = d;
+            else if (i + d < oldCount && bytes(before, i + d) == bytes(*this, j))
+                removed = d;
+        }
+        if (added > 0) {
+            for (; added > 0; --added)
+                note(*this, j++);
+        } else if (removed > 0) {
+            for (; removed > 0; --removed)
+                note(before, i++);
+        } else {
+            keys.clear();
+            if (changedKeys(before, i, j, keys)) {
+                // Same header line, so the same name.
+                for (std::string& key : keys)
+                    changed.push_back({std::string(sectionName(m_sections[j])), std::move(key), false});
+            } else {
+                note(before, i);
+                note(*this, j);
+            }
+            ++i;
+            ++j;
+        }
+    }
+    for (; i < oldCount; ++i)
+        note(before, i);
+    for (; j < newCount; ++j)
+        note(*this, j);
+    return changed;
+}
+
 IniDocument::Parsed IniDocument::parseLine(std::string_view line) {
     // Text behind a NUL byte is not seen, as a C string reader would not see it.
     if (std::size_t nul = line.find('\0'); nul != std::string_view::npos)
@@ -700,6 +858,18 @@ std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_
     const Section& found = m_sections[s];
     if (!found.body && !found.split && found.textEnd - found.textBegin <= kScanLimit)
         return scanValue(found, key);
+    // A few lookups by number in a large list cost less as byte searches than splitting it.
+    if (key = trimmed(key); searchesKey(found, key)) {
+        ++found.keySearches;
+        const char* data = m_text.data();
+        const std::size_t line =
+            findKeyLine(found, lineBounds(data, found.nameBegin + found.nameLength, found.textEnd).second, key);
+        if (line == npos)
+            return std::nullopt;
+        const std::size_t end = lineBounds(data, line, found.textEnd).first;
+        const Parsed parsed = parseWithoutNul(slice(line, end - line));
+        return unquoted(slice(line + parsed.valueBegin, parsed.valueLength));
+    }
     std::size_t e = findEntry(found, key);
     if (e == npos)
         return std::nullopt;
@@ -890,12 +1060,12 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     return setValueIn(s, trimmed(keyArg), value, text);
 }
 
-bool IniDocument::holdsKeyName(const Section& section, std::size_t from, std::string_view key) const {
+std::size_t IniDocument::findKeyLine(const Section& section, std::size_t from, std::string_view key) const {
     const char* data = m_text.data();
     for (std::size_t pos = from; pos < section.textEnd;) {
         const void* hit = ::memmem(data + pos, section.textEnd - pos, key.data(), key.size());
         if (!hit)
-            return false;
+            return npos;
         const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
         std::size_t lineStart = at;
         while (lineStart > from && isBlank(data[lineStart - 1]))
@@ -905,10 +1075,17 @@ bool IniDocument::holdsKeyName(const Section& section, std::size_t from, std::st
             ++after;
         if ((lineStart == from || isLineEnd(data[lineStart - 1])) &&
             (after == section.textEnd || data[after] == '=' || isLineEnd(data[after])))
-            return true;
+            return lineStart;
         pos = at + 1;
     }
-    return false;
+    return npos;
+}
+
+bool IniDocument::searchesKey(const Section& section, std::string_view key) const {
+    // Names compare without regard to case: a key without letters is spelled one way only.
+    return !m_mayHoldNul && !section.body && !section.split && section.keySearches < kKeySearchLimit &&
+           isPlainKeyName(key) &&
+           std::none_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 void IniDocument::lastKeyLine(const Section& section, std::size_t from, std::size_t& end, std::size_t& next) const {
@@ -959,7 +1136,7 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
         std::any_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
     if (!m_mayHoldNul && isPlainKeyName(key) && !hasLetter) {
         const std::size_t from = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
-        present = holdsKeyName(section, from, key);
+        present = findKeyLine(section, from, key) != npos;
         if (!present)
             lastKeyLine(section, from, end, next);
     } else {

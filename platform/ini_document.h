@@ -106,6 +106,24 @@ public:
     /// Appends to `out` the value a key of a list gets from the value of the one behind it;
     /// false to refuse.
     using ListValueRewrite = std::function<bool(std::string_view value, std::string& out)>;
+    /// A part of the text that differs from an earlier one: one key of a section, or a whole
+    /// section (added, removed, its header or too many of its lines changed).
+    struct ChangedPart {
+        std::string section;
+        std::string key;
+        bool wholeSection = false;
+    };
+    /// What differs between `before` and this text, by name as read: a read of any section or
+    /// key not named gives what it gave in `before`. None unless both texts are unchanged
+    /// since they were read or built.
+    std::optional<std::vector<ChangedPart>> changesFrom(const IniDocument& before) const;
+
+    /// Whether two section or key names are the same name to the readers.
+    static bool sameName(std::string_view a, std::string_view b);
+    /// The number n for which `name` (trimmed) is `prefix` followed by n in plain decimal, as
+    /// the numbered readers spell their names; none for any other name.
+    static std::optional<std::size_t> numberIn(std::string_view name, std::string_view prefix);
+
     /// Takes entry `first` out of a numbered list in one pass over the text: for each k from
     /// `first` to `last - 1`, key k of section `list` is set to rewrite(the value key k + 1
     /// reads), and section `prefix`k gets the key lines of section `prefix`(k + 1) as
@@ -169,6 +187,8 @@ private:
         bool hasHeader = false; ///< false only for the text before the first header
         bool removed = false;
         mutable bool firstOfName = false; ///< the one that a lookup of its name finds
+        /// Lookups answered by a search for the key's bytes while the section is unsplit.
+        mutable unsigned char keySearches = 0;
         /// Lines are split only when first needed: a file of many sections is read in one
         /// pass that looks for headers alone, and a small section answers a lookup by a
         /// scan of its few lines. Split, its lines and key lines are ranges of m_lines and
@@ -217,12 +237,19 @@ private:
     void forEachUnsplitKey(const Section& section, Visit&& visit) const;
     /// The value of the first key line named `key` in the section's unsplit text.
     std::optional<std::string_view> scanValue(const Section& section, std::string_view key) const;
-    /// For a text without NUL bytes and a key that case does not change: whether a line from
-    /// `from` on in the section is a key line of that name, found by the key's bytes.
-    bool holdsKeyName(const Section& section, std::size_t from, std::string_view key) const;
+    /// For a text without NUL bytes and a plain key name that case does not change: where the
+    /// first key line of that name from `from` on in the section starts, found by a search
+    /// for the key's bytes; npos when there is none.
+    std::size_t findKeyLine(const Section& section, std::size_t from, std::string_view key) const;
+    /// Whether a value lookup of `key` in the unsplit section may search for the key's bytes.
+    bool searchesKey(const Section& section, std::string_view key) const;
     /// For a text without NUL bytes: sets `end` and `next` to the end of the section's last
     /// key line from `from` on and the start of the line after it; leaves them without one.
     void lastKeyLine(const Section& section, std::size_t from, std::size_t& end, std::size_t& next) const;
+    /// For section `j` of this text and section `i` of `before`, which has the same header
+    /// line: appends to `keys` the names of the key lines that may read otherwise; false when
+    /// that is not a short list.
+    bool changedKeys(const IniDocument& before, std::size_t i, std::size_t j, std::vector<std::string>& keys) const;
     /// Appends the section's text as it stands.
     void appendSection(std::string& out, const Section& section) const;
     /// The section's lines and key lines, into `lines` and `entries` (replacing what they held).
@@ -277,6 +304,8 @@ private:
     static constexpr std::size_t kScanLimit = 512;
     /// Section lookups made by a scan before the section index is built.
     static constexpr unsigned kScannedLookupLimit = 8;
+    /// Key lookups in a large unsplit section made by a byte search before it is split.
+    static constexpr unsigned kKeySearchLimit = 4;
 
     std::string m_text; ///< the file as read, followed by the text of lines written since
     std::size_t m_readSize = 0; ///< how much of m_text is the file as read

@@ -59,9 +59,18 @@ struct NumberedRun {
     bool ended = false;              ///< the section after them reads as the default
 };
 
+/// One change of a copy: the generation it started from, the one it made, and what it may
+/// have altered.
+struct ChangeRecord {
+    unsigned long long from = 0, to = 0;
+    std::vector<ProfileChange> parts;
+};
+
 struct CachedProfile {
     IniDocument document;
     std::vector<NumberedRun> numberedRuns;
+    /// The last changes of the copy, oldest first, one after another up to `generation`.
+    std::vector<ChangeRecord> changes;
     std::optional<FileIdentity> identity; ///< none when the file did not exist
     /// A later change to the file shows in its identity, so a clean copy may outlive a flush.
     bool changeShows = false;
@@ -73,6 +82,45 @@ struct CachedProfile {
 unsigned long long nextGeneration() {
     static unsigned long long last = 0;
     return ++last;
+}
+
+/// Changes listed for readers that keep what they read; a change of more parts than this
+/// counts as one of unknown reach, as does every change before the oldest listed.
+constexpr std::size_t kChangesKept = 8;
+constexpr std::size_t kPartsKept = 64;
+
+/// Gives the copy a new generation for a change of `parts`, or of unknown reach when none.
+void recordChange(CachedProfile& profile, std::optional<std::vector<ProfileChange>> parts) {
+    const unsigned long long from = profile.generation;
+    profile.generation = nextGeneration();
+    if (!parts || parts->size() > kPartsKept) {
+        profile.changes.clear();
+        return;
+    }
+    if (profile.changes.size() == kChangesKept)
+        profile.changes.erase(profile.changes.begin());
+    profile.changes.push_back({from, profile.generation, std::move(*parts)});
+}
+
+/// Appends the parts changed since generation `since` to `parts`; false when not known.
+bool changesSince(const CachedProfile& profile, unsigned long long since, std::vector<ProfileChange>& parts) {
+    if (since == profile.generation)
+        return true;
+    auto record = std::find_if(profile.changes.begin(), profile.changes.end(),
+                               [since](const ChangeRecord& r) { return r.from == since; });
+    if (record == profile.changes.end())
+        return false;
+    for (; record != profile.changes.end(); ++record)
+        parts.insert(parts.end(), record->parts.begin(), record->parts.end());
+    return profile.changes.back().to == profile.generation;
+}
+
+ProfileChange keyChange(std::string_view section, std::string_view key) {
+    return {std::string(section), std::string(key), false};
+}
+
+ProfileChange sectionChange(std::string_view section) {
+    return {std::string(section), {}, true};
 }
 
 /// Everything the profile functions keep between calls.
@@ -263,18 +311,28 @@ void keepAsOnDisk(CachedProfile& profile, const struct stat& after) {
 
 /// After `text` was written to the file of `it`: `text` becomes the copy when a later change
 /// to the file would show, and is otherwise forgotten, for the next access to read the file
-/// afresh. `text` keeps the copy's old storage.
+/// afresh. `text` keeps the copy's old storage. With `changed`, a text that differs from the
+/// copy's: the copy gets a new generation, for the sections that differ where that is known.
 void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, ProfileCache& c,
-                 std::string& text, bool written, const struct stat& after) {
+                 std::string& text, bool written, const struct stat& after, bool changed = false) {
     if (!writtenChangeShows(text.size(), written, after)) {
         retire(it, c);
         return;
     }
     c.forgetLast();
     CachedProfile& profile = it->second;
-    std::string old = profile.document.releaseText();
-    profile.document = IniDocument(std::move(text));
-    text = std::move(old);
+    IniDocument kept(std::move(text));
+    if (changed) {
+        std::optional<std::vector<ProfileChange>> parts;
+        if (std::optional<std::vector<IniDocument::ChangedPart>> changed = kept.changesFrom(profile.document)) {
+            parts.emplace();
+            for (IniDocument::ChangedPart& part : *changed)
+                parts->push_back({std::move(part.section), std::move(part.key), part.wholeSection});
+        }
+        recordChange(profile, std::move(parts));
+    }
+    text = profile.document.releaseText();
+    profile.document = std::move(kept);
     keepAsOnDisk(profile, after);
 }
 
@@ -405,7 +463,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
                                          : profile->document.removeKey(section, key);
     if (change == IniDocument::Change::Changed) {
         profile->changed = true;
-        profile->generation = nextGeneration();
+        recordChange(*profile, std::vector{key ? keyChange(section, key) : sectionChange(section)});
     }
     return change != IniDocument::Change::Refused;
 }
@@ -421,7 +479,11 @@ bool WritePrivateProfileStrings(const char* section,
     bool refused = false;
     if (profile->document.setValues(section, values, refused) == IniDocument::Change::Changed) {
         profile->changed = true;
-        profile->generation = nextGeneration();
+        std::vector<ProfileChange> parts;
+        parts.reserve(values.size());
+        for (const auto& [key, value] : values)
+            parts.push_back(keyChange(section, key));
+        recordChange(*profile, std::move(parts));
     }
     return !refused;
 }
@@ -435,7 +497,7 @@ bool RemovePrivateProfileNumberedEntry(const char* list, const char* prefix, uns
     if (!profile || !profile->document.removeNumberedEntry(list, prefix, first, last, rewrite))
         return false;
     profile->changed = true;
-    profile->generation = nextGeneration();
+    recordChange(*profile, std::nullopt); // every entry from `first` on
     return true;
 }
 
@@ -460,7 +522,7 @@ bool WritePrivateProfileSectionA(const char* section, const char* lines, const c
     IniDocument::Change change = profile->document.replaceSectionLines(section, list);
     if (change == IniDocument::Change::Changed) {
         profile->changed = true;
-        profile->generation = nextGeneration();
+        recordChange(*profile, std::vector{sectionChange(section)});
     }
     return change != IniDocument::Change::Refused;
 }
@@ -479,12 +541,41 @@ bool CopyPrivateProfileSections(const std::vector<std::string>& targets,
     bool refused = false;
     if (profile->document.copySectionLines(copies, refused) == IniDocument::Change::Changed) {
         profile->changed = true;
-        profile->generation = nextGeneration();
+        std::vector<ProfileChange> parts;
+        if (targets.size() <= kPartsKept)
+            for (const std::string& target : targets)
+                parts.push_back(sectionChange(target));
+        recordChange(*profile, targets.size() <= kPartsKept ? std::optional(std::move(parts)) : std::nullopt);
     }
     return !refused;
 }
 
 namespace {
+
+/// Brings the runs up to the copy's generation: each keeps its values up to the first section
+/// that a change since may have altered; a run whose changes are not known is dropped.
+void followChanges(std::vector<NumberedRun>& runs, const CachedProfile& profile) {
+    std::vector<ProfileChange> parts;
+    std::erase_if(runs, [&](NumberedRun& run) {
+        if (run.generation == profile.generation)
+            return false;
+        parts.clear();
+        if (!changesSince(profile, run.generation, parts))
+            return true;
+        for (const ProfileChange& part : parts) {
+            const std::optional<std::size_t> n = IniDocument::numberIn(part.section, run.prefix);
+            if (!n || *n == 0 || !(part.wholeSection || IniDocument::sameName(part.key, run.key)))
+                continue;
+            // Section n may now read otherwise, or be there where the run ended before it.
+            if (*n <= run.values.size())
+                run.values.resize(*n - 1);
+            if (*n <= run.values.size() + 1)
+                run.ended = false;
+        }
+        run.generation = profile.generation;
+        return false;
+    });
+}
 
 /// What GetPrivateProfileStringA leaves in a buffer of `capacity` (0: no limit).
 std::string valueText(const std::optional<std::string_view>& value, const char* defaultValue,
@@ -512,7 +603,9 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
     auto read = [&](unsigned from, unsigned count, std::vector<std::string>& out) {
         bool ended = false;
         const std::size_t limit = out.size() + count;
-        out.reserve(std::min<std::size_t>(limit, out.size() + profile->document.sectionCount()));
+        // Room for a whole first reading; values added to a kept run grow it as they come.
+        if (out.empty())
+            out.reserve(std::min<std::size_t>(limit, profile->document.sectionCount()));
         profile->document.numberedValues(prefixText, key, from, count, [&](std::optional<std::string_view> value) {
             std::string text = valueText(value, defaultValue, capacity);
             if (text == fallback) {
@@ -528,7 +621,7 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
     // A run from 1 on serves later reads of the same values while the copy is unchanged.
     const std::string_view defaultText = defaultValue ? defaultValue : "";
     std::vector<NumberedRun>& runs = profile->numberedRuns;
-    std::erase_if(runs, [&](const NumberedRun& run) { return run.generation != profile->generation; });
+    followChanges(runs, *profile);
     auto run = std::find_if(runs.begin(), runs.end(), [&](const NumberedRun& r) {
         return r.prefix == prefixText && r.key == key && r.defaultValue == defaultText && r.capacity == capacity;
     });
@@ -596,14 +689,26 @@ ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<boo
     struct stat after {};
     if (!WriteFileAtomically(it->first, text, written, after))
         return ProfileTextEdit::WriteFailed;
-    it->second.generation = nextGeneration();
-    keepWritten(it, c, text, written, after);
+    keepWritten(it, c, text, written, after, true);
     return ProfileTextEdit::Written;
 }
 
 unsigned long long ProfileGeneration(const char* path) {
     const CachedProfile* profile = profileFor(path);
     return profile ? profile->generation : 0;
+}
+
+bool ProfileChangesSince(const char* path, unsigned long long since, std::vector<ProfileChange>& changes) {
+    changes.clear();
+    const CachedProfile* profile = profileFor(path);
+    return profile && since != 0 && changesSince(*profile, since, changes);
+}
+
+bool ProfileNamesEqual(std::string_view a, std::string_view b) { return IniDocument::sameName(a, b); }
+
+long long ProfileNameNumber(std::string_view name, std::string_view prefix) {
+    const std::optional<std::size_t> n = IniDocument::numberIn(name, prefix);
+    return n ? static_cast<long long>(*n) : -1;
 }
 
 void DropProfileCache(const char* path) {

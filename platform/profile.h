@@ -78,3 +78,21 @@ void DropProfileCache(const char* path);
 /// they gave: it changes with every change of the held copy and whenever the file is read
 /// from disk anew. 0 when the file cannot be read. Lets a reader keep what it read before.
 unsigned long long ProfileGeneration(const char* path);
+
+/// A part of the file that a change of the held copy may have altered: one key of a section,
+/// or a whole section (added, removed, or written as a whole).
+struct ProfileChange {
+    std::string section;
+    std::string key;
+    bool wholeSection = false;
+};
+/// What the changes of the held copy since it had generation `since` may have altered, so
+/// that a reader keeps what it read of every other part: true, with those parts in
+/// `changes`, when that is known; false otherwise, as after the file was read anew or after
+/// changes too many or too wide to list.
+bool ProfileChangesSince(const char* path, unsigned long long since, std::vector<ProfileChange>& changes);
+/// Whether two section or key names are the same name to the profile functions.
+bool ProfileNamesEqual(std::string_view a, std::string_view b);
+/// The n for which `name` is `prefix` followed by n as the numbered readers spell it (plain
+/// decimal); -1 for any other name.
+long long ProfileNameNumber(std::string_view name, std::string_view prefix);

@@ -3,6 +3,7 @@
 #include "repository/relations_access.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace relations;
 
@@ -36,12 +37,15 @@ RepositoryNamePool::RepositoryNamePool(const char* relationsPath) : m_path(relat
 
 void RepositoryNamePool::scanOn() {
     if (m_assigned.empty()) {
-        for (std::string& repository :
-             ReadNumberedSections(m_path.c_str(), "Repository", kNoMoreMarker, static_cast<int>(m_names.size()) + 1)) {
-            if (m_usesCounted)
+        std::vector<std::string> read =
+            ReadNumberedSections(m_path.c_str(), "Repository", kNoMoreMarker, static_cast<int>(m_names.size()) + 1);
+        if (m_usesCounted)
+            for (const std::string& repository : read)
                 ++m_uses[repository];
-            m_names.push_back(std::move(repository));
-        }
+        if (m_names.empty())
+            m_names = std::move(read);
+        else
+            m_names.insert(m_names.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
         return;
     }
     for (int k = static_cast<int>(m_names.size()) + 1;; ++k) {

@@ -3,6 +3,7 @@
 // next listing as it would for a component that reads everything afresh.
 
 #include "ibind/ibind.h"
+#include "platform/profile.h"
 #include "tests/common/fixture_installation.h"
 
 #include <QFile>
@@ -175,6 +176,85 @@ private Q_SLOTS:
         QCOMPARE(pairOf(*kept.codePage, installed[probe - 1].displayName), stored);
         QCOMPARE(pairOf(*kept.codePage, installed.back().displayName),
                  FixtureInstallation::MakePair(countAfter));
+    }
+
+    void changesOfThisProcessShowInTheNextListing_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("listedWhole");
+        for (bool whole : {true, false}) {
+            const char* how = whole ? "after a whole listing" : "after an opening near the top";
+            for (const char* change : {"rename", "unstored repository", "create by text edit", "shadowing section",
+                                       "remove name", "rename early", "section without name"})
+                QTest::addRow("%s, %s", change, how) << change << whole;
+        }
+    }
+
+    void changesOfThisProcessShowInTheNextListing() {
+        // Changes made through the profile functions, which the component follows without
+        // reading again what they cannot have touched.
+        QFETCH(QString, change);
+        QFETCH(bool, listedWhole);
+        FixtureInstallation fixture;
+        std::vector<FixtureCodePage> installed = pages(kPages);
+        fixture.Install(installed);
+        IBind_SetApplicationName("Orrin");
+        QVERIFY(IBind_LoadInterface(".\\cartela.ini") != 0);
+        Component kept;
+        QVERIFY(kept.codePage);
+        if (listedWhole)
+            QCOMPARE(listing(*kept.codePage), namesWithout(kPages, 0));
+        else
+            QCOMPARE(pairOf(*kept.codePage, installed[0].displayName), FixtureInstallation::MakePair(1));
+
+        const std::string relationsPath = fixture.RelationsPath();
+        const char* relations = relationsPath.c_str();
+        std::vector<std::string> expected = namesWithout(kPages, 0);
+        if (change == "rename") {
+            QVERIFY(WritePrivateProfileStringA("CodePage", "25", "\"Renamed\"", relations));
+            expected[24] = "Renamed";
+        } else if (change == "rename early") {
+            QVERIFY(WritePrivateProfileStringA("CodePage", "2", "Second", relations));
+            expected[1] = "Second";
+        } else if (change == "unstored repository") {
+            QVERIFY(WritePrivateProfileStringA("codepage.20 ", " repository", "NotStored", relations));
+            expected.erase(expected.begin() + 19);
+        } else if (change == "remove name") {
+            QVERIFY(WritePrivateProfileStringA("CodePage", "5", nullptr, relations));
+            expected[4] = "Error";
+        } else if (change == "create by text edit" || change == "section without name") {
+            installed = pages(kPages + 1);
+            fixture.StorePair(installed.back().repository, FixtureInstallation::MakePair(kPages + 1));
+            const std::string name = "\"" + installed.back().displayName + "\"";
+            std::size_t offset = 0;
+            std::string line;
+            QVERIFY(NewPrivateProfileKeyLine("CodePage", std::to_string(kPages + 1).c_str(), name.c_str(), relations,
+                                             offset, line));
+            QCOMPARE(EditPrivateProfileText(relations, [&](std::string& text) {
+                         // Behind the last line end, so that the last code page stays as it was.
+                         if (change == "create by text edit")
+                             text.insert(offset, line);
+                         if (text.back() != '\n')
+                             return false;
+                         text += "[CodePage." + std::to_string(kPages + 1) + "]\r\nRepository=" +
+                                 installed.back().repository + "\r\n";
+                         return true;
+                     }),
+                     ProfileTextEdit::Written);
+            expected.push_back(change == "create by text edit" ? installed.back().displayName : "Error");
+        } else if (change == "shadowing section") {
+            QCOMPARE(EditPrivateProfileText(relations, [&](std::string& text) {
+                         const std::size_t at = text.find("[CodePage.10]");
+                         text.insert(at, "[CodePage.10]\r\nRepository=NotStored\r\n\r\n");
+                         return true;
+                     }),
+                     ProfileTextEdit::Written);
+            expected.erase(expected.begin() + 9);
+        }
+
+        QCOMPARE(listing(*kept.codePage), expected);
+        Component fresh;
+        QCOMPARE(listing(*fresh.codePage), expected);
+        QCOMPARE(pairOf(*kept.codePage, expected.back()), *fixture.StoredPair(installed.back().repository));
     }
 
     void pairIsReadWhenAskedFor() {
