@@ -573,6 +573,22 @@ std::string applyWrite(RefFile& model, std::string_view text, Choices& choices, 
             return "removal " + log + "was refused";
         if (RefSection* s = findSection(model, section))
             model.sections.erase(model.sections.begin() + (s - model.sections.data()));
+    } else if (kind < 88) {
+        // A text edit, which readers that keep what they read follow by what it changed.
+        std::string edited;
+        const ProfileTextEdit result = EditPrivateProfileText(path, [&](std::string& current) {
+            const size_t at = choices.below(current.size() + 1);
+            if (choices.chance(60))
+                current.insert(at, pieceOf(text, choices, 48));
+            else
+                current.erase(at, choices.below(48));
+            edited = current;
+            return true;
+        });
+        log += "edit the text to " + shown(edited) + "; ";
+        if (result != ProfileTextEdit::Written)
+            return "text edit " + log + "was not written";
+        model = refParse(edited);
     } else {
         // Whole-section write: lines taken from another section or made up.
         std::vector<std::string> lines;
@@ -837,6 +853,12 @@ std::string CheckProfileText(const uint8_t* data, size_t size) {
         error = applyWrite(model, text, choices, path.c_str(), log);
         if (!error.empty())
             return "on " + shown(text) + ": " + error;
+        // Reads between the writes: what they keep must follow the next change.
+        if (choices.chance(30)) {
+            error = compareReads(model, path, choices);
+            if (!error.empty())
+                return "reading after " + log + "on " + shown(text) + ": " + error;
+        }
     }
     if (!WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str()))
         return "the flush after " + log + "failed";

@@ -499,6 +499,13 @@ private Q_SLOTS:
             tail += "\r\n[CodePage." + QByteArray::number(n) + "]\r\nRepository=R" + QByteArray::number(n) +
                     "\r\n";
         QTest::newRow("large list with odd lines") << large + tail << false;
+        // Without a NUL byte the first lookups by number search for the key's bytes: odd
+        // lines that hold them come first.
+        QByteArray searched = "[CodePage]\r\n x=1\r\n; 1=comment\r\n11=eleven\r\n  1 = one \r\n2\r\n2=later\r\n"
+                              "3x=no\r\n3=lone CR\r4=\"quoted\"\n4=second\r\n";
+        for (int n = 5; n <= 40; ++n)
+            searched += QByteArray::number(n) + "=\"Name " + QByteArray::number(n) + "\"\r\n";
+        QTest::newRow("large list searched by number") << searched + tail << false;
         QTest::newRow("large list, changed before reading") << large + tail << true;
         QTest::newRow("sections out of order, duplicates and case")
             << QByteArray("[CodePage]\n2=B\n1=A\n2=later\n3=C\n"
