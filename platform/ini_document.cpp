@@ -717,26 +717,29 @@ void IniDocument::forEachUnsplitKey(const Section& section, Visit&& visit) const
     }
 }
 
-std::optional<std::string_view> IniDocument::scanValue(const Section& section,
-                                                       std::string_view key) const {
+inline bool IniDocument::firstLineValue(const Section& section, std::string_view key, std::string_view& value) const {
+    const char* data = m_text.data();
+    const std::size_t end = section.textEnd;
+    std::size_t p = section.nameBegin + section.nameLength;
+    if (!section.hasHeader || p + 1 >= end || data[p] != ']' || !isLineEnd(data[p + 1]))
+        return false;
+    p += data[p + 1] == '\r' && p + 2 < end && data[p + 2] == '\n' ? 3 : 2;
+    if (end - p <= key.size() || data[p + key.size()] != '=' || std::memcmp(data + p, key.data(), key.size()) != 0)
+        return false;
+    const std::size_t valueBegin = p + key.size() + 1;
+    std::size_t valueEnd = valueBegin;
+    while (valueEnd < end && !isLineEnd(data[valueEnd]))
+        ++valueEnd;
+    value = unquoted(trimmed(slice(valueBegin, valueEnd - valueBegin)));
+    return true;
+}
+
+std::optional<std::string_view> IniDocument::scanValue(const Section& section, std::string_view key,
+                                                       bool plainKey) const {
     // Mostly the key is the first line under the header, both as this program writes them:
     // then one comparison finds it, where the walk below parses every line it passes.
-    if (!m_mayHoldNul && section.hasHeader && isPlainKeyName(key)) {
-        const char* data = m_text.data();
-        const std::size_t end = section.textEnd;
-        std::size_t p = section.nameBegin + section.nameLength;
-        if (p + 1 < end && data[p] == ']' && isLineEnd(data[p + 1])) {
-            p += data[p + 1] == '\r' && p + 2 < end && data[p + 2] == '\n' ? 3 : 2;
-            if (end - p > key.size() && data[p + key.size()] == '=' &&
-                std::memcmp(data + p, key.data(), key.size()) == 0) {
-                const std::size_t valueBegin = p + key.size() + 1;
-                std::size_t valueEnd = valueBegin;
-                while (valueEnd < end && !isLineEnd(data[valueEnd]))
-                    ++valueEnd;
-                return unquoted(trimmed(slice(valueBegin, valueEnd - valueBegin)));
-            }
-        }
-    }
+    if (std::string_view value; !m_mayHoldNul && plainKey && firstLineValue(section, key, value))
+        return value;
     const NameEqual equal;
     // The first key line of the name is the one that counts.
     std::optional<std::string_view> found;
@@ -855,11 +858,16 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
 }
 
 std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_view key) const {
+    key = trimmed(key);
+    return valueIn(s, key, isPlainKeyName(key));
+}
+
+std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_view key, bool plainKey) const {
     const Section& found = m_sections[s];
     if (!found.body && !found.split && found.textEnd - found.textBegin <= kScanLimit)
-        return scanValue(found, key);
+        return scanValue(found, key, plainKey);
     // A few lookups by number in a large list cost less as byte searches than splitting it.
-    if (key = trimmed(key); searchesKey(found, key)) {
+    if (searchesKey(found, key, plainKey)) {
         ++found.keySearches;
         const char* data = m_text.data();
         const std::size_t line =
@@ -893,6 +901,7 @@ void IniDocument::numberedValues(std::string_view prefix, std::string_view key, 
                                  unsigned count,
                                  const std::function<bool(std::optional<std::string_view>)>& take) const {
     key = trimmed(key);
+    const bool plainKey = isPlainKeyName(key);
     const NameEqual equal;
     // One pass in file order: the first section of a number is the one that counts, and in a
     // file whose sections come in order each is handed on as it is met, so that a short run
@@ -911,10 +920,10 @@ void IniDocument::numberedValues(std::string_view prefix, std::string_view key, 
         if (number == kNone || number < next || number >= end)
             continue;
         if (number > next) {
-            early.try_emplace(number, valueIn(s, key));
+            early.try_emplace(number, valueIn(s, key, plainKey));
             continue;
         }
-        if (!take(valueIn(s, key)))
+        if (!take(valueIn(s, key, plainKey)))
             return;
         for (++next; !early.empty() && early.begin()->first == next; ++next) {
             const std::optional<std::string_view> value = early.begin()->second;
@@ -1081,10 +1090,9 @@ std::size_t IniDocument::findKeyLine(const Section& section, std::size_t from, s
     return npos;
 }
 
-bool IniDocument::searchesKey(const Section& section, std::string_view key) const {
+bool IniDocument::searchesKey(const Section& section, std::string_view key, bool plainKey) const {
     // Names compare without regard to case: a key without letters is spelled one way only.
-    return !m_mayHoldNul && !section.body && !section.split && section.keySearches < kKeySearchLimit &&
-           isPlainKeyName(key) &&
+    return !m_mayHoldNul && !section.body && !section.split && section.keySearches < kKeySearchLimit && plainKey &&
            std::none_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 

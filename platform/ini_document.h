@@ -236,13 +236,18 @@ private:
     template <typename Visit>
     void forEachUnsplitKey(const Section& section, Visit&& visit) const;
     /// The value of the first key line named `key` in the section's unsplit text.
-    std::optional<std::string_view> scanValue(const Section& section, std::string_view key) const;
+    /// For an unchanged section of a text without NUL bytes and a plain key name: the value
+    /// when the key is the first line under a header "[name]" that ends right after ']'.
+    bool firstLineValue(const Section& section, std::string_view key, std::string_view& value) const;
+    /// `plainKey`: whether the key is a plain key name (see isPlainKeyName), as a pass of
+    /// many lookups of one key works out once.
+    std::optional<std::string_view> scanValue(const Section& section, std::string_view key, bool plainKey) const;
     /// For a text without NUL bytes and a plain key name that case does not change: where the
     /// first key line of that name from `from` on in the section starts, found by a search
     /// for the key's bytes; npos when there is none.
     std::size_t findKeyLine(const Section& section, std::size_t from, std::string_view key) const;
     /// Whether a value lookup of `key` in the unsplit section may search for the key's bytes.
-    bool searchesKey(const Section& section, std::string_view key) const;
+    bool searchesKey(const Section& section, std::string_view key, bool plainKey) const;
     /// For a text without NUL bytes: sets `end` and `next` to the end of the section's last
     /// key line from `from` on and the start of the line after it; leaves them without one.
     void lastKeyLine(const Section& section, std::size_t from, std::size_t& end, std::size_t& next) const;
@@ -283,6 +288,7 @@ private:
     KeyIndex& keyIndexOf(const Section& section, std::span<const Entry> entries) const;
     /// The value of a key (trimmed) in section `s`.
     std::optional<std::string_view> valueIn(std::size_t s, std::string_view key) const;
+    std::optional<std::string_view> valueIn(std::size_t s, std::string_view key, bool plainKey) const;
     void buildSectionIndex() const;
     /// Registers section `s` unless a live section of its name is registered already.
     void indexSection(std::size_t s) const;
