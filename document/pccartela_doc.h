@@ -3,6 +3,7 @@
 // pages, the paths of the two data files and the seams to the outside components.
 
 #include "document/document_links.h"
+#include "document/name_list.h"
 #include "document/recent_list.h"
 
 #include <memory>
@@ -132,7 +133,7 @@ private:
 
     std::unique_ptr<PCRecentList> m_recentList;
     std::vector<std::string> m_repositoryNames;
-    std::vector<std::string> m_codePageNames;
+    NameList m_codePageNames;
     std::string m_currentName;
     std::string m_directionLabel;
     char m_tablesPath[kPathCapacity] = {};

@@ -651,15 +651,27 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
                                                        unsigned capacity, const char* path) {
     std::vector<std::string> values;
     values.reserve(count);
+    ReadPrivateProfileNumberedKeys(section, first, count, defaultValue, capacity, path,
+                                   [&](std::string_view value) { values.emplace_back(value); });
+    return values;
+}
+
+void ReadPrivateProfileNumberedKeys(const char* section, unsigned first, unsigned count,
+                                    const char* defaultValue, unsigned capacity, const char* path,
+                                    const std::function<void(std::string_view)>& take) {
+    // What GetPrivateProfileStringA leaves in a buffer of `capacity` (0: no limit).
+    auto cut = [&](const std::optional<std::string_view>& value) {
+        std::string_view text = value ? *value : std::string_view(defaultValue ? defaultValue : "");
+        return capacity > 0 && text.size() > capacity - 1 ? text.substr(0, capacity - 1) : text;
+    };
     const CachedProfile* profile = section ? profileFor(path) : nullptr;
     if (!profile) {
-        values.assign(count, valueText(std::nullopt, defaultValue, capacity));
-        return values;
+        for (unsigned i = 0; i < count; ++i)
+            take(cut(std::nullopt));
+        return;
     }
-    profile->document.numberedKeyValues(section, first, count, [&](std::optional<std::string_view> value) {
-        values.push_back(valueText(value, defaultValue, capacity));
-    });
-    return values;
+    profile->document.numberedKeyValues(section, first, count,
+                                        [&](std::optional<std::string_view> value) { take(cut(value)); });
 }
 
 bool NewPrivateProfileKeyLine(const char* section, const char* key, const char* value, const char* path,

@@ -50,10 +50,14 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
                                                            const char* defaultValue, unsigned first,
                                                            unsigned maxCount, unsigned capacity,
                                                            const char* path);
-/// and keys first, first + 1 ... of `section`, `count` values, missing ones as the default.
+/// and keys first, first + 1 ... of `section`, `count` values, missing ones as the default;
 std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsigned first,
                                                        unsigned count, const char* defaultValue,
                                                        unsigned capacity, const char* path);
+/// the same values handed to `take` one by one, in order, each valid only during its call.
+void ReadPrivateProfileNumberedKeys(const char* section, unsigned first, unsigned count,
+                                    const char* defaultValue, unsigned capacity, const char* path,
+                                    const std::function<void(std::string_view)>& take);
 
 /// The line WritePrivateProfileStringA(section, key, value, path) would add for a key the
 /// section does not hold yet, and where, in the text EditPrivateProfileText would hand over

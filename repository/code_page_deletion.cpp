@@ -45,7 +45,7 @@ void PCCartelaDoc::DeleteCodePage(std::string name) {
     }
     CloseTableStore();
     RemoveRelationsEntry(idx);
-    m_codePageNames.erase(m_codePageNames.begin() + (idx - 1));
+    m_codePageNames.erase(static_cast<std::size_t>(idx - 1));
     m_repositoryNames.erase(m_repositoryNames.begin() + (idx - 1));
     // The open code page moves down with the others, so its next save finds its own section.
     if (m_currentIndex > idx)

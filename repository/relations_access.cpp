@@ -40,6 +40,13 @@ std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count
                                          whole ? 0 : kValueCapacity, path);
 }
 
+void ForEachNumberedKey(const char* path, int first, int count, const char* defaultValue,
+                        const std::function<void(std::string_view)>& take) {
+    if (count > 0)
+        ReadPrivateProfileNumberedKeys(kCodePageListSection, static_cast<unsigned>(first),
+                                       static_cast<unsigned>(count), defaultValue, kValueCapacity, path, take);
+}
+
 void WriteValue(const char* path, const std::string& section, const std::string& key,
                 const std::string& value) {
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path);

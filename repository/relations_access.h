@@ -29,6 +29,9 @@ std::vector<std::string> ReadNumberedSections(const char* path, const std::strin
 /// `whole`, however long, else cut as ReadValue cuts them.
 std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count,
                                           const char* defaultValue, bool whole = false);
+/// The same keys, cut as ReadValue cuts them, handed to `take` one by one.
+void ForEachNumberedKey(const char* path, int first, int count, const char* defaultValue,
+                        const std::function<void(std::string_view)>& take);
 void WriteValue(const char* path, const std::string& section, const std::string& key,
                 const std::string& value);
 /// WriteValue for each (key, value) of one section, in one call.

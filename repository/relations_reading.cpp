@@ -17,17 +17,22 @@ void PCCartelaDoc::ReadRelations() {
 
     m_codePageNames.clear();
     const int count = static_cast<int>(m_repositoryNames.size());
-    m_codePageNames.reserve(static_cast<size_t>(count));
-    for (std::string& name : ReadNumberedKeys(m_relationsPath, 1, count, kErrorMarker)) {
+    // Room for names of the length this program gives them.
+    constexpr std::size_t kTypicalNameLength = 32;
+    m_codePageNames.reserve(static_cast<size_t>(count), static_cast<size_t>(count) * kTypicalNameLength);
+    int missing = 0;
+    ForEachNumberedKey(m_relationsPath, 1, count, kErrorMarker, [&](std::string_view name) {
         if (name == kErrorMarker)
-            ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
-        m_codePageNames.push_back(std::move(name));
-    }
+            ++missing;
+        m_codePageNames.push_back(name);
+    });
+    // Reported once the reading is over, as a message may let other work run.
+    for (int i = 0; i < missing; ++i)
+        ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
 }
 
 void PCCartelaDoc::RemoveCodePageEntry(std::string name) {
-    auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
-    if (found != m_codePageNames.end())
+    if (const std::size_t found = m_codePageNames.find(name); found != NameList::npos)
         m_codePageNames.erase(found);
 }
 
