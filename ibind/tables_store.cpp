@@ -148,6 +148,91 @@ ChangeLogs& changeLogs() {
     return logs;
 }
 
+/// What stat says of a file: equal only while nothing has written, replaced or changed it.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+
+    explicit FileState(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim), changed(st.st_ctim) {}
+    bool operator==(const FileState& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+/// Read-write connections kept after their store is closed, for the next opening of the
+/// same file: opening one, reading its schema and setting it up costs about as much as one
+/// of a commit's syncs. A connection is taken again only while the file is as its last user
+/// left it, so that what a fresh opening checks still holds; SQLite itself sees any later
+/// write of another program by the file's change counter.
+struct KeptConnection {
+    std::string path;
+    sqlite3* db = nullptr;
+    bool hasTable = false;
+    FileState state;
+};
+
+class KeptConnections {
+public:
+    ~KeptConnections() {
+        for (KeptConnection& kept : m_kept)
+            sqlite3_close(kept.db);
+    }
+    /// Keeps `db`, which is idle, for `path` as the file stands now; false when not kept.
+    bool keep(const std::string& path, sqlite3* db, bool hasTable) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+        std::lock_guard lock(m_mutex);
+        dropLocked(path);
+        if (m_kept.size() == kKept) {
+            sqlite3_close(m_kept.front().db);
+            m_kept.erase(m_kept.begin());
+        }
+        m_kept.push_back({path, db, hasTable, FileState(st)});
+        return true;
+    }
+    /// The connection kept for `path` when the file, as `st` finds it, is as it was left.
+    sqlite3* take(const std::string& path, const struct stat& st, bool& hasTable) {
+        std::lock_guard lock(m_mutex);
+        auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptConnection& k) { return k.path == path; });
+        if (kept == m_kept.end())
+            return nullptr;
+        sqlite3* db = kept->db;
+        const bool same = kept->state == FileState(st);
+        hasTable = kept->hasTable;
+        m_kept.erase(kept);
+        if (same)
+            return db;
+        sqlite3_close(db);
+        return nullptr;
+    }
+
+private:
+    void dropLocked(const std::string& path) {
+        for (auto it = m_kept.begin(); it != m_kept.end();) {
+            if (it->path == path) {
+                sqlite3_close(it->db);
+                it = m_kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    static constexpr std::size_t kKept = 4;
+    std::mutex m_mutex;
+    std::vector<KeptConnection> m_kept;
+};
+
+KeptConnections& keptConnections() {
+    static KeptConnections kept;
+    return kept;
+}
+
 } // namespace
 
 std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access access,
@@ -165,6 +250,16 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     if (!exists && access == Access::ReadOnly) {
         error = path + ": no such file";
         return nullptr;
+    }
+    if (exists && access == Access::ReadWrite) {
+        bool hasTable = false;
+        if (sqlite3* db = keptConnections().take(path, info, hasTable)) {
+            sqlite3_busy_timeout(db, busyTimeoutMs());
+            auto store = std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, false));
+            store->m_device = static_cast<unsigned long long>(info.st_dev);
+            store->m_inode = static_cast<unsigned long long>(info.st_ino);
+            return store;
+        }
     }
 
     if (access == Access::ReadOnly)
@@ -244,6 +339,9 @@ TablesStore::TablesStore(sqlite3* db, std::string path, bool hasTable, bool read
 
 TablesStore::~TablesStore() {
     sqlite3_finalize(m_query);
+    // A writer's connection outside a transaction serves the next opening of the file.
+    if (!m_readOnly && m_db && m_hasTable && sqlite3_get_autocommit(m_db) && keptConnections().keep(m_path, m_db, m_hasTable))
+        return;
     sqlite3_close(m_db);
 }
 

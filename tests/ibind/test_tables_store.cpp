@@ -124,6 +124,80 @@ private Q_SLOTS:
         QCOMPARE(query(*store, kCodePageStoreKey, "CP1"), pairFor(3));
     }
 
+    void reopeningSeesWhatHappenedToTheFile_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("written by another program") << "outside write";
+        QTest::newRow("replaced by another store") << "replaced";
+        QTest::newRow("emptied in place") << "emptied";
+        QTest::newRow("overwritten in place with text") << "text";
+        QTest::newRow("replaced by a database of something else") << "foreign";
+    }
+
+    void reopeningSeesWhatHappenedToTheFile() {
+        // A writer's connection outlives its store for the next opening of the file; what
+        // happened to the file in between must show as it would to a fresh opening.
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tables.db");
+        {
+            auto store = openStore(path);
+            QVERIFY(store);
+            QCOMPARE(set(*store, kCodePageStoreKey, "CP1", pairFor(1)), 0);
+        }
+        bool refused = false;
+        QByteArray expected = pairFor(1);
+        if (change == "outside write") {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(local(path).c_str(), &db), SQLITE_OK);
+            const QByteArray other = pairFor(9);
+            sqlite3_stmt* update = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(db, "UPDATE store_values SET data = ?1", -1, &update, nullptr), SQLITE_OK);
+            sqlite3_bind_blob(update, 1, other.constData(), static_cast<int>(other.size()), SQLITE_STATIC);
+            QCOMPARE(sqlite3_step(update), SQLITE_DONE);
+            sqlite3_finalize(update);
+            sqlite3_close(db);
+            expected = other;
+        } else if (change == "replaced") {
+            const QString copy = dir.filePath("copy.db");
+            {
+                auto other = openStore(copy);
+                QVERIFY(other);
+                QCOMPARE(set(*other, kCodePageStoreKey, "Other", pairFor(5)), 0);
+            }
+            QVERIFY(std::rename(local(copy).c_str(), local(path).c_str()) == 0);
+            expected = QByteArray();
+        } else if (change == "emptied") {
+            writeBytes(path, {});
+            expected = QByteArray();
+        } else if (change == "text") {
+            writeBytes(path, "[CodePage]\r\n1=\"Alpha (37)\"\r\n");
+            refused = true;
+        } else if (change == "foreign") {
+            const QString other = dir.filePath("other.db");
+            makeForeignDatabase(other);
+            QVERIFY(std::rename(local(other).c_str(), local(path).c_str()) == 0);
+            refused = true;
+        }
+        const QByteArray before = readBytes(path);
+        std::string error;
+        auto store = TablesStore::Open(local(path), TablesStore::Access::ReadWrite, error);
+        if (refused) {
+            QVERIFY(!store);
+            QCOMPARE(readBytes(path), before);
+            return;
+        }
+        QVERIFY(store);
+        QCOMPARE(query(*store, kCodePageStoreKey, "CP1"), expected);
+        QCOMPARE(set(*store, kCodePageStoreKey, "CP2", pairFor(2)), 0);
+        store.reset();
+        // What was written is in the file at the path, for any connection to read.
+        auto reader = openStore(path, TablesStore::Access::ReadOnly);
+        QVERIFY(reader);
+        QCOMPARE(query(*reader, kCodePageStoreKey, "CP2"), pairFor(2));
+        QCOMPARE(query(*reader, kCodePageStoreKey, "CP1"), expected);
+    }
+
     void keyIgnoresCaseNameDoesNot_data() {
         QTest::addColumn<std::string>("readKey");
         QTest::addColumn<std::string>("readName");
