@@ -102,6 +102,11 @@ bool isPlainKeyName(std::string_view key) {
     return std::none_of(key.begin(), key.end(), [](char c) { return c == '=' || isLineEnd(c) || c == '\0'; });
 }
 
+/// Names compare without regard to case: a name without letters is spelled one way only.
+bool hasLetter(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
 /// The number a key name spells in plain decimal ("0", "17", not "017" or "+1"), or kNone.
 std::size_t keyNumber(std::string_view name) {
     if (name.empty() || name.size() > 9 || (name[0] == '0' && name.size() > 1))
@@ -298,11 +303,8 @@ bool IniDocument::changedKeys(const IniDocument& before, std::size_t i, std::siz
         std::string_view(before.m_text).substr(oldSection.textBegin, oldSection.textEnd - oldSection.textBegin);
     const std::string_view newText =
         std::string_view(m_text).substr(newSection.textBegin, newSection.textEnd - newSection.textBegin);
-    const std::size_t header =
-        lineBounds(before.m_text.data(), oldSection.nameBegin + oldSection.nameLength, oldSection.textEnd).second -
-        oldSection.textBegin;
-    if (lineBounds(m_text.data(), newSection.nameBegin + newSection.nameLength, newSection.textEnd).second -
-            newSection.textBegin != header)
+    const std::size_t header = before.bodyBegin(oldSection) - oldSection.textBegin;
+    if (bodyBegin(newSection) - newSection.textBegin != header)
         return false;
     const std::size_t prefix = commonPrefix(oldText, newText);
     if (prefix < header)
@@ -587,6 +589,11 @@ std::string_view IniDocument::sectionName(const Section& section) const {
     return slice(section.nameBegin, section.nameLength);
 }
 
+std::size_t IniDocument::bodyBegin(const Section& section) const {
+    // The header line goes on at least to the end of the name.
+    return lineBounds(m_text.data(), section.nameBegin + section.nameLength, section.textEnd).second;
+}
+
 std::string_view IniDocument::keyName(const Entry& entry) const {
     return slice(entry.keyBegin, entry.keyLength);
 }
@@ -704,8 +711,7 @@ std::optional<IniDocument::Entry> IniDocument::entryFor(const Line& line, std::s
 template <typename Visit>
 void IniDocument::forEachUnsplitKey(const Section& section, Visit&& visit) const {
     const char* data = m_text.data();
-    // Past the header line, which goes on at least to the end of the name.
-    std::size_t pos = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
+    std::size_t pos = bodyBegin(section);
     while (pos < section.textEnd) {
         const auto [end, next] = lineBounds(data, pos, section.textEnd);
         const Parsed parsed = parseStored(slice(pos, end - pos));
@@ -717,7 +723,7 @@ void IniDocument::forEachUnsplitKey(const Section& section, Visit&& visit) const
     }
 }
 
-inline bool IniDocument::firstLineValue(const Section& section, std::string_view key, std::string_view& value) const {
+bool IniDocument::firstLineValue(const Section& section, std::string_view key, std::string_view& value) const {
     const char* data = m_text.data();
     const std::size_t end = section.textEnd;
     std::size_t p = section.nameBegin + section.nameLength;
@@ -871,7 +877,7 @@ std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_
         ++found.keySearches;
         const char* data = m_text.data();
         const std::size_t line =
-            findKeyLine(found, lineBounds(data, found.nameBegin + found.nameLength, found.textEnd).second, key);
+            findKeyLine(found, bodyBegin(found), key);
         if (line == npos)
             return std::nullopt;
         const std::size_t end = lineBounds(data, line, found.textEnd).first;
@@ -1091,9 +1097,8 @@ std::size_t IniDocument::findKeyLine(const Section& section, std::size_t from, s
 }
 
 bool IniDocument::searchesKey(const Section& section, std::string_view key, bool plainKey) const {
-    // Names compare without regard to case: a key without letters is spelled one way only.
     return !m_mayHoldNul && !section.body && !section.split && section.keySearches < kKeySearchLimit && plainKey &&
-           std::none_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+           !hasLetter(key);
 }
 
 void IniDocument::lastKeyLine(const Section& section, std::size_t from, std::size_t& end, std::size_t& next) const {
@@ -1138,12 +1143,10 @@ std::optional<IniDocument::NewKeyLine> IniDocument::newKeyLine(std::string_view 
     std::size_t end = 0, next = 0;
     std::tie(end, next) = lineBounds(data, section.textBegin, section.textEnd);
     bool present = false;
-    // Names compare without regard to case: a key without letters is spelled one way only,
-    // and a large list need not be parsed line by line to look for it.
-    const bool hasLetter =
-        std::any_of(key.begin(), key.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-    if (!m_mayHoldNul && isPlainKeyName(key) && !hasLetter) {
-        const std::size_t from = lineBounds(data, section.nameBegin + section.nameLength, section.textEnd).second;
+    // A key without letters is spelled one way only, and a large list need not be parsed line
+    // by line to look for it.
+    if (!m_mayHoldNul && isPlainKeyName(key) && !hasLetter(key)) {
+        const std::size_t from = bodyBegin(section);
         present = findKeyLine(section, from, key) != npos;
         if (!present)
             lastKeyLine(section, from, end, next);

@@ -214,6 +214,8 @@ private:
     std::string_view slice(std::size_t begin, std::size_t length) const;
     std::string_view sectionName(const Section& section) const;
     std::string_view keyName(const Entry& entry) const;
+    /// Where the line after the section's header starts.
+    std::size_t bodyBegin(const Section& section) const;
     /// Splits the section's text into lines and key lines, once.
     void splitSection(const Section& section) const;
     /// Appends the section's lines, and its key lines as entries, to the two tables.

@@ -324,9 +324,9 @@ void keepWritten(std::unordered_map<std::string, CachedProfile>::iterator it, Pr
     IniDocument kept(std::move(text));
     if (changed) {
         std::optional<std::vector<ProfileChange>> parts;
-        if (std::optional<std::vector<IniDocument::ChangedPart>> changed = kept.changesFrom(profile.document)) {
+        if (std::optional<std::vector<IniDocument::ChangedPart>> differs = kept.changesFrom(profile.document)) {
             parts.emplace();
-            for (IniDocument::ChangedPart& part : *changed)
+            for (IniDocument::ChangedPart& part : *differs)
                 parts->push_back({std::move(part.section), std::move(part.key), part.wholeSection});
         }
         recordChange(profile, std::move(parts));
@@ -578,12 +578,17 @@ void followChanges(std::vector<NumberedRun>& runs, const CachedProfile& profile)
 }
 
 /// What GetPrivateProfileStringA leaves in a buffer of `capacity` (0: no limit).
-std::string valueText(const std::optional<std::string_view>& value, const char* defaultValue,
-                      unsigned capacity) {
+std::string_view cutValue(const std::optional<std::string_view>& value, const char* defaultValue,
+                          unsigned capacity) {
     std::string_view text = value ? *value : std::string_view(defaultValue ? defaultValue : "");
     if (capacity > 0 && text.size() > capacity - 1)
         text = text.substr(0, capacity - 1);
-    return std::string(text);
+    return text;
+}
+
+std::string valueText(const std::optional<std::string_view>& value, const char* defaultValue,
+                      unsigned capacity) {
+    return std::string(cutValue(value, defaultValue, capacity));
 }
 
 } // namespace
@@ -659,19 +664,15 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
 void ReadPrivateProfileNumberedKeys(const char* section, unsigned first, unsigned count,
                                     const char* defaultValue, unsigned capacity, const char* path,
                                     const std::function<void(std::string_view)>& take) {
-    // What GetPrivateProfileStringA leaves in a buffer of `capacity` (0: no limit).
-    auto cut = [&](const std::optional<std::string_view>& value) {
-        std::string_view text = value ? *value : std::string_view(defaultValue ? defaultValue : "");
-        return capacity > 0 && text.size() > capacity - 1 ? text.substr(0, capacity - 1) : text;
-    };
     const CachedProfile* profile = section ? profileFor(path) : nullptr;
     if (!profile) {
         for (unsigned i = 0; i < count; ++i)
-            take(cut(std::nullopt));
+            take(cutValue(std::nullopt, defaultValue, capacity));
         return;
     }
-    profile->document.numberedKeyValues(section, first, count,
-                                        [&](std::optional<std::string_view> value) { take(cut(value)); });
+    profile->document.numberedKeyValues(section, first, count, [&](std::optional<std::string_view> value) {
+        take(cutValue(value, defaultValue, capacity));
+    });
 }
 
 bool NewPrivateProfileKeyLine(const char* section, const char* key, const char* value, const char* path,
