@@ -178,10 +178,6 @@ struct KeptConnection {
 
 class KeptConnections {
 public:
-    ~KeptConnections() {
-        for (KeptConnection& kept : m_kept)
-            sqlite3_close(kept.db);
-    }
     /// Keeps `db`, which is idle, for `path` as the file stands now; false when not kept.
     bool keep(const std::string& path, sqlite3* db, bool hasTable) {
         struct stat st {};
@@ -229,8 +225,10 @@ private:
 };
 
 KeptConnections& keptConnections() {
-    static KeptConnections kept;
-    return kept;
+    // Never destroyed: a store may be closed while statics are torn down. An idle connection
+    // left open at exit holds no lock and no unfinished write.
+    static KeptConnections* const kept = new KeptConnections;
+    return *kept;
 }
 
 } // namespace
