@@ -1,6 +1,6 @@
 #include "app/pcaboutbox_dialog.h"
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "resources/resource_ids.h"
 
 #include <QApplication>

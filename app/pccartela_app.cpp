@@ -1,6 +1,6 @@
 #include "app/pccartela_app.h"
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "app/pcaboutbox_dialog.h"
 #include "dialogs/pcdialog_launcher.h"
 #include "document/pccartela_doc.h"

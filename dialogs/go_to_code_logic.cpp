@@ -1,6 +1,6 @@
 #include "dialogs/go_to_code_logic.h"
 
-#include "mainwindow/hex_entry.h"
+#include "platform/hex_entry.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/pccodepair_dialog.h"
 
-#include "app/language_library.h"
-#include "dialogs/dialog_support.h"
+#include "ui/language_library.h"
+#include "ui/dialog_support.h"
 #include "dialogs/round_trip_logic.h"
 #include "resources/resource_ids.h"
 

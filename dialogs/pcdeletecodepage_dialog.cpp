@@ -1,7 +1,7 @@
 #include "dialogs/pcdeletecodepage_dialog.h"
 
 #include "dialogs/code_page_list_logic.h"
-#include "dialogs/dialog_support.h"
+#include "ui/dialog_support.h"
 #include "resources/resource_ids.h"
 
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "dialogs/pcgotocode_dialog.h"
 
-#include "app/language_library.h"
-#include "dialogs/dialog_support.h"
+#include "ui/language_library.h"
+#include "ui/dialog_support.h"
 #include "dialogs/go_to_code_logic.h"
 #include "mainwindow/pccartela_view.h"
 #include "resources/resource_ids.h"

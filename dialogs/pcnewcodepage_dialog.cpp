@@ -1,7 +1,7 @@
 #include "dialogs/pcnewcodepage_dialog.h"
 
-#include "app/language_library.h"
-#include "dialogs/dialog_support.h"
+#include "ui/language_library.h"
+#include "ui/dialog_support.h"
 #include "document/pccartela_doc.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/pcroundtrip_dialog.h"
 
-#include "app/language_library.h"
-#include "dialogs/dialog_support.h"
+#include "ui/language_library.h"
+#include "ui/dialog_support.h"
 #include "dialogs/pccodepair_dialog.h"
 #include "dialogs/round_trip_logic.h"
 #include "mainwindow/pccartela_view.h"

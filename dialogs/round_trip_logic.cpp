@@ -1,7 +1,7 @@
 #include "dialogs/round_trip_logic.h"
 
 #include "document/pccartela_doc.h"
-#include "mainwindow/hex_entry.h"
+#include "platform/hex_entry.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 

@@ -3,7 +3,7 @@
 
 #include "document/pccartela_doc.h"
 
-#include "app/registry_settings.h"
+#include "platform/registry_settings.h"
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"

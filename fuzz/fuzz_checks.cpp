@@ -1,7 +1,7 @@
 #include "fuzz/fuzz_checks.h"
 
-#include "app/registry_settings.h"
-#include "mainwindow/hex_entry.h"
+#include "platform/registry_settings.h"
+#include "platform/hex_entry.h"
 #include "platform/profile.h"
 #include "platform/registry_hive.h"
 

@@ -1,6 +1,6 @@
 #include "ibind/code_page_enumeration.h"
 
-#include "app/registry_settings.h"
+#include "platform/registry_settings.h"
 #include "platform/profile.h"
 
 #include <algorithm>

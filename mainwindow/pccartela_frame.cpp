@@ -1,6 +1,6 @@
 #include "mainwindow/pccartela_frame.h"
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"

@@ -1,10 +1,10 @@
 #include "mainwindow/pccartela_view.h"
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "dialogs/pcgotocode_dialog.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/grid_ctrl.h"
-#include "mainwindow/hex_entry.h"
+#include "platform/hex_entry.h"
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccodepage_toolbar.h"
 #include "platform/message_box.h"

@@ -1,7 +1,7 @@
 // The new, delete and open code page dialogs on the offscreen platform, and the launcher
 // through which the document's commands run them.
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "dialogs/pcdeletecodepage_dialog.h"
 #include "dialogs/pcdialog_launcher.h"
 #include "dialogs/pcnewcodepage_dialog.h"

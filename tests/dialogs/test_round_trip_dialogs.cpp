@@ -1,7 +1,7 @@
 // The round-trip check dialog with its code pair editor, and the go to code dialog, on the
 // offscreen platform.
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "dialogs/pccodepair_dialog.h"
 #include "dialogs/pcgotocode_dialog.h"
 #include "dialogs/pcroundtrip_dialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The main window started on a fixture installation, in the order the program's start uses.
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 #include "app/pcaboutbox_dialog.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/grid_ctrl.h"

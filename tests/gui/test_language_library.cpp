@@ -1,7 +1,7 @@
 // The language library as built: its strings, menu, accelerators, templates and images,
 // and the refusal of files that are not a whole library.
 
-#include "app/language_library.h"
+#include "ui/language_library.h"
 
 #include "mainwindow/grid_ctrl.h"
 #include "platform/string_table.h"

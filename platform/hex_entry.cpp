@@ -1,4 +1,4 @@
-#include "mainwindow/hex_entry.h"
+#include "platform/hex_entry.h"
 
 #include <cctype>
 #include <cstdio>

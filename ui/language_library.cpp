@@ -1,4 +1,4 @@
-#include "app/language_library.h"
+#include "ui/language_library.h"
 
 #include "mainwindow/grid_ctrl.h"
 #include "platform/string_table.h"

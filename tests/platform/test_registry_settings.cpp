@@ -1,6 +1,6 @@
 // The registry readers of the application and the .reg hives that stand for the two roots.
 
-#include "app/registry_settings.h"
+#include "platform/registry_settings.h"
 #include "platform/registry_hive.h"
 
 #include <QDir>

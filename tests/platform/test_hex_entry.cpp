@@ -1,6 +1,6 @@
 // The hex entry rule shared by the table view's editor and the dialogs.
 
-#include "mainwindow/hex_entry.h"
+#include "platform/hex_entry.h"
 
 #include <QTest>
 
