@@ -5,9 +5,13 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev
-  libsqlite3-dev libbenchmark-dev libicu-dev
+  # Qt6UiTools needs the CMake files of Qt6OpenGL(Widgets); qt6-base-dev only recommends them.
+  libqt6opengl6-dev
+  libsqlite3-dev libbenchmark-dev libicu-dev icu-devtools
   xvfb xauth xdotool imagemagick x11-utils
   libgl-dev fonts-dejavu-core
+  # The installed desktop file, AppStream file and man page are checked by the tests.
+  desktop-file-utils appstream groff-base
 )
 
 missing=()
