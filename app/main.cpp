@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     setNames();
+    // Ties the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CARTELA_APP_ID));
     QCommandLineParser parser;
     describe(parser);
     // The document has no file of its own: nothing on the command line can be opened.

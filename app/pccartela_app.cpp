@@ -1,12 +1,14 @@
 #include "app/pccartela_app.h"
 
 #include "ui/language_library.h"
+#include "app/first_start.h"
 #include "app/pcaboutbox_dialog.h"
 #include "dialogs/pcdialog_launcher.h"
 #include "document/pccartela_doc.h"
 #include "ibind/ibind.h"
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccartela_view.h"
+#include "platform/installed_data.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
@@ -127,6 +129,10 @@ bool PCCartelaApp::InitInstance() {
 
     if (!IsFirstInstance())
         return false;
+
+    // A user without settings gets a personal installation before the document starts.
+    if (!PrepareFirstStart(InstalledDataFolder()))
+        return false;  // the message said why
 
     // The host's object libraries and the outside grid control have no counterpart here: the
     // grid is our own widget and nothing needs registering with the system.

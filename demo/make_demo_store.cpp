@@ -1,7 +1,8 @@
 // cartela-demo-store: fills the tables store of the demo installation from the .hex files
-// of demo/tables and writes the current-user hive that points the program at it.
+// of demo/tables and writes the current-user hive that points the program at it; without a
+// hive, it makes the store that an installed program ships.
 //
-//   cartela-demo-store --installation DIR --hive FILE HEXFILE...
+//   cartela-demo-store --installation DIR [--hive FILE] HEXFILE...
 //
 // The store is DIR/tables.db (created when missing); the hive names it and DIR/relations.ini.
 // Each HEXFILE is stored under its base name (CP037.hex as CP037) in the layout the program
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
         QStringLiteral("The installation folder: tables.db goes there, beside relations.ini."),
         QStringLiteral("dir"));
     const QCommandLineOption hiveOption(QStringLiteral("hive"),
-                                        QStringLiteral("The current-user hive to write."),
+                                        QStringLiteral("The current-user hive to write (none: the store only)."),
                                         QStringLiteral("file"));
     parser.addOption(installationOption);
     parser.addOption(hiveOption);
@@ -83,8 +84,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("hexfile..."));
     parser.process(app);
 
-    if (!parser.isSet(installationOption) || !parser.isSet(hiveOption) ||
-        parser.positionalArguments().isEmpty()) {
+    if (!parser.isSet(installationOption) || parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
     const std::string storePath = localPath(installation.absoluteFilePath(QStringLiteral("tables.db")));
     const std::string relationsPath =
         localPath(installation.absoluteFilePath(QStringLiteral("relations.ini")));
-    const std::string hivePath = localPath(QFileInfo(parser.value(hiveOption)).absoluteFilePath());
-    // The program reads both paths into 260-byte buffers.
+    // The program reads both paths of the hive into 260-byte buffers.
+    const bool writesHive = parser.isSet(hiveOption);
     for (const std::string& path : {storePath, relationsPath}) {
-        if (path.size() > 259)
+        if (writesHive && path.size() > 259)
             return fail(path + ": longer than the 259 characters the program reads; use a "
                                "shorter build folder");
     }
@@ -118,6 +118,11 @@ int main(int argc, char** argv) {
         return status;
 
     // The hive last: it points at a store that is complete.
+    if (!writesHive) {
+        std::printf("cartela-demo-store: %zu table pairs in %s\n", pairs.size(), storePath.c_str());
+        return 0;
+    }
+    const std::string hivePath = localPath(QFileInfo(parser.value(hiveOption)).absoluteFilePath());
     const std::vector<std::pair<std::string, RegistryValue>> values = {
         {"Language", text(kLanguage)},
         {"XltTables", text(storePath)},

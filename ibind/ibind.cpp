@@ -5,10 +5,12 @@
 #include "ibind/code_page_enumeration.h"
 #include "ibind/config_layer.h"
 #include "ibind/ibind_component.h"
+#include "platform/installed_data.h"
 #include "platform/profile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <atomic>
@@ -87,14 +89,22 @@ template <typename Read> std::vector<std::string> readList(Read read) {
 }
 
 /// ".\cartela.ini" names a file relative to the current directory, the backslash being a
-/// path separator.
+/// path separator. A relative name that the current directory lacks is taken from the
+/// installed program's data folder, so the program starts from any folder.
 std::string configFilePath(const char* configPath) {
     std::string path(configPath);
     for (char& c : path)
         if (c == '\\')
             c = '/';
-    return QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(path.c_str())))
-        .toStdString();
+    const QString name = QFile::decodeName(path.c_str());
+    const QString here = QDir::current().absoluteFilePath(name);
+    if (QDir::isRelativePath(name) && !QFileInfo::exists(here)) {
+        const QString installed = QFile::decodeName(InstalledDataFolder().c_str());
+        const QString there = QDir::cleanPath(QDir(installed).absoluteFilePath(name));
+        if (!installed.isEmpty() && QFileInfo::exists(there))
+            return QFile::encodeName(there).toStdString();
+    }
+    return QFile::encodeName(here).toStdString();
 }
 
 } // namespace

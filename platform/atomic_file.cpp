@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,5 +69,42 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, bool& w
     written = known && ::stat(path.c_str(), &after) == 0 && after.st_dev == mine.st_dev &&
               after.st_ino == mine.st_ino && after.st_mtim.tv_sec == mine.st_mtim.tv_sec &&
               after.st_mtim.tv_nsec == mine.st_mtim.tv_nsec;
+    return true;
+}
+
+bool CreateFileAtomically(const std::string& path, std::string_view data, std::string& error) {
+    const auto fail = [&](const std::string& where, int code) {
+        error = where + ": " + std::strerror(code);
+        return false;
+    };
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    std::string temporary = folder + ".new-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(path, errno);
+    const char* next = data.data();
+    std::size_t left = data.size();
+    int code = 0;
+    while (left > 0 && code == 0) {
+        const ssize_t n = ::write(fd, next, left);
+        if (n < 0 && errno != EINTR)
+            code = errno;
+        else if (n > 0) {
+            next += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    if (code == 0 && ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    // Unlike a rename, a link never takes the place of what is there.
+    if (code == 0 && ::link(temporary.c_str(), path.c_str()) != 0)
+        code = errno;
+    ::unlink(temporary.c_str());
+    if (code != 0)
+        return fail(path, code);
+    syncFolder(QFile::decodeName(QByteArray::fromStdString(path)));
     return true;
 }

@@ -15,3 +15,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view data);
 /// with `after` filled from the path, when it names the file just written and nothing has
 /// changed that file's data since.
 bool WriteFileAtomically(const std::string& path, std::string_view data, bool& written, struct stat& after);
+
+/// Makes a new file at `path` holding `data`, whole or not at all, and never in place of
+/// anything: the data go to a temporary file in the same folder, are synced, and the file is
+/// then linked under `path`, which fails when anything is there already. False, with
+/// `error` naming the path and the reason, when the file was not made; nothing is then left.
+/// The new file is readable and writable by its owner only.
+bool CreateFileAtomically(const std::string& path, std::string_view data, std::string& error);

@@ -442,8 +442,9 @@ bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
     return scanHive(root, key, nullptr).keyExists;
 }
 
-bool WriteRegistryHive(const std::string& path, RegistryRoot root, const std::string& key,
-                       const std::vector<std::pair<std::string, RegistryValue>>& values) {
+bool RegistryHiveText(RegistryRoot root, const std::string& key,
+                      const std::vector<std::pair<std::string, RegistryValue>>& values,
+                      std::string& hiveText) {
     if (carriesLineEnd(key))
         return false;
     std::string text(kHeader5);
@@ -490,7 +491,15 @@ bool WriteRegistryHive(const std::string& path, RegistryRoot root, const std::st
         text += line + "\r\n";
     }
     text += "\r\n";
+    hiveText = std::move(text);
+    return true;
+}
 
+bool WriteRegistryHive(const std::string& path, RegistryRoot root, const std::string& key,
+                       const std::vector<std::pair<std::string, RegistryValue>>& values) {
+    std::string text;
+    if (!RegistryHiveText(root, key, values, text))
+        return false;
     const QString target = fileName(path);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return false;

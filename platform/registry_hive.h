@@ -40,10 +40,14 @@ bool RegistryKeyExists(RegistryRoot root, const std::string& key);
 /// The name of the root as .reg files write it, "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
 const char* RegistryRootName(RegistryRoot root);
 
-/// Replaces the file at `path` with a "Windows Registry Editor Version 5.00" hive (8-bit,
-/// CR LF) that holds one key of `root` with these values in this order; makes the folder.
-/// Refuses (false, file untouched) a String holding a line end or a zero byte, which the
-/// quoted form cannot carry, and an Other value numbered 2, which would read back as
-/// ExpandString.
+/// The text of a "Windows Registry Editor Version 5.00" hive (8-bit, CR LF) that holds one
+/// key of `root` with these values in this order. Refuses (false, `hiveText` untouched) a
+/// String holding a line end or a zero byte, which the quoted form cannot carry, and an
+/// Other value numbered 2, which would read back as ExpandString.
+bool RegistryHiveText(RegistryRoot root, const std::string& key,
+                      const std::vector<std::pair<std::string, RegistryValue>>& values,
+                      std::string& hiveText);
+/// Replaces the file at `path` with the hive of RegistryHiveText; makes the folder. False,
+/// and the file untouched, when the text is refused or could not be written.
 bool WriteRegistryHive(const std::string& path, RegistryRoot root, const std::string& key,
                        const std::vector<std::pair<std::string, RegistryValue>>& values);

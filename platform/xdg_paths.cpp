@@ -16,6 +16,13 @@ std::string UserConfigFolder() {
     return environment("HOME") + "/.config";
 }
 
+std::string UserDataFolder() {
+    std::string folder = environment("XDG_DATA_HOME");
+    if (!folder.empty() && folder.front() == '/')
+        return folder;
+    return environment("HOME") + "/.local/share";
+}
+
 std::string MachineConfigFolder() {
     std::string dirs = environment("XDG_CONFIG_DIRS");
     std::string first = dirs.substr(0, dirs.find(':'));

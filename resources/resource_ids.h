@@ -38,6 +38,8 @@ inline constexpr int IDS_INVALID_PAIR = 525;
 inline constexpr int IDS_ABOUT_FIRST = 526;
 inline constexpr int IDS_SAVE_FAILED = 527;
 inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
+inline constexpr int IDS_PERSONAL_FOLDER_INCOMPLETE = 529;  // first start: folder lacks a file
+inline constexpr int IDS_FIRST_START_FAILED = 530;          // first start: installation not made
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -1,6 +1,7 @@
 #include "ui/language_library.h"
 
 #include "mainwindow/grid_ctrl.h"
+#include "platform/installed_data.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 
@@ -261,7 +262,7 @@ QString DefaultLibraryPath() {
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString candidates[] = {
         programDir.filePath(QLatin1String(kLibraryFileName)),
-        programDir.filePath(QLatin1String("../share/cartela/") + QLatin1String(kLibraryFileName)),
+        QDir(QFile::decodeName(InstalledDataFolder().c_str())).filePath(QLatin1String(kLibraryFileName)),
     };
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())

@@ -22,8 +22,9 @@ private Q_SLOTS:
         QTest::newRow("cut in half") << "half" << unable;
         QTest::newRow("last byte missing") << "short" << unable;
         // The copy itself is sound: with the whole library the start gets past it, to the
-        // missing settings of the empty test home.
-        QTest::newRow("whole") << "whole" << "cartela: message 504 (error)";
+        // first start of the empty test home, which finds no shipped code pages beside a
+        // program that was not installed.
+        QTest::newRow("whole") << "whole" << "cartela: message 530 (error)";
     }
 
     void damagedLibrary() {
@@ -64,6 +65,7 @@ private Q_SLOTS:
         env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
         env.insert("XDG_CONFIG_HOME", dir.filePath("home"));
         env.insert("XDG_CONFIG_DIRS", dir.filePath("home"));
+        env.insert("XDG_DATA_HOME", dir.filePath("home"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
         process.start(copy, {});
@@ -73,9 +75,10 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 0);
         QVERIFY2(err.contains(message), qPrintable(err));
         QCOMPARE(err.count("cartela: message"), 1);
-        // Nothing was written for a start that ended at the library.
-        if (library != "whole")
-            QCOMPARE(QDir(dir.filePath("home")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        // Nothing was written, neither for a start that ended at the library nor for a first
+        // start without shipped files.
+        QVERIFY2(library != "whole" || err.contains("share/cartela/relations.ini: No such file"), qPrintable(err));
+        QCOMPARE(QDir(dir.filePath("home")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
     }
 };
 
