@@ -75,8 +75,10 @@ bool makeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
-/// Copies `from` to the new file `to`, its data synced.
-bool copyFile(const std::string& from, const std::string& to, std::string& error) {
+/// Copies `from` to the new file `to`, its data synced; a failure to write is told under
+/// `shownTo`, the name the file will have when the installation is in place.
+bool copyFile(const std::string& from, const std::string& to, const std::string& shownTo,
+              std::string& error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         error = failure(from, errno);
@@ -84,7 +86,7 @@ bool copyFile(const std::string& from, const std::string& to, std::string& error
     }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (out < 0) {
-        error = failure(to, errno);
+        error = failure(shownTo, errno);
         ::close(in);
         return false;
     }
@@ -105,15 +107,15 @@ bool copyFile(const std::string& from, const std::string& to, std::string& error
             if (put >= 0)
                 done += put;
             else if (errno != EINTR)
-                code = errno, where = to;
+                code = errno, where = shownTo;
         }
         if (code != 0)
             break;
     }
     if (code == 0 && ::fsync(out) != 0)
-        code = errno, where = to;
+        code = errno, where = shownTo;
     if (::close(out) != 0 && code == 0)
-        code = errno, where = to;
+        code = errno, where = shownTo;
     ::close(in);
     if (code != 0)
         error = failure(where, code);
@@ -199,7 +201,7 @@ bool makeInstallation(const std::string& shippedFolder, const std::string& dataH
     if (!::mkdtemp(temporary.data()))
         return stop(res::IDS_FIRST_START_FAILED, failure(dataHome, errno));
     for (const char* name : {kRelationsFile, kTablesFile}) {
-        if (!copyFile(shippedFolder + "/" + name, temporary + "/" + name, error)) {
+        if (!copyFile(shippedFolder + "/" + name, temporary + "/" + name, folder + "/" + name, error)) {
             removeFolder(temporary);
             return stop(res::IDS_FIRST_START_FAILED, error);
         }
