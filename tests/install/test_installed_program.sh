@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, checks what a desktop program ships (desktop
+# entry, AppStream file, man page, icon, data), then starts the installed program twice for
+# a user who has never configured it: the first start makes the personal installation and
+# opens code page 1, the second reuses it and overwrites nothing.
+# Usage: test_installed_program.sh CMAKE BUILD_DIR APP_ID SMOKE_SCRIPT
+set -euo pipefail
+cmake=$1 build=$2 id=$3 smoke=$4
+
+fail() { echo "installed: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+
+# What a Linux desktop program lays down.
+shipped=$prefix/share/cartela
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
+manpage=$prefix/share/man/man1/cartela.1
+for file in "$prefix/bin/cartela" "$shipped/cartela.eng" "$shipped/cartela.ini" \
+            "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "$manpage"; do
+  [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
+done
+[ -x "$prefix/bin/cartela" ] || fail "bin/cartela is not executable"
+
+# The desktop entry: valid (hints are allowed, errors and warnings are not), started by name.
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate failed"; }
+if grep -E ': (error|warning):' "$work/desktop.log"; then fail "desktop-file-validate complained"; fi
+for line in "Exec=cartela" "Categories=Development;Utility;" "Icon=$id" "Type=Application"; do
+  grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
+done
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate failed"; }
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the AppStream file does not name the desktop entry"
+grep -q '<svg' "$icon" || fail "the icon is not an SVG drawing"
+
+# The man page: formats without a warning and has the sections a reader looks for.
+groff -man -Tutf8 -ww -z "$manpage" >"$work/man.log" 2>&1 || { cat "$work/man.log"; fail "groff failed on the man page"; }
+[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "groff warned about the man page"; }
+grep -q '^cartela \\- ' "$manpage" || fail "the man page has no NAME line for cartela"
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES; do
+  grep -q "^\.SH $section" "$manpage" || fail "the man page has no $section section"
+done
+
+# A user who has never run Cartela, starting it in a folder that holds nothing of it.
+user=$work/user
+mkdir -p "$user/home" "$user/config" "$user/data" "$user/dirs" "$user/cwd"
+cat >"$work/launch.sh" <<LAUNCH
+#!/usr/bin/env bash
+cd '$user/cwd'
+export HOME='$user/home' XDG_CONFIG_HOME='$user/config' XDG_DATA_HOME='$user/data' XDG_CONFIG_DIRS='$user/dirs'
+exec '$prefix/bin/cartela'
+LAUNCH
+chmod +x "$work/launch.sh"
+
+# The display name of code page 1 of the shipped relations file.
+first=$(tr -d '\r' <"$shipped/relations.ini" |
+        awk '/^\[/{inside=($0=="[CodePage]")} inside && /^1=/{sub(/^1=/,""); gsub(/^"|"$/,""); print; exit}')
+[ -n "$first" ] || fail "the shipped relations file names no code page 1"
+
+start() {  # NAME: start, wait for the main window, quit from the keyboard
+  "$smoke" "$work/launch.sh" Cartela >"$work/$1.log" 2>&1 || { cat "$work/$1.log"; fail "the $1 start failed"; }
+  if grep 'cartela: message' "$work/$1.log"; then fail "the $1 start showed a message"; fi
+  # The recent list, written as the program ends, holds the code page it opened.
+  tr -d '\r' <"$user/config/tavex/cartela.ini" | grep -qxF "file1=$first" ||
+    { cat "$user/config/tavex/cartela.ini"; fail "the $1 start did not open '$first'"; }
+}
+
+start first
+personal=$user/data/cartela
+hive=$user/config/tavex/registry.reg
+[ -f "$hive" ] || fail "the first start wrote no hive"
+for line in '"Language"="ENG"' "\"XltTables\"=\"$personal/tables.db\"" "\"XltRelations\"=\"$personal/relations.ini\""; do
+  tr -d '\r' <"$hive" | grep -qxF "$line" || { cat "$hive"; fail "the hive lacks $line"; }
+done
+cmp "$shipped/relations.ini" "$personal/relations.ini" || fail "the relations file was not copied whole"
+cmp "$shipped/tables.db" "$personal/tables.db" || fail "the tables store was not copied whole"
+[ "$(ls -A "$user/data")" = cartela ] || fail "the data folder holds more than the installation: $(ls -A "$user/data")"
+[ -z "$(ls -A "$user/cwd")" ] || fail "the start wrote into the current folder: $(ls -A "$user/cwd")"
+
+mkdir "$work/before"
+cp -a "$hive" "$personal/relations.ini" "$personal/tables.db" "$work/before/"
+start second
+for file in registry.reg relations.ini tables.db; do
+  case $file in registry.reg) now=$hive ;; *) now=$personal/$file ;; esac
+  cmp "$work/before/$file" "$now" || fail "the second start changed $file"
+done
+[ "$(ls -A "$user/data")" = cartela ] || fail "the second start left more in the data folder"
+echo "installed: the program, its files and two first-start runs as expected"
