@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, checks what a desktop program ships (desktop
 # entry, AppStream file, man page, icon, data), then starts the installed program twice for
 # a user who has never configured it: the first start makes the personal installation and
-# opens code page 1, the second reuses it and overwrites nothing.
+# opens code page 1, the second reuses it and overwrites nothing; a third start shows that
+# the current folder's interface configuration comes first.
 # Usage: test_installed_program.sh CMAKE BUILD_DIR APP_ID SMOKE_SCRIPT
 set -euo pipefail
 cmake=$1 build=$2 id=$3 smoke=$4
@@ -91,4 +92,17 @@ for file in registry.reg relations.ini tables.db; do
   cmp "$work/before/$file" "$now" || fail "the second start changed $file"
 done
 [ "$(ls -A "$user/data")" = cartela ] || fail "the second start left more in the data folder"
+
+# The interface configuration of the current folder comes before the installed one: one that
+# hands out no code-page component ends the start with its message (no window is needed).
+mkdir "$user/own"
+printf '[Interfaces]\r\nPCConfigLayer=1\r\n' >"$user/own/cartela.ini"
+mkdir -m 700 "$work/run"
+status=0
+(cd "$user/own" && HOME="$user/home" XDG_CONFIG_HOME="$user/config" XDG_DATA_HOME="$user/data" \
+   XDG_CONFIG_DIRS="$user/dirs" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
+   CARTELA_MESSAGES_TO_STDERR=1 timeout 60 "$prefix/bin/cartela") >"$work/own.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || { cat "$work/own.log"; fail "the start in a folder with its own cartela.ini ended with $status"; }
+grep -q 'cartela: message 507 (error)' "$work/own.log" ||
+  { cat "$work/own.log"; fail "the cartela.ini of the current folder was not the one read"; }
 echo "installed: the program, its files and two first-start runs as expected"
