@@ -188,6 +188,8 @@ void TestFirstStart::existingHive_data() {
     QTest::newRow("no tables store") << "no-tables" << std::vector<int>{res::IDS_TABLES_NOT_CONFIGURED};
     QTest::newRow("no relations file") << "no-relations" << std::vector<int>{res::IDS_NO_CODE_PAGES};
     QTest::newRow("no language") << "no-language" << std::vector<int>{res::IDS_INTERFACE_LIBRARY_FAILED};
+    QTest::newRow("no interface configuration") << "no-config" << std::vector<int>{res::IDS_INTERFACE_LIBRARY_FAILED};
+    QTest::newRow("no code-page component") << "no-component" << std::vector<int>{res::IDS_CODE_PAGE_COMPONENT_MISSING};
     QTest::newRow("empty hive file") << "empty" << std::vector<int>{res::IDS_TABLES_NOT_CONFIGURED};
     QTest::newRow("a folder in the hive's place") << "folder" << std::vector<int>{res::IDS_TABLES_NOT_CONFIGURED};
     QTest::newRow("a dangling link in the hive's place") << "link" << std::vector<int>{res::IDS_TABLES_NOT_CONFIGURED};
@@ -202,22 +204,31 @@ void TestFirstStart::existingHive() {
     FixtureInstallation& fixture = f.fixture;
     const std::string relations = fixture.RelationsPath();
     const std::string tables = fixture.TablesPath();
-    if (setup == "no-tables")
-        fixture.WriteHive({{"Language", "ENG"}, {"XltRelations", relations}});
-    else if (setup == "no-relations")
-        fixture.WriteHive({{"Language", "ENG"}, {"XltTables", tables}});
-    else if (setup == "no-language")
-        fixture.WriteHive({{"XltTables", tables}, {"XltRelations", relations}});
-    else if (setup == "empty")
+    const std::pair<std::string, std::string> language{"Language", "ENG"}, tablesValue{"XltTables", tables},
+        relationsValue{"XltRelations", relations};
+    if (setup == "no-tables") {
+        fixture.WriteHive({language, relationsValue});
+    } else if (setup == "no-relations") {
+        fixture.WriteHive({language, tablesValue});
+    } else if (setup == "no-language") {
+        fixture.WriteHive({tablesValue, relationsValue});
+    } else if (setup == "no-config") {
+        fixture.WriteHive({language, tablesValue, relationsValue});
+        QVERIFY(QFile::remove(f.Shipped() + "/cartela.ini"));
+    } else if (setup == "no-component") {
+        fixture.WriteHive({language, tablesValue, relationsValue});
+        fixture.WriteInterfaceConfig("[Interfaces]\r\nPCConfigLayer=1\r\n");
+    } else if (setup == "empty") {
         writeBytes(f.Hive(), QByteArray());
-    else if (setup == "folder")
+    } else if (setup == "folder") {
         QVERIFY(QDir().mkpath(f.Hive()));
-    else if (setup == "link")
+    } else if (setup == "link") {
         QVERIFY(QFile::link(fixture.Root() + "/nowhere.reg", f.Hive()));
-    else if (setup == "machine")
-        fixture.WriteMachineHive({{"Language", "ENG"}, {"XltTables", tables}, {"XltRelations", relations}}, 1);
-    else if (setup == "machine-empty")
+    } else if (setup == "machine") {
+        fixture.WriteMachineHive({language, tablesValue, relationsValue}, 1);
+    } else if (setup == "machine-empty") {
         fixture.WriteMachineHive({});
+    }
     const auto settingsBefore = treeOf(fixture.Root() + "/config");
 
     MessageRecorder recorder;
