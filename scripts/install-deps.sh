@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev
-  libsqlite3-dev libbenchmark-dev libicu-dev
+  libsqlite3-dev libbenchmark-dev libicu-dev icu-devtools
   xvfb xauth xdotool imagemagick x11-utils
   libgl-dev fonts-dejavu-core
 )
