@@ -38,6 +38,17 @@ inline constexpr int IDS_INVALID_PAIR = 525;
 inline constexpr int IDS_ABOUT_FIRST = 526;
 inline constexpr int IDS_SAVE_FAILED = 527;
 inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
+// Import and export of table files.
+inline constexpr int IDS_IMPORT_TITLE = 540;
+inline constexpr int IDS_EXPORT_TITLE = 541;
+inline constexpr int IDS_IMPORT_CONFIRM = 542;
+inline constexpr int IDS_IMPORT_CHANGES = 543;      // %1 entries changed, %2 the file
+inline constexpr int IDS_IMPORT_FAILED = 544;
+inline constexpr int IDS_EXPORT_FAILED = 545;
+inline constexpr int IDS_FILTER_HEX_TEXT = 546;
+inline constexpr int IDS_FILTER_UCM = 547;
+inline constexpr int IDS_FILTER_BINARY = 548;
+inline constexpr int IDS_FILTER_C_SOURCE = 549;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -65,6 +76,8 @@ inline constexpr int ID_MOVE_RIGHT = 32792;
 inline constexpr int ID_MOVE_LEFT = 32793;
 inline constexpr int ID_MOVE_NEXT = 32794;
 inline constexpr int ID_MOVE_PREVIOUS = 32795;
+inline constexpr int ID_IMPORT_TABLES = 32796;
+inline constexpr int ID_EXPORT_TABLES = 32797;
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
