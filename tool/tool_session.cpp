@@ -2,11 +2,14 @@
 
 #include "platform/language_file.h"
 #include "platform/string_table.h"
+#include "platform/xdg_paths.h"
 #include "resources/resource_ids.h"
 
 #include <cstdio>
 
 namespace {
+constexpr int kRecentEntries = 3;
+constexpr int kRecentDisplayLength = 30;
 constexpr const char* kLanguageMissing = "Unable to load cartela.eng";
 constexpr const char* kProgram = "cartela-tool";
 
@@ -32,7 +35,12 @@ ToolSession::ToolSession() {
 }
 
 ToolSession::~ToolSession() {
-    m_document.reset();  // writes the recent list, releases the components
+    // The document writes the recent list its openings made; a command line is no choice of
+    // a recently used code page, so the list goes back to what the user left.
+    const bool started = m_document != nullptr;
+    m_document.reset();
+    if (started)
+        m_recentBefore->WriteList();
     SetMessageHandler(std::move(m_previous));
     SetTextMessageHandler(std::move(m_previousText));
     if (m_languageLoaded)
@@ -44,6 +52,9 @@ bool ToolSession::Start() {
         ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    m_recentBefore = std::make_unique<PCRecentList>(ApplicationProfilePath(), "MRU", "file%d", kRecentEntries,
+                                                    kRecentDisplayLength);
+    m_recentBefore->ReadList();
     m_document = std::make_unique<PCCartelaDoc>();
     m_ownNotFound = true;
     const bool started = m_document->OnNewDocument();

@@ -308,6 +308,19 @@ private Q_SLOTS:
         QVERIFY(help.out.contains("--format <format>"));
     }
 
+    void theEditorsRecentListStaysAsItWas() {
+        m_fixture->WriteRecentList({"German (273)", "Latin (37)"});
+        const auto profile = [this] {
+            QFile file(QString::fromStdString(m_fixture->ProfilePath()));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = profile();
+        QVERIFY(before.contains("German (273)"));
+        QCOMPARE(runTool({"check", "Faults (37)"}).status, 1);
+        QCOMPARE(runTool({"export", "Faults (37)", file("f.bin")}).status, 0);
+        QCOMPARE(profile(), before);
+    }
+
     void aBrokenInstallationIsReported() {
         m_fixture->WriteHive({{"Language", "ENG"}, {"XltRelations", m_fixture->RelationsPath()}});
         const Run run = runTool({"list"});
