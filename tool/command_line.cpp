@@ -1,5 +1,7 @@
 #include "tool/command_line.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace tool {
@@ -37,6 +39,19 @@ int CommandParser::UsageError(const std::string& text) const {
                  text.c_str(), Bytes(UsageLine()).c_str(), Bytes(command).c_str());
     return kFailure;
 }
+
+namespace {
+QString& startFolder() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void SetStartFolder(const QString& folder) { startFolder() = folder; }
+
+const QString& StartFolder() { return startFolder(); }
+
+std::string FileArgument(const QString& argument) { return Bytes(QFileInfo(argument).absoluteFilePath()); }
 
 std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
 

@@ -37,6 +37,15 @@ struct CommandParser {
     QString synopsis;
 };
 
+/// The folder given with -C: the installation's, where the editor runs, for the interface
+/// configuration ".\\cartela.ini". The session moves there as it starts.
+void SetStartFolder(const QString& folder);
+const QString& StartFolder();
+
+/// A FILE argument as an absolute path, so that it keeps naming what the user meant
+/// after the move to the start folder.
+std::string FileArgument(const QString& argument);
+
 /// Names and texts are bytes in the local 8-bit encoding.
 std::string Bytes(const QString& text);
 QString Text(const std::string& bytes);

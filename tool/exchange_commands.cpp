@@ -58,7 +58,7 @@ int RunExport(const QStringList& arguments) {
     if (const auto status = command.Parse(arguments, 2, 2))
         return *status;
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
-    const std::string path = Bytes(command.parser.positionalArguments().at(1));
+    const std::string path = FileArgument(command.parser.positionalArguments().at(1));
     int status = kFailure;
     const auto chosen = chosenFormat(command, format, path, status);
     if (!chosen)
@@ -91,7 +91,7 @@ int RunImport(const QStringList& arguments) {
     if (const auto status = command.Parse(arguments, 2, 2))
         return *status;
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
-    const std::string path = Bytes(command.parser.positionalArguments().at(1));
+    const std::string path = FileArgument(command.parser.positionalArguments().at(1));
     int status = kFailure;
     const auto chosen = chosenFormat(command, format, path, status);
     if (!chosen)

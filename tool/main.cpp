@@ -30,8 +30,10 @@ const Command kCommands[] = {
 };
 
 void printUsage(std::FILE* out) {
-    std::fprintf(out, "Usage: cartela-tool COMMAND [ARGUMENTS] [--help]\n\n"
-                      "Works on the code pages of the installation that the editor uses.\n\nCommands:\n");
+    std::fprintf(out, "Usage: cartela-tool [-C FOLDER] COMMAND [ARGUMENTS] [--help]\n\n"
+                      "Works on the code pages of the installation that the editor uses, with its\n"
+                      "settings. Run it where the editor runs (the folder of the interface configuration\n"
+                      "cartela.ini), or give that folder with -C.\n\nCommands:\n");
     for (const Command& command : kCommands)
         std::fprintf(out, "  %-8s %s\n", command.name, command.summary);
     std::fprintf(out, "\nExit status: 0 success, 1 a finding (check, diff), 2 a usage error or a failure.\n"
@@ -46,6 +48,14 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(CARTELA_VERSION));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
+    if (arguments.isEmpty()) {
+        printUsage(stderr);
+        return tool::kFailure;
+    }
+    if (arguments.size() >= 2 && arguments.front() == QLatin1String("-C")) {
+        arguments.removeFirst();
+        tool::SetStartFolder(arguments.takeFirst());
+    }
     if (arguments.isEmpty()) {
         printUsage(stderr);
         return tool::kFailure;

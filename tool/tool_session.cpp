@@ -1,9 +1,13 @@
 #include "tool/tool_session.h"
 
+#include "tool/command_line.h"
+
 #include "platform/language_file.h"
 #include "platform/string_table.h"
 #include "platform/xdg_paths.h"
 #include "resources/resource_ids.h"
+
+#include <QDir>
 
 #include <cstdio>
 
@@ -50,6 +54,10 @@ ToolSession::~ToolSession() {
 bool ToolSession::Start() {
     if (!m_languageLoaded) {
         ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (!tool::StartFolder().isEmpty() && !QDir::setCurrent(tool::StartFolder())) {
+        Report(tool::Bytes(tool::StartFolder()) + ": cannot be entered (-C); expected the installation's folder");
         return false;
     }
     m_recentBefore = std::make_unique<PCRecentList>(ApplicationProfilePath(), "MRU", "file%d", kRecentEntries,

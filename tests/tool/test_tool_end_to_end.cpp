@@ -27,8 +27,10 @@ struct Run {
 };
 
 // Runs the tool in the installation folder, as the editor is run there.
-Run runTool(const QStringList& arguments) {
+Run runTool(const QStringList& arguments, const QString& folder = QString()) {
     QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.start(kTool, arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -267,7 +269,7 @@ private Q_SLOTS:
     void usageErrorsEndWithStatusTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("no command") << QStringList() << "Usage: cartela-tool COMMAND [ARGUMENTS] [--help]";
+        QTest::newRow("no command") << QStringList() << "Usage: cartela-tool [-C FOLDER] COMMAND [ARGUMENTS] [--help]";
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << "cartela-tool: \"frobnicate\" is no command";
         QTest::newRow("missing name") << QStringList{"show"} << "cartela-tool show: too few arguments";
         QTest::newRow("extra argument") << QStringList{"delete", "A", "B"} << "cartela-tool delete: unexpected argument \"B\"";
@@ -306,6 +308,24 @@ private Q_SLOTS:
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin]\n"));
         QVERIFY(help.out.contains("--format <format>"));
+    }
+
+    // Started elsewhere, with the installation's folder given: a relative FILE names a file of
+    // the folder the tool was started in.
+    void theInstallationFolderMayBeGiven() {
+        const Run elsewhere = runTool({"list"}, m_files.path());
+        QCOMPARE(elsewhere.status, 2);
+        QVERIFY2(elsewhere.err.startsWith("cartela-tool: The interface library could not be prepared"), qPrintable(elsewhere.err));
+
+        QFile::remove(file("relative.ttbl"));
+        const Run given = runTool({"-C", m_fixture->Root() + "/install", "export", "Latin (37)", "relative.ttbl"}, m_files.path());
+        QCOMPARE(given.status, 0);
+        QCOMPARE(given.out, "Latin (37): written to " + file("relative.ttbl") + " (Hex table text)\n");
+        QVERIFY(QFile::exists(file("relative.ttbl")));
+
+        const Run missing = runTool({"-C", file("nowhere"), "list"});
+        QCOMPARE(missing.status, 2);
+        QCOMPARE(missing.err, "cartela-tool: " + file("nowhere") + ": cannot be entered (-C); expected the installation's folder\n");
     }
 
     void theEditorsRecentListStaysAsItWas() {
