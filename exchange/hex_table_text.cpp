@@ -30,7 +30,7 @@ std::string oneLine(std::string text) {
 void appendBlock(std::string& out, const unsigned char* table, const char* title) {
     out += "# ";
     out += title;
-    out += "\n#   ";
+    out += "\n#  ";
     for (int column = 0; column < kColumns; ++column)
         out += " _" + std::string(1, "0123456789ABCDEF"[column]);
     out += '\n';
