@@ -9,21 +9,27 @@ namespace exchange {
 
 namespace {
 
-int sectionNumber(const PCCartelaDoc& document, const char* key) {
-    if (document.CurrentIndex() < 1)
+int sectionNumber(const PCCartelaDoc& document, int position, const char* key) {
+    if (position < 1)
         return 0;
-    const std::string value = relations::ReadValue(document.RelationsPath(),
-                                                   relations::CodePageSection(document.CurrentIndex()), key, "0");
+    const std::string value =
+        relations::ReadValue(document.RelationsPath(), relations::CodePageSection(position), key, "0");
     return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
 }
 
 } // namespace
 
-TableSource OpenCodePageSource(const PCCartelaDoc& document) {
+TableSource CodePageSource(const PCCartelaDoc& document, int position) {
     TableSource source;
+    source.displayName = document.CodePageNameAt(position);
+    source.codePageNumber = sectionNumber(document, position, "CodePageNumber");
+    source.baseCharSet = sectionNumber(document, position, "BaseCharSet");
+    return source;
+}
+
+TableSource OpenCodePageSource(const PCCartelaDoc& document) {
+    TableSource source = CodePageSource(document, document.CurrentIndex());
     source.displayName = document.CurrentName();
-    source.codePageNumber = sectionNumber(document, "CodePageNumber");
-    source.baseCharSet = sectionNumber(document, "BaseCharSet");
     return source;
 }
 

@@ -11,8 +11,10 @@ class PCCartelaDoc;
 
 namespace exchange {
 
-/// The open code page as a file names it: its display name, and the host code page number
+/// Code page `position` as a file names it: its display name, and the host code page number
 /// and base character set of its section of the relations file (0 where missing).
+TableSource CodePageSource(const PCCartelaDoc& document, int position);
+/// CodePageSource of the open code page.
 TableSource OpenCodePageSource(const PCCartelaDoc& document);
 
 /// The open code page's pair; nullopt while none is open.

@@ -6,7 +6,7 @@
 #include "tool/reference_definitions.h"
 
 #include "dialogs/new_code_page_logic.h"
-#include "repository/relations_access.h"
+#include "exchange/document_exchange.h"
 
 #include <cstdio>
 
@@ -21,12 +21,6 @@ std::optional<int> positiveNumber(const QString& text) {
     if (!ok || value <= 0 || text.startsWith(QLatin1Char('+')))
         return std::nullopt;
     return value;
-}
-
-int sectionNumber(const PCCartelaDoc& document, int position, const char* key) {
-    const std::string value =
-        relations::ReadValue(document.RelationsPath(), relations::CodePageSection(position), key, "0");
-    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
 }
 
 } // namespace
@@ -83,8 +77,9 @@ int RunNew(const QStringList& arguments) {
     NewCodePageRequest request;
     request.baseName = base;
     request.name = name;
-    request.codePageNumber = givenNumber.value_or(sectionNumber(document, *basePosition, "CodePageNumber"));
-    request.baseCharSet = givenCharSet.value_or(sectionNumber(document, *basePosition, "BaseCharSet"));
+    const exchange::TableSource baseSource = exchange::CodePageSource(document, *basePosition);
+    request.codePageNumber = givenNumber.value_or(baseSource.codePageNumber);
+    request.baseCharSet = givenCharSet.value_or(baseSource.baseCharSet);
     const std::string displayName = name + " (" + std::to_string(request.codePageNumber) + ")";
     session.SetContext("new: " + displayName);
 
