@@ -68,6 +68,12 @@ public:
     void SetOppositeEntry(int code, unsigned value);
     void ShowEbcdicToAnsi();
     void ShowAnsiToEbcdic();
+    /// The open code page's pair, 512 bytes (EBCDIC to ANSI first); empty while none is open.
+    ByteTable TablePair() const { return PairBuffer(); }
+    /// Replaces both tables with the 512 bytes of `pair` as one edit, marks the document
+    /// modified and refreshes all views; false, with nothing changed, when no code page is
+    /// open or `pair` is not 512 bytes.
+    bool ReplaceTables(const ByteTable& pair);
     int CurrentIndex() const { return m_currentIndex; }
     bool ShowsEbcdicToAnsi() const { return m_showEbcdicToAnsi != 0; }
     const char* TablesPath() const { return m_tablesPath; }

@@ -19,6 +19,10 @@ std::string CheckRegistryHive(const uint8_t* data, size_t size);
 /// The input is entry text: the hex entry rule, its parser and its formatter agree.
 std::string CheckHexEntry(const uint8_t* data, size_t size);
 
+/// The input is a table file: each reader refuses it with the file's name and an unchanged
+/// pair, or accepts it, and then reads back the same pair from what its format writes.
+std::string CheckTableFile(const uint8_t* data, size_t size);
+
 /// Makes the private scratch folder the checks write to (once per process) and points the
 /// settings folders at it.
 void PrepareWorkspace();

@@ -1,6 +1,7 @@
 #include "mainwindow/pccartela_frame.h"
 
 #include "ui/language_library.h"
+#include "dialogs/table_file_commands.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"
@@ -125,6 +126,8 @@ bool PCCartelaFrame::OnCommand(int id) {
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
     if (!handled && document)
         handled = document->OnCommand(id);
+    if (!handled && document)
+        handled = RunTableFileCommand(this, *document, id);
     if (!handled && id == res::ID_APP_EXIT) {
         close();
         handled = true;

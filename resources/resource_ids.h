@@ -40,6 +40,17 @@ inline constexpr int IDS_SAVE_FAILED = 527;
 inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
 inline constexpr int IDS_PERSONAL_FOLDER_INCOMPLETE = 529;  // first start: folder lacks a file
 inline constexpr int IDS_FIRST_START_FAILED = 530;          // first start: installation not made
+// Import and export of table files.
+inline constexpr int IDS_IMPORT_TITLE = 540;
+inline constexpr int IDS_EXPORT_TITLE = 541;
+inline constexpr int IDS_IMPORT_CONFIRM = 542;
+inline constexpr int IDS_IMPORT_CHANGES = 543;      // %1 entries changed, %2 the file
+inline constexpr int IDS_IMPORT_FAILED = 544;
+inline constexpr int IDS_EXPORT_FAILED = 545;
+inline constexpr int IDS_FILTER_HEX_TEXT = 546;
+inline constexpr int IDS_FILTER_UCM = 547;
+inline constexpr int IDS_FILTER_BINARY = 548;
+inline constexpr int IDS_FILTER_C_SOURCE = 549;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -67,6 +78,8 @@ inline constexpr int ID_MOVE_RIGHT = 32792;
 inline constexpr int ID_MOVE_LEFT = 32793;
 inline constexpr int ID_MOVE_NEXT = 32794;
 inline constexpr int ID_MOVE_PREVIOUS = 32795;
+inline constexpr int ID_IMPORT_TABLES = 32796;
+inline constexpr int ID_EXPORT_TABLES = 32797;
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;

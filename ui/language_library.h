@@ -1,7 +1,9 @@
 #pragma once
 // The language library cartela.eng: every text, menu, accelerator, toolbar image and
-// dialog or form template the program shows. It is a Qt binary resource file; once it is
-// loaded, everything here reads from it.
+// dialog or form template the program shows. It is a Qt binary resource file, loaded by
+// platform/language_file.h; once it is loaded, everything here reads from it.
+
+#include "platform/language_file.h"
 
 #include <QKeySequence>
 #include <QPixmap>
@@ -28,20 +30,6 @@ struct AcceleratorDefinition {
 };
 
 namespace language {
-
-/// The library beside the executable, else in ../share/cartela/; empty when neither exists.
-QString DefaultLibraryPath();
-
-/// Checks and registers the library at `path`, replacing one loaded before, and makes it
-/// the source of the core's numbered strings. A missing, cut or foreign file is refused
-/// (false) and leaves no library loaded.
-bool Load(const QString& path);
-/// Unregisters the library and gives the string loader back to whoever had it before.
-void Unload();
-bool IsLoaded();
-
-/// The numbered string `id`; empty when unknown or nothing is loaded.
-QString String(int id);
 
 /// A new widget built from template `templateId` (a QDialog for dialog templates, a
 /// QWidget for forms), child of `parent`; null when the template is missing.

@@ -22,11 +22,11 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 manpage=$prefix/share/man/man1/cartela.1
-for file in "$prefix/bin/cartela" "$shipped/cartela.eng" "$shipped/cartela.ini" \
+for file in "$prefix/bin/cartela" "$prefix/bin/cartela-tool" "$shipped/cartela.eng" "$shipped/cartela.ini" \
             "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "$manpage"; do
   [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
 done
-[ -x "$prefix/bin/cartela" ] || fail "bin/cartela is not executable"
+[ -x "$prefix/bin/cartela" ] && [ -x "$prefix/bin/cartela-tool" ] || fail "bin/cartela or bin/cartela-tool is not executable"
 
 # The desktop entry: valid (hints are allowed, errors and warnings are not), started by name.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate failed"; }

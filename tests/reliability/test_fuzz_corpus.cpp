@@ -20,6 +20,8 @@ Check checkFor(const QString& target) {
         return fuzz::CheckRegistryHive;
     if (target == "hex_entry")
         return fuzz::CheckHexEntry;
+    if (target == "table_file")
+        return fuzz::CheckTableFile;
     return nullptr;
 }
 
@@ -35,7 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("path");
         const QDir corpus(CARTELA_FUZZ_CORPUS);
-        for (const char* target : {"profile", "registry_hive", "hex_entry"}) {
+        for (const char* target : {"profile", "registry_hive", "hex_entry", "table_file"}) {
             const QFileInfoList inputs = QDir(corpus.filePath(target)).entryInfoList(QDir::Files, QDir::Name);
             // Every target keeps at least its seeds; an empty folder means the corpus went missing.
             QVERIFY2(!inputs.isEmpty(), qPrintable(corpus.filePath(target)));

@@ -1,0 +1,64 @@
+#include "exchange/document_exchange.h"
+
+#include "document/pccartela_doc.h"
+#include "repository/relations_access.h"
+
+#include <cstdlib>
+
+namespace exchange {
+
+namespace {
+
+int sectionNumber(const PCCartelaDoc& document, int position, const char* key) {
+    if (position < 1)
+        return 0;
+    const std::string value =
+        relations::ReadValue(document.RelationsPath(), relations::CodePageSection(position), key, "0");
+    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+TableSource CodePageSource(const PCCartelaDoc& document, int position) {
+    TableSource source;
+    source.displayName = document.CodePageNameAt(position);
+    source.codePageNumber = sectionNumber(document, position, "CodePageNumber");
+    source.baseCharSet = sectionNumber(document, position, "BaseCharSet");
+    return source;
+}
+
+TableSource OpenCodePageSource(const PCCartelaDoc& document) {
+    TableSource source = CodePageSource(document, document.CurrentIndex());
+    source.displayName = document.CurrentName();
+    return source;
+}
+
+std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document) {
+    const ByteTable bytes = document.TablePair();
+    if (bytes.size() != static_cast<std::size_t>(kPairBytes))
+        return std::nullopt;
+    TablePair pair;
+    std::copy(bytes.begin(), bytes.end(), pair.begin());
+    return pair;
+}
+
+bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
+                        std::string& error) {
+    const std::optional<TablePair> pair = OpenCodePagePair(document);
+    if (!pair) {
+        error = path + ": not written: no code page is open";
+        return false;
+    }
+    return WriteTableFile(path, format, *pair, OpenCodePageSource(document), error);
+}
+
+bool ReadForOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
+                         TablePair& pair, std::string& error) {
+    return ReadTableFile(path, format, OpenCodePageSource(document), pair, error);
+}
+
+bool ImportIntoOpenCodePage(PCCartelaDoc& document, const TablePair& pair) {
+    return document.ReplaceTables(ByteTable(pair.begin(), pair.end()));
+}
+
+} // namespace exchange

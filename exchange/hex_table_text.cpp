@@ -1,0 +1,128 @@
+#include "exchange/hex_table_text.h"
+
+#include <vector>
+
+namespace exchange {
+
+namespace {
+
+constexpr int kColumns = 16;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+void appendBlock(std::string& out, const unsigned char* table, const char* title) {
+    out += "# ";
+    out += title;
+    out += "\n#  ";
+    for (int column = 0; column < kColumns; ++column)
+        out += " _" + std::string(1, "0123456789ABCDEF"[column]);
+    out += '\n';
+    for (int row = 0; row < kColumns; ++row) {
+        out += "    ";
+        for (int column = 0; column < kColumns; ++column) {
+            out += HexByte(table[row * kColumns + column]);
+            out += column + 1 < kColumns ? " " : "";
+        }
+        out += "  # ";
+        out += "0123456789ABCDEF"[row];
+        out += "_\n";
+    }
+}
+
+} // namespace
+
+std::string FormatHexTableText(const TablePair& pair, const TableSource& source) {
+    std::string out;
+    out += "# Translation tables of the code page " + oneLine(source.displayName) + "\n";
+    out += "# Host code page " + std::to_string(source.codePageNumber) + ", base character set " +
+           std::to_string(source.baseCharSet) + "\n";
+    out += "# 256 bytes EBCDIC to ANSI, then 256 bytes ANSI to EBCDIC; row and column give the code.\n";
+    out += "\n";
+    appendBlock(out, pair.data(), "EBCDIC to ANSI");
+    out += "\n";
+    appendBlock(out, pair.data() + kTableBytes, "ANSI to EBCDIC");
+    return out;
+}
+
+bool ParseHexTableText(const std::string& text, const std::string& fileName, TablePair& pair,
+                       std::string& error) {
+    std::vector<unsigned char> bytes;
+    bytes.reserve(kPairBytes);
+    int line = 1;
+    int lastByteLine = 0;
+    std::size_t lineStart = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = ++i;
+            continue;
+        }
+        if (isBlank(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && !isBlank(text[i]) && text[i] != '#')
+            ++i;
+        const std::string token = text.substr(start, i - start);
+        const std::string where = fileName + ": line " + std::to_string(line) + ", column " +
+                                  std::to_string(start - lineStart + 1) + ": ";
+        if (token.size() != 2 || hexDigit(token[0]) < 0 || hexDigit(token[1]) < 0) {
+            error = where + QuotedForMessage(token) + " is not a two-digit hex byte";
+            return false;
+        }
+        if (bytes.size() == kPairBytes) {
+            error = where + "a byte after the 512th; expected 256 bytes (one table) or 512 (the pair)";
+            return false;
+        }
+        bytes.push_back(static_cast<unsigned char>(hexDigit(token[0]) * 16 + hexDigit(token[1])));
+        lastByteLine = line;
+    }
+
+    if (bytes.empty()) {
+        error = fileName + ": " + (text.empty() ? "the file is empty" : "the file holds no hex bytes") +
+                "; expected 256 bytes (one table) or 512 (the pair)";
+        return false;
+    }
+    if (bytes.size() == kPairBytes) {
+        std::copy(bytes.begin(), bytes.end(), pair.begin());
+        return true;
+    }
+    if (bytes.size() != kTableBytes) {
+        error = fileName + ": line " + std::to_string(lastByteLine) + ": the bytes end after " +
+                std::to_string(bytes.size()) + "; expected 256 bytes (one table) or 512 (the pair)";
+        return false;
+    }
+    std::string why;
+    if (!PairFromFirstTable(bytes.data(), pair, why)) {
+        error = fileName + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+} // namespace exchange

@@ -1,0 +1,20 @@
+#pragma once
+// Hex table text (.ttbl), the layout a COBOL runtime reads: 256 or 512 two-digit hex bytes
+// separated by any blanks or line ends, "#" to the end of a line a comment. The first 256
+// bytes are the EBCDIC to ANSI table, the optional second 256 the ANSI to EBCDIC table.
+
+#include "exchange/table_pair.h"
+
+#include <string>
+
+namespace exchange {
+
+/// Two commented 16 x 16 blocks, the code page named in the header comment.
+std::string FormatHexTableText(const TablePair& pair, const TableSource& source);
+
+/// Reads `text`; 256 bytes are completed with the inverse table. False with `error` naming
+/// `fileName`, the line and the column where the text is not in the format.
+bool ParseHexTableText(const std::string& text, const std::string& fileName, TablePair& pair,
+                       std::string& error);
+
+} // namespace exchange

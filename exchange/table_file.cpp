@@ -1,0 +1,177 @@
+#include "exchange/table_file.h"
+
+#include "exchange/binary_table.h"
+#include "exchange/c_source.h"
+#include "exchange/hex_table_text.h"
+#include "exchange/ucm_file.h"
+#include "platform/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace exchange {
+
+namespace {
+
+// Far above any table file; a bigger one is not read into memory.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+QString localName(const std::string& path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string lowerExtension(const std::string& path) {
+    std::string extension = QFileInfo(localName(path)).suffix().toLower().toStdString();
+    return extension;
+}
+
+bool readWholeFile(const std::string& path, std::string& data, std::string& error) {
+    const QFileInfo info(localName(path));
+    if (!info.exists()) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (info.isDir()) {
+        error = path + ": is a folder; expected a table file";
+        return false;
+    }
+    QFile file(localName(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = path + ": cannot be read: " + file.errorString().toStdString();
+        return false;
+    }
+    if (file.size() > kMaxFileSize) {
+        error = path + ": " + std::to_string(file.size()) + " bytes is far too large for a table file";
+        return false;
+    }
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = path + ": cannot be read: " + file.errorString().toStdString();
+        return false;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        error = path + ": far too large for a table file";
+        return false;
+    }
+    data.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
+} // namespace
+
+const std::vector<TableFormat>& AllFormats() {
+    static const std::vector<TableFormat> formats{TableFormat::HexText, TableFormat::Ucm, TableFormat::Binary,
+                                                  TableFormat::CSource};
+    return formats;
+}
+
+std::string FormatName(TableFormat format) {
+    switch (format) {
+    case TableFormat::HexText:
+        return "ttbl";
+    case TableFormat::Ucm:
+        return "ucm";
+    case TableFormat::Binary:
+        return "bin";
+    case TableFormat::CSource:
+        return "c";
+    }
+    return {};
+}
+
+std::optional<TableFormat> FormatFromName(const std::string& name) {
+    for (TableFormat format : AllFormats())
+        if (FormatName(format) == name)
+            return format;
+    return std::nullopt;
+}
+
+std::string FormatExtension(TableFormat format) {
+    return format == TableFormat::CSource ? "h" : FormatName(format);
+}
+
+std::optional<TableFormat> FormatFromFileName(const std::string& path) {
+    const std::string extension = lowerExtension(path);
+    if (extension == "c")
+        return TableFormat::CSource;
+    for (TableFormat format : AllFormats())
+        if (FormatExtension(format) == extension)
+            return format;
+    return std::nullopt;
+}
+
+std::string FormatDescription(TableFormat format) {
+    switch (format) {
+    case TableFormat::HexText:
+        return "Hex table text";
+    case TableFormat::Ucm:
+        return "ICU code page source";
+    case TableFormat::Binary:
+        return "Binary table pair";
+    case TableFormat::CSource:
+        return "C source";
+    }
+    return {};
+}
+
+bool CanRead(TableFormat format) { return format != TableFormat::CSource; }
+
+bool ReadTableFile(const std::string& path, TableFormat format, const TableSource& target, TablePair& pair,
+                   std::string& error) {
+    if (!CanRead(format)) {
+        error = path + ": " + FormatDescription(format) + " is written only, never read";
+        return false;
+    }
+    std::string data;
+    if (!readWholeFile(path, data, error))
+        return false;
+    switch (format) {
+    case TableFormat::HexText:
+        return ParseHexTableText(data, path, pair, error);
+    case TableFormat::Ucm:
+        return ParseUcm(data, path, target.baseCharSet, pair, error);
+    case TableFormat::Binary:
+        return ParseBinaryTable(data, path, pair, error);
+    case TableFormat::CSource:
+        break;
+    }
+    return false;
+}
+
+bool WriteTableFile(const std::string& path, TableFormat format, const TablePair& pair, const TableSource& source,
+                    std::string& error) {
+    std::string data;
+    switch (format) {
+    case TableFormat::HexText:
+        data = FormatHexTableText(pair, source);
+        break;
+    case TableFormat::Ucm:
+        if (!FormatUcm(pair, source, data, error)) {
+            error = path + ": not written: " + error;
+            return false;
+        }
+        break;
+    case TableFormat::Binary:
+        data = FormatBinaryTable(pair);
+        break;
+    case TableFormat::CSource:
+        data = FormatCSource(pair, source);
+        break;
+    }
+    if (QFileInfo(localName(path)).isDir()) {
+        error = path + ": is a folder; expected the name of a file to write";
+        return false;
+    }
+    errno = 0;
+    if (!WriteFileAtomically(path, data)) {
+        const int reason = errno;
+        error = path + ": could not be written" + (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
+        return false;
+    }
+    return true;
+}
+
+} // namespace exchange

@@ -1,0 +1,38 @@
+#pragma once
+// What every table file format shares: the pair as it crosses a boundary, what a file says
+// about the code page it came from, and the making of a pair from one table.
+
+#include <array>
+#include <string>
+
+namespace exchange {
+
+inline constexpr int kTableBytes = 256;
+inline constexpr int kPairBytes = 512;
+
+/// Bytes 0-255: ANSI code of each EBCDIC code; 256-511: EBCDIC code of each ANSI code.
+using TablePair = std::array<unsigned char, kPairBytes>;
+
+/// The code page a pair belongs to, for the header of a written file and for reading the
+/// ANSI side of a .ucm file.
+struct TableSource {
+    std::string displayName;
+    int codePageNumber = 0;
+    int baseCharSet = 0;
+};
+
+/// The pair whose first table is `ebcdicToAnsi` and whose second is its inverse. False when
+/// the table is not a permutation; `why` then names the duplicated entries.
+bool PairFromFirstTable(const unsigned char* ebcdicToAnsi, TablePair& pair, std::string& why);
+
+/// How many of the 512 entries differ.
+int CountChangedEntries(const TablePair& before, const TablePair& after);
+
+/// Two upper-case hex digits.
+std::string HexByte(unsigned value);
+
+/// `text` as a message may quote it: printable ASCII as it stands, other bytes as \xNN, at
+/// most `limit` characters of the original.
+std::string QuotedForMessage(const std::string& text, std::size_t limit = 20);
+
+} // namespace exchange

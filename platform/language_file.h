@@ -1,0 +1,35 @@
+#pragma once
+// The language library cartela.eng as QtCore reads it: a Qt binary resource file, checked
+// and registered with QResource, whose string table becomes the source of the core's
+// numbered strings. The windows' menus, images and templates are read from it in ui/.
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace language {
+
+/// The library beside the executable, else in ../share/cartela/; empty when neither exists.
+QString DefaultLibraryPath();
+
+/// Checks and registers the library at `path`, replacing one loaded before, and makes it
+/// the source of the core's numbered strings. A missing, cut or foreign file is refused
+/// (false) and leaves no library loaded.
+bool Load(const QString& path);
+/// Unregisters the library and gives the string loader back to whoever had it before.
+void Unload();
+bool IsLoaded();
+
+/// The numbered string `id`; empty when unknown or nothing is loaded.
+QString String(int id);
+
+/// The resource path of a file of the library.
+QString ContentPath(const QString& relative);
+/// A JSON file of the library as an object; empty when it is missing or no JSON object.
+QJsonObject ReadContent(const QString& relative);
+/// A number written as a JSON number or as text, so that 0xE000 can stay in hex.
+bool ReadId(const QJsonValue& value, int* id);
+/// The entry of `list` (an array of objects with an "id") whose id is `id`.
+QJsonObject FindById(const QJsonValue& list, int id);
+
+} // namespace language

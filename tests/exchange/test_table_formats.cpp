@@ -1,0 +1,376 @@
+// The table file formats: every readable format reads back what it wrote for every demo
+// pair, ICU's makeconv builds from the .ucm a converter that translates as the pair does, the
+// C source holds the pair, and every malformed file gets its exact message and nothing else.
+
+#include "exchange/hex_table_text.h"
+#include "exchange/table_file.h"
+#include "standards/base_char_set.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unicode/ucnv.h>
+
+#include <memory>
+
+using namespace exchange;
+
+Q_DECLARE_METATYPE(exchange::TableFormat)
+
+namespace {
+
+const QString kDemoTables = QStringLiteral(CARTELA_DEMO_TABLES_DIR);
+
+struct DemoPage {
+    QString file;
+    TableSource source;
+};
+
+// The demo's own relations file gives each page's base character set; these mirror it.
+std::vector<DemoPage> demoPages() {
+    std::vector<DemoPage> pages;
+    for (const QString& file : QDir(kDemoTables).entryList({QStringLiteral("*.hex")}, QDir::Files, QDir::Name)) {
+        const int number = file.mid(2, file.size() - 6).toInt();
+        const bool euro = number >= 1140 && number <= 1148;
+        pages.push_back({kDemoTables + "/" + file, {file.toStdString(), number == 0 ? 37 : number, euro ? 1252 : 819}});
+    }
+    return pages;
+}
+
+TablePair readDemo(const DemoPage& page) {
+    TablePair pair{};
+    std::string error;
+    if (!ReadTableFile(page.file.toStdString(), TableFormat::HexText, page.source, pair, error))
+        qFatal("%s", error.c_str());
+    return pair;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray hexText(int count, int step = 1) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += QByteArray::number((i * step) & 0xFF, 16).rightJustified(2, '0') + ((i + 1) % 16 ? " " : "\n");
+    return text;
+}
+
+QByteArray identityPairText() { return hexText(256) + hexText(256); }
+
+QByteArray ucmWithCharmap(const QByteArray& header, const QByteArray& charmap) {
+    return header + "CHARMAP\n" + charmap + "END CHARMAP\n";
+}
+
+QByteArray identityCharmap(int skip = -1) {
+    QByteArray lines;
+    for (int i = 0; i < 256; ++i)
+        if (i != skip)
+            lines += QStringLiteral("<U%1> \\x%2 |0\n").arg(i, 4, 16, QLatin1Char('0')).arg(i, 2, 16, QLatin1Char('0')).toUpper().toLatin1().replace("\\X", "\\x");
+    return lines;
+}
+
+const QByteArray kUcmHeader = "<code_set_name> \"x\"\n<mb_cur_max> 1\n<mb_cur_min> 1\n<uconv_class> \"SBCS\"\n<subchar> \\x3F\n";
+
+} // namespace
+
+class TestTableFormats : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTripOfEveryDemoPair_data() {
+        QTest::addColumn<TableFormat>("format");
+        for (TableFormat format : AllFormats())
+            if (CanRead(format))
+                QTest::newRow(FormatName(format).c_str()) << format;
+    }
+
+    void roundTripOfEveryDemoPair() {
+        QFETCH(TableFormat, format);
+        QTemporaryDir dir;
+        const std::vector<DemoPage> pages = demoPages();
+        QVERIFY(pages.size() >= 21);
+        for (const DemoPage& page : pages) {
+            const TablePair pair = readDemo(page);
+            const std::string path = (dir.path() + "/table." + QString::fromStdString(FormatExtension(format))).toStdString();
+            std::string error;
+            QVERIFY2(WriteTableFile(path, format, pair, page.source, error), error.c_str());
+            TablePair back{};
+            QVERIFY2(ReadTableFile(path, format, page.source, back, error), (page.source.displayName + ": " + error).c_str());
+            QVERIFY2(back == pair, page.source.displayName.c_str());
+        }
+    }
+
+    void hexTextIsTwoCommentedBlocksNamingTheCodePage() {
+        const TablePair pair = readDemo(demoPages().front());
+        const std::string text = FormatHexTableText(pair, {"US English (37)", 37, 819});
+        QVERIFY(text.starts_with("# Translation tables of the code page US English (37)\n"
+                                 "# Host code page 37, base character set 819\n"));
+        const QStringList dataLines = QString::fromStdString(text).split('\n').filter(QRegularExpression("^\\s+[0-9A-F]{2} "));
+        QCOMPARE(dataLines.size(), 32);
+        for (const QString& line : dataLines)
+            QCOMPARE(line.section('#', 0, 0).split(' ', Qt::SkipEmptyParts).size(), 16);
+        QVERIFY(QString::fromStdString(text).contains("# EBCDIC to ANSI") && QString::fromStdString(text).contains("# ANSI to EBCDIC"));
+    }
+
+    void cSourceHoldsThePairInTwoArrays() {
+        for (const DemoPage& page : demoPages()) {
+            const TablePair pair = readDemo(page);
+            QTemporaryDir dir;
+            const std::string path = (dir.path() + "/tables.h").toStdString();
+            std::string error;
+            QVERIFY2(WriteTableFile(path, TableFormat::CSource, pair, {"a */ name", 37, 819}, error), error.c_str());
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromLatin1(file.readAll());
+            QVERIFY(text.contains("static const unsigned char ebcdic_to_ansi[256] = {"));
+            QVERIFY(text.contains("static const unsigned char ansi_to_ebcdic[256] = {"));
+            // The name cannot end the comment early; the only "*/" are the comments' own ends.
+            QVERIFY(text.contains("a * / name"));
+            QStringList values;
+            for (const QRegularExpressionMatch& m : QRegularExpression("0x([0-9A-F]{2})[, ]").globalMatch(text))
+                values << m.captured(1);
+            QCOMPARE(values.size(), 512);
+            for (int i = 0; i < 512; ++i)
+                QCOMPARE(values[i].toInt(nullptr, 16), int(pair[i]));
+            QCOMPARE(text.count(QRegularExpression("/\\* [0-9A-F]{2} \\*/\n")), 32);
+        }
+    }
+
+    // ICU's own tool builds a converter from the written file; it then converts every byte to
+    // the character of its ANSI code, and every ANSI character back to its EBCDIC code.
+    void makeconvBuildsAConverterThatTranslatesAsThePairDoes_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("ibm-37") << "CP037.hex";
+        QTest::newRow("with round-trip faults") << "CPFAULT.hex";
+    }
+
+    void makeconvBuildsAConverterThatTranslatesAsThePairDoes() {
+        QFETCH(QString, file);
+        const QString makeconv = QStandardPaths::findExecutable("makeconv");
+        if (makeconv.isEmpty())
+            QSKIP("makeconv (icu-devtools) is not installed");
+        const DemoPage page{kDemoTables + "/" + file, {"US English (37)", 37, 819}};
+        const TablePair pair = readDemo(page);
+        QTemporaryDir dir;
+        const QString ucm = dir.path() + "/cartela37.ucm";
+        std::string error;
+        QVERIFY2(WriteTableFile(ucm.toStdString(), TableFormat::Ucm, pair, page.source, error), error.c_str());
+
+        QProcess process;
+        process.start(makeconv, {"-d", dir.path(), ucm});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QVERIFY(QFile::exists(dir.path() + "/cartela37.cnv"));
+
+        UErrorCode status = U_ZERO_ERROR;
+        const QByteArray package = QFile::encodeName(dir.path() + "/");
+        std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(
+            ucnv_openPackage(package.constData(), "cartela37", &status), &ucnv_close);
+        QVERIFY2(U_SUCCESS(status) && converter, u_errorName(status));
+        const auto latin1 = standards::SingleByteCharacters("ISO-8859-1");
+        QVERIFY(latin1);
+        int oneWay = 0;
+        for (int e = 0; e < 256; ++e) {
+            const char byte = static_cast<char>(e);
+            UChar unicode[2] = {};
+            status = U_ZERO_ERROR;
+            QCOMPARE(ucnv_toUChars(converter.get(), unicode, 2, &byte, 1, &status), 1);
+            QVERIFY(U_SUCCESS(status));
+            QCOMPARE(char32_t(unicode[0]), (*latin1)[pair[e]]);
+        }
+        // |1 lines are ICU's fallbacks from Unicode, used once fallbacks are on.
+        ucnv_setFallback(converter.get(), true);
+        for (int a = 0; a < 256; ++a) {
+            const UChar unicode = static_cast<UChar>((*latin1)[a]);
+            char byte = 0;
+            status = U_ZERO_ERROR;
+            QCOMPARE(ucnv_fromUChars(converter.get(), &byte, 1, &unicode, 1, &status), 1);
+            QVERIFY(U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING);
+            QCOMPARE(static_cast<unsigned char>(byte), pair[256 + a]);
+            oneWay += pair[pair[256 + a]] != a;
+        }
+        QCOMPARE(oneWay > 0, file == "CPFAULT.hex");
+    }
+
+    void oneTableIsCompletedWithItsInverse_data() {
+        QTest::addColumn<TableFormat>("format");
+        QTest::newRow("ttbl") << TableFormat::HexText;
+        QTest::newRow("bin") << TableFormat::Binary;
+    }
+
+    void oneTableIsCompletedWithItsInverse() {
+        QFETCH(TableFormat, format);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/one";
+        QByteArray table;
+        for (int i = 0; i < 256; ++i)
+            table += char((i * 7 + 3) & 0xFF);  // a permutation: 7 is odd
+        writeBytes(path, format == TableFormat::Binary ? table : table.toHex(' '));
+        TablePair pair{};
+        std::string error;
+        QVERIFY2(ReadTableFile(path.toStdString(), format, {}, pair, error), error.c_str());
+        for (int e = 0; e < 256; ++e) {
+            QCOMPARE(pair[e], (unsigned char)table[e]);
+            QCOMPARE(int(pair[256 + pair[e]]), e);
+        }
+    }
+
+    // Each malformed file gets exactly this message (FILE stands for its path), and the
+    // pair handed in is left as it was.
+    void malformedFilesAreRefusedWithTheirReason_data() {
+        QTest::addColumn<TableFormat>("format");
+        QTest::addColumn<QByteArray>("content");  // "<dir>" makes a folder, "<none>" no file
+        QTest::addColumn<QString>("message");
+
+        const QString counts = "expected 256 bytes (one table) or 512 (the pair)";
+        QTest::newRow("ttbl too few bytes") << TableFormat::HexText << hexText(255)
+            << "FILE: line 16: the bytes end after 255; " + counts;
+        QTest::newRow("ttbl 300 bytes") << TableFormat::HexText << hexText(300)
+            << "FILE: line 19: the bytes end after 300; " + counts;
+        QTest::newRow("ttbl 513 bytes") << TableFormat::HexText << identityPairText() + "00\n"
+            << "FILE: line 33, column 1: a byte after the 512th; " + counts;
+        QTest::newRow("ttbl non-hex token") << TableFormat::HexText << QByteArray("# head\n00 01 0G 03\n")
+            << "FILE: line 2, column 7: \"0G\" is not a two-digit hex byte";
+        QTest::newRow("ttbl one digit") << TableFormat::HexText << QByteArray("00 1 02\n")
+            << "FILE: line 1, column 4: \"1\" is not a two-digit hex byte";
+        QTest::newRow("ttbl binary bytes") << TableFormat::HexText << QByteArray("\x01\xff\x02", 3)
+            << "FILE: line 1, column 1: \"\\x01\\xFF\\x02\" is not a two-digit hex byte";
+        QTest::newRow("ttbl empty") << TableFormat::HexText << QByteArray()
+            << "FILE: the file is empty; " + counts;
+        QTest::newRow("ttbl comments only") << TableFormat::HexText << QByteArray("# nothing\n\n")
+            << "FILE: the file holds no hex bytes; " + counts;
+        QTest::newRow("ttbl one table, not a permutation") << TableFormat::HexText << hexText(256, 2)
+            << "FILE: 256 bytes hold the EBCDIC to ANSI table only, and it gives some entries more than once, "
+               "so it has no inverse for the ANSI to EBCDIC table: entry 00 at codes 00 and 80; entry 02 at codes 01 and 81; "
+               "entry 04 at codes 02 and 82; entry 06 at codes 03 and 83; entry 08 at codes 04 and 84; "
+               "entry 0A at codes 05 and 85; entry 0C at codes 06 and 86; entry 0E at codes 07 and 87; and 120 more "
+               "(give all 512 bytes of the pair)";
+        QTest::newRow("ttbl directory") << TableFormat::HexText << QByteArray("<dir>") << "FILE: is a folder; expected a table file";
+        QTest::newRow("ttbl missing") << TableFormat::HexText << QByteArray("<none>") << "FILE: no such file";
+
+        const QString binary = "; a binary table file holds 512 bytes (the pair) or 256 (one table)";
+        QTest::newRow("bin too few bytes") << TableFormat::Binary << QByteArray(255, 'a') << "FILE: 255 bytes" + binary;
+        QTest::newRow("bin 300 bytes") << TableFormat::Binary << QByteArray(300, 'a') << "FILE: 300 bytes" + binary;
+        QTest::newRow("bin empty") << TableFormat::Binary << QByteArray() << "FILE: the file is empty" + binary;
+        QByteArray twice(256, '\0');
+        twice[0x41] = 'A';
+        twice[0xC1] = 'A';
+        QTest::newRow("bin one table, not a permutation") << TableFormat::Binary << twice
+            << "FILE: 256 bytes hold the EBCDIC to ANSI table only, and it gives some entries more than once, "
+               "so it has no inverse for the ANSI to EBCDIC table: entry 00 at codes 00, 01, 02, 03, 04, 05, 06, 07, 08, "
+               "09, 0A, 0B, 0C, 0D, 0E, 0F, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1A, 1B, 1C, 1D, 1E, 1F, 20, 21, 22, "
+               "23, 24, 25, 26, 27, 28, 29, 2A, 2B, 2C, 2D, 2E, 2F, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 3A, 3B, 3C, "
+               "3D, 3E, 3F, 40, 42, 43, 44, 45, 46, 47, 48, 49, 4A, 4B, 4C, 4D, 4E, 4F, 50, 51, 52, 53, 54, 55, 56, 57, "
+               "58, 59, 5A, 5B, 5C, 5D, 5E, 5F, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 6A, 6B, 6C, 6D, 6E, 6F, 70, 71, "
+               "72, 73, 74, 75, 76, 77, 78, 79, 7A, 7B, 7C, 7D, 7E, 7F, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 8A, 8B, "
+               "8C, 8D, 8E, 8F, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 9A, 9B, 9C, 9D, 9E, 9F, A0, A1, A2, A3, A4, A5, "
+               "A6, A7, A8, A9, AA, AB, AC, AD, AE, AF, B0, B1, B2, B3, B4, B5, B6, B7, B8, B9, BA, BB, BC, BD, BE, BF, "
+               "C0, C2, C3, C4, C5, C6, C7, C8, C9, CA, CB, CC, CD, CE, CF, D0, D1, D2, D3, D4, D5, D6, D7, D8, D9, DA, "
+               "DB, DC, DD, DE, DF, E0, E1, E2, E3, E4, E5, E6, E7, E8, E9, EA, EB, EC, ED, EE, EF, F0, F1, F2, F3, F4, "
+               "F5, F6, F7, F8, F9, FA, FB, FC, FD, FE and FF; entry 41 at codes 41 and C1 (give all 512 bytes of the pair)";
+        QTest::newRow("bin directory") << TableFormat::Binary << QByteArray("<dir>") << "FILE: is a folder; expected a table file";
+        QTest::newRow("bin missing") << TableFormat::Binary << QByteArray("<none>") << "FILE: no such file";
+
+        const QString keys = "expected <code_set_name>, <mb_cur_max>, <mb_cur_min>, <uconv_class>, <subchar> or CHARMAP";
+        QTest::newRow("ucm unknown directive") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader + "<icu:state> 0-ff\n", identityCharmap())
+            << "FILE: line 6, column 1: \"<icu:state>\" is not read here; " + keys;
+        QTest::newRow("ucm text before CHARMAP") << TableFormat::Ucm << ucmWithCharmap("hello\n", identityCharmap())
+            << "FILE: line 1, column 1: \"hello\" is no header line; " + keys;
+        QTest::newRow("ucm multi-byte") << TableFormat::Ucm
+            << ucmWithCharmap("<mb_cur_max> 2\n", identityCharmap())
+            << "FILE: line 1, column 14: <mb_cur_max> is \"2\"; only single-byte code pages (1) are read";
+        QTest::newRow("ucm other class") << TableFormat::Ucm
+            << ucmWithCharmap("<uconv_class> \"MBCS\"\n", identityCharmap())
+            << "FILE: line 1, column 15: <uconv_class> is \"MBCS\"; only \"SBCS\" is read";
+        QTest::newRow("ucm substitution mapping") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, identityCharmap() + "<U0100> \\x3F |2\n")
+            << "FILE: line 263, column 14: \"|2\"; expected |0 (both ways), |1 (from Unicode only) or |3 (to Unicode only)";
+        QTest::newRow("ucm non-hex byte") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, "<U0041> \\xG1 |0\n")
+            << "FILE: line 7, column 9: \"\\xG1\" is no byte; expected one such as \\xC1";
+        QTest::newRow("ucm byte sequence") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, "<U0041> \\xC1\\x01 |0\n")
+            << "FILE: line 7, column 15: a sequence of bytes; only single-byte code pages are read";
+        QTest::newRow("ucm character outside the base set") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, "<U20AC> \\x9F |0\n")
+            << "FILE: line 7, column 1: <U20AC> has no ANSI code in the base character set 819 (ISO-8859-1)";
+        QTest::newRow("ucm byte twice") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, identityCharmap() + "<U0041> \\x00 |3\n")
+            << "FILE: line 263: \\x00 goes to Unicode already on line 7; expected each byte once with |0 or |3";
+        QTest::newRow("ucm byte missing") << TableFormat::Ucm << ucmWithCharmap(kUcmHeader, identityCharmap(0x41))
+            << "FILE: line 262: no mapping to Unicode (|0 or |3) for \\x41; expected each of the 256 bytes once";
+        QTest::newRow("ucm without END CHARMAP") << TableFormat::Ucm << kUcmHeader + "CHARMAP\n" + identityCharmap()
+            << "FILE: line 262: the file ends without END CHARMAP; expected a CHARMAP of <Uxxxx> \\xNN |n lines ending in END CHARMAP";
+        QTest::newRow("ucm text after the end") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, identityCharmap()) + "CHARMAP\n"
+            << "FILE: line 264, column 1: \"CHARMAP\" after END CHARMAP; expected nothing more";
+        QTest::newRow("ucm empty") << TableFormat::Ucm << QByteArray() << "FILE: the file is empty; expected a .ucm file with a CHARMAP";
+        QTest::newRow("ucm directory") << TableFormat::Ucm << QByteArray("<dir>") << "FILE: is a folder; expected a table file";
+        QTest::newRow("ucm missing") << TableFormat::Ucm << QByteArray("<none>") << "FILE: no such file";
+    }
+
+    void malformedFilesAreRefusedWithTheirReason() {
+        QFETCH(TableFormat, format);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/input";
+        if (content == "<dir>")
+            QVERIFY(QDir().mkpath(path));
+        else if (content != "<none>")
+            writeBytes(path, content);
+        TablePair pair;
+        pair.fill(0x5A);
+        std::string error;
+        QVERIFY(!ReadTableFile(path.toStdString(), format, {"x (37)", 37, 819}, pair, error));
+        QCOMPARE(QString::fromStdString(error), QString(message).replace("FILE", path));
+        for (unsigned char byte : pair)
+            QCOMPARE(byte, (unsigned char)0x5A);
+    }
+
+    void theUcmReaderTakesIcuSpacingAndComments() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/spaced.ucm";
+        QByteArray charmap = identityCharmap();
+        charmap.replace("<U0041> \\x41 |0", "<U0041>\t \\x41   |0   # A");
+        writeBytes(path, "# comment\n\n<uconv_class>   \"SBCS\"  # class\n<code_set_name> \"a # b\"\n" +
+                             ucmWithCharmap("", charmap));
+        TablePair pair{};
+        std::string error;
+        QVERIFY2(ReadTableFile(path.toStdString(), TableFormat::Ucm, {"x", 37, 819}, pair, error), error.c_str());
+        for (int i = 0; i < 256; ++i)
+            QVERIFY(pair[i] == i && pair[256 + i] == i);
+    }
+
+    void writingReplacesTheFileOrLeavesItAsItWas() {
+        QTemporaryDir dir;
+        const TablePair pair = readDemo(demoPages().front());
+        std::string error;
+        QVERIFY(!WriteTableFile(dir.path().toStdString(), TableFormat::Binary, pair, {}, error));
+        QCOMPARE(QString::fromStdString(error), dir.path() + ": is a folder; expected the name of a file to write");
+        const std::string inMissingFolder = (dir.path() + "/no/such/folder/t.bin").toStdString();
+        QVERIFY(!WriteTableFile(inMissingFolder, TableFormat::Binary, pair, {}, error));
+        QVERIFY2(QString::fromStdString(error).startsWith(QString::fromStdString(inMissingFolder) + ": could not be written"), error.c_str());
+
+        const QString existing = dir.path() + "/t.bin";
+        writeBytes(existing, "old");
+        QVERIFY(!WriteTableFile(existing.toStdString(), TableFormat::Ucm, pair, {"x", 37, 4242}, error));
+        QCOMPARE(QString::fromStdString(error),
+                 existing + ": not written: ICU has no single-byte converter for the base character set 4242 (ibm-4242)");
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableFormats)
+#include "test_table_formats.moc"

@@ -1,0 +1,353 @@
+// cartela-tool run as a user runs it, on a fixture installation: every command with its
+// output and exit status, the files it writes and reads, and the editor's document opening
+// what the tool made.
+
+#include "exchange/table_file.h"
+#include "tests/common/fixture_installation.h"
+#include "tests/common/message_recorder.h"
+#include "tests/document/started_document.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kTool = QStringLiteral(CARTELA_TOOL);
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the tool in the installation folder, as the editor is run there.
+Run runTool(const QStringList& arguments, const QString& folder = QString()) {
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(kTool, arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QByteArray demoPair(const char* file) {
+    exchange::TablePair pair{};
+    std::string error;
+    const std::string path = QStringLiteral(CARTELA_DEMO_TABLES_DIR "/%1").arg(file).toStdString();
+    if (!exchange::ReadTableFile(path, exchange::TableFormat::HexText, {}, pair, error))
+        qFatal("%s", error.c_str());
+    return QByteArray(reinterpret_cast<const char*>(pair.data()), 512);
+}
+
+const FixtureCodePage kLatin{"Latin (37)", "CP037", 37, 819};
+const FixtureCodePage kFaults{"Faults (37)", "CPFAULT", 37, 819};
+const FixtureCodePage kGerman{"German (273)", "CP273", 273, 819};
+const FixtureCodePage kUnstored{"Unstored (500)", "CP500", 500, 819};
+
+} // namespace
+
+class TestToolEndToEnd : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FixtureInstallation> m_fixture;
+    QTemporaryDir m_files;
+
+    QString file(const QString& name) const { return m_files.path() + "/" + name; }
+
+private Q_SLOTS:
+    void init() {
+        m_fixture = std::make_unique<FixtureInstallation>();
+        m_fixture->WriteRelations(FixtureInstallation::RelationsText({kLatin, kFaults, kGerman, kUnstored}));
+        m_fixture->StorePair("CP037", demoPair("CP037.hex"));
+        m_fixture->StorePair("CPFAULT", demoPair("CPFAULT.hex"));
+        m_fixture->StorePair("CP273", demoPair("CP273.hex"));
+    }
+
+    void cleanup() { m_fixture.reset(); }
+
+    void listGivesEveryCodePageAndWhetherItIsStored() {
+        const Run text = runTool({"list"});
+        QCOMPARE(text.status, 0);
+        QCOMPARE(text.err, QString());
+        QCOMPARE(text.out, QString("  1  Latin (37)      CP037    stored\n"
+                                   "  2  Faults (37)     CPFAULT  stored\n"
+                                   "  3  German (273)    CP273    stored\n"
+                                   "  4  Unstored (500)  CP500    not stored\n"));
+
+        const Run json = runTool({"list", "--json"});
+        QCOMPARE(json.status, 0);
+        const QJsonArray pages = QJsonDocument::fromJson(json.out.toUtf8()).object().value("codePages").toArray();
+        QCOMPARE(pages.size(), 4);
+        QCOMPARE(pages[1].toObject(), (QJsonObject{{"number", 2}, {"displayName", "Faults (37)"},
+                                                   {"repository", "CPFAULT"}, {"stored", true}}));
+        QCOMPARE(pages[3].toObject().value("stored").toBool(), false);
+    }
+
+    void showPrintsTheGridOfEitherDirection() {
+        const Run e2a = runTool({"show", "Latin (37)"});
+        QCOMPARE(e2a.status, 0);
+        const QStringList lines = e2a.out.split('\n');
+        QCOMPARE(lines[0], QString("Latin (37): EBCDIC to ANSI"));
+        QCOMPARE(lines[2], QString("     _0 _1 _2 _3 _4 _5 _6 _7 _8 _9 _A _B _C _D _E _F"));
+        QCOMPARE(lines[3 + 0xC], QString("C_   7B 41 42 43 44 45 46 47 48 49 AD F4 F6 F2 F3 F5"));
+        const Run a2e = runTool({"show", "Latin (37)", "--direction", "a2e"});
+        QCOMPARE(a2e.status, 0);
+        QVERIFY(a2e.out.startsWith("Latin (37): ANSI to EBCDIC\n"));
+        QVERIFY(a2e.out.contains("\n4_   7C C1 C2 C3 C4 C5 C6 C7 C8 C9 D1 D2 D3 D4 D5 D6\n"));
+    }
+
+    void checkFindsTheFaultsWithItsExitStatus() {
+        const Run clean = runTool({"check", "Latin (37)"});
+        QCOMPARE(clean.status, 0);
+        QCOMPARE(clean.out, QString("Latin (37): no round-trip faults\n"));
+
+        const Run faulty = runTool({"check", "Faults (37)"});
+        QCOMPARE(faulty.status, 1);
+        QVERIFY2(faulty.out.startsWith("Faults (37): EBCDIC 51 -> ANSI E9 -> EBCDIC 52\n"), qPrintable(faulty.out));
+        QCOMPARE(faulty.out.count('\n'), 8);
+
+        // Every code page: the one without a stored pair is a failure, named on standard error.
+        const Run all = runTool({"check", "--all", "--json"});
+        QCOMPARE(all.status, 2);
+        QCOMPARE(all.err, QString("cartela-tool: check: \"Unstored (500)\": could not be opened; its tables are not "
+                                  "in the tables store %1\n").arg(QString::fromStdString(m_fixture->TablesPath())));
+        const QJsonObject report = QJsonDocument::fromJson(all.out.toUtf8()).object();
+        QCOMPARE(report.value("faultCount").toInt(), 8);
+        const QJsonArray pages = report.value("codePages").toArray();
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages[1].toObject().value("faults").toArray().first().toObject(),
+                 (QJsonObject{{"direction", "e2a"}, {"code", 0x51}, {"mapped", 0xE9}, {"mappedBack", 0x52}}));
+        QCOMPARE(pages[1].toObject().value("faults").toArray().last().toObject().value("direction").toString(), QString("a2e"));
+    }
+
+    void exportNewImportAndTheEditorOpensTheResult_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("ttbl by extension") << QString() << "latin.ttbl";
+        QTest::newRow("ucm by extension") << QString() << "latin.ucm";
+        QTest::newRow("bin by option") << "bin" << "latin.data";
+    }
+
+    void exportNewImportAndTheEditorOpensTheResult() {
+        QFETCH(QString, format);
+        QFETCH(QString, fileName);
+        const QStringList formatOption = format.isEmpty() ? QStringList() : QStringList{"--format", format};
+        const Run exported = runTool(QStringList{"export", "Latin (37)", file(fileName)} + formatOption);
+        QCOMPARE(exported.status, 0);
+        QVERIFY(QFile::exists(file(fileName)));
+
+        const Run created = runTool({"new", "Copy", "--copy-of", "German (273)", "--number", "37"});
+        QCOMPARE(created.status, 0);
+        QCOMPARE(created.out, QString("Copy (37): created as a copy of German (273), repository CP1\n"));
+        QCOMPARE(m_fixture->StoredPair("CP1"), demoPair("CP273.hex"));
+
+        const Run imported = runTool(QStringList{"import", "Copy (37)", file(fileName)} + formatOption);
+        QCOMPARE(imported.status, 0);
+        QVERIFY2(imported.out.startsWith("Copy (37): "), qPrintable(imported.out));
+        QCOMPARE(m_fixture->StoredPair("CP1"), demoPair("CP037.hex"));
+
+        const Run same = runTool({"diff", "Copy (37)", "--with", "Latin (37)"});
+        QCOMPARE(same.status, 0);
+        QCOMPARE(same.out, QString("Copy (37) and Latin (37): the same pair\n"));
+
+        // The editor's start, then its code-page list, opens what the tool made.
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CodePageCount(), 5);
+        document->SwitchToCodePage("Copy (37)");
+        QCOMPARE(document->CurrentName(), std::string("Copy (37)"));
+        QCOMPARE(ShownPair(*document), demoPair("CP037.hex"));
+        QCOMPARE(messages.Ids(), std::vector<int>{});
+    }
+
+    void aRefusedImportChangesNothing_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too few bytes") << QByteArray("00 01 02\n")
+            << "FILE: line 1: the bytes end after 3; expected 256 bytes (one table) or 512 (the pair)";
+        QTest::newRow("non-hex token") << QByteArray("00 XY\n") << "FILE: line 1, column 4: \"XY\" is not a two-digit hex byte";
+        QTest::newRow("missing file") << QByteArray("<none>") << "FILE: no such file";
+    }
+
+    void aRefusedImportChangesNothing() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = file("bad.ttbl");
+        QFile::remove(path);
+        if (content != "<none>") {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        const QString relations = QString::fromStdString(m_fixture->ReadRelations());
+        const Run run = runTool({"import", "Latin (37)", path});
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, "cartela-tool: import: " + QString(message).replace("FILE", path) + "\n");
+        QCOMPARE(run.out, QString());
+        QCOMPARE(m_fixture->StoredPair("CP037"), demoPair("CP037.hex"));
+        QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()), relations);
+    }
+
+    void diffListsTheDifferences() {
+        const Run text = runTool({"diff", "Latin (37)", "--with", "Faults (37)"});
+        QCOMPARE(text.status, 1);
+        QCOMPARE(text.out, QString("ANSI 30: F0 in Latin (37), F1 in Faults (37)\n"
+                                   "ANSI 41: C1 in Latin (37), C2 in Faults (37)\n"
+                                   "ANSI 61: 81 in Latin (37), 82 in Faults (37)\n"
+                                   "ANSI E9: 51 in Latin (37), 52 in Faults (37)\n"));
+        const Run json = runTool({"diff", "Latin (37)", "--with", "Faults (37)", "--json"});
+        QCOMPARE(json.status, 1);
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(report.value("name").toString(), QString("Latin (37)"));
+        QCOMPARE(report.value("with").toString(), QString("Faults (37)"));
+        const QByteArray latin = demoPair("CP037.hex");
+        const QByteArray faults = demoPair("CPFAULT.hex");
+        int expected = 0;
+        for (int i = 0; i < 512; ++i)
+            expected += latin[i] != faults[i];
+        const QJsonArray differences = report.value("differences").toArray();
+        QCOMPARE(differences.size(), expected);
+        for (const QJsonValue& value : differences) {
+            const QJsonObject d = value.toObject();
+            const int at = (d.value("direction").toString() == "e2a" ? 0 : 256) + d.value("code").toInt();
+            QCOMPARE(d.value("value").toInt(), int(static_cast<unsigned char>(latin[at])));
+            QCOMPARE(d.value("otherValue").toInt(), int(static_cast<unsigned char>(faults[at])));
+        }
+    }
+
+    void newAndDeleteKeepTheInstallationInOrder() {
+        QCOMPARE(runTool({"new", "Spare", "--copy-of", "Latin (37)"}).status, 0);
+        const Run taken = runTool({"new", "Spare", "--copy-of", "Latin (37)"});
+        QCOMPARE(taken.status, 2);
+        // Message 519 in the language library's words.
+        QCOMPARE(taken.err, QString("cartela-tool: new: Spare (37): A code page with this name already exists. Type another name.\n"));
+
+        const Run deleted = runTool({"delete", "Spare (37)"});
+        QCOMPARE(deleted.status, 0);
+        QCOMPARE(deleted.out, QString("Spare (37): deleted\n"));
+        QVERIFY(!runTool({"list"}).out.contains("Spare"));
+        QCOMPARE(m_fixture->StoredPair("CP1"), std::nullopt);
+        // The deletion leaves the blank line that separated the removed section.
+        QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()).trimmed().split("\r\n"),
+                 QString::fromStdString(FixtureInstallation::RelationsText({kLatin, kFaults, kGerman, kUnstored})).trimmed().split("\r\n"));
+
+        // The code page that the start opened is deleted all the same: another is opened first.
+        m_fixture->WriteRecentList({"German (273)"});
+        QCOMPARE(runTool({"delete", "German (273)"}).status, 0);
+        QVERIFY(!runTool({"list"}).out.contains("German"));
+
+        const Run missing = runTool({"delete", "German (273)"});
+        QCOMPARE(missing.status, 2);
+        QCOMPARE(missing.err, QString("cartela-tool: delete: \"German (273)\": no such code page in the relations file "
+                                      "(cartela-tool list shows them)\n"));
+    }
+
+    void theStandardDefinitionsAnswerNotAvailable() {
+        const QString notAvailable =
+            "ibm-37: not available: the standard definitions (reference pairs from ICU) are not part of this build\n";
+        const Run diff = runTool({"diff", "Latin (37)", "--reference", "ibm-37"});
+        QCOMPARE(diff.status, 2);
+        QCOMPARE(diff.err, "cartela-tool: diff: " + notAvailable);
+        const Run created = runTool({"new", "Std", "--standard", "ibm-37"});
+        QCOMPARE(created.status, 2);
+        QCOMPARE(created.err, "cartela-tool: new: " + notAvailable);
+        QVERIFY(!runTool({"list"}).out.contains("Std"));
+    }
+
+    void usageErrorsEndWithStatusTwo_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("no command") << QStringList() << "Usage: cartela-tool [-C FOLDER] COMMAND [ARGUMENTS] [--help]";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << "cartela-tool: \"frobnicate\" is no command";
+        QTest::newRow("missing name") << QStringList{"show"} << "cartela-tool show: too few arguments";
+        QTest::newRow("extra argument") << QStringList{"delete", "A", "B"} << "cartela-tool delete: unexpected argument \"B\"";
+        QTest::newRow("unknown option") << QStringList{"list", "--colour"} << "cartela-tool list: Unknown option 'colour'.";
+        QTest::newRow("bad direction") << QStringList{"show", "Latin (37)", "--direction", "up"}
+            << "cartela-tool show: --direction is \"up\"; expected e2a or a2e";
+        QTest::newRow("no format") << QStringList{"export", "Latin (37)", "/tmp/x.txt"}
+            << "cartela-tool export: /tmp/x.txt: the extension tells no format; give --format ttbl|ucm|bin|c";
+        QTest::newRow("C source is not read") << QStringList{"import", "Latin (37)", "/tmp/x.h"}
+            << "cartela-tool import: /tmp/x.h: C source is written only, never read";
+        QTest::newRow("diff needs one other") << QStringList{"diff", "Latin (37)"}
+            << "cartela-tool diff: give either --with OTHER or --reference ibm-NNN";
+        QTest::newRow("new needs a base") << QStringList{"new", "X"}
+            << "cartela-tool new: give either --copy-of BASE or --standard ibm-NNN";
+        QTest::newRow("bad number") << QStringList{"new", "X", "--copy-of", "Latin (37)", "--number", "3x"}
+            << "cartela-tool new: --number is \"3x\"; expected a positive decimal number";
+    }
+
+    void usageErrorsEndWithStatusTwo() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, firstLine);
+        const QString relations = QString::fromStdString(m_fixture->ReadRelations());
+        const Run run = runTool(arguments);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.section('\n', 0, 0), firstLine);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()), relations);
+    }
+
+    void helpIsOnStandardOutput() {
+        const Run overview = runTool({"--help"});
+        QCOMPARE(overview.status, 0);
+        for (const char* command : {"list", "show", "export", "import", "check", "diff", "new", "delete"})
+            QVERIFY2(overview.out.contains(QStringLiteral("\n  %1 ").arg(command)), command);
+        const Run help = runTool({"import", "--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin]\n"));
+        QVERIFY(help.out.contains("--format <format>"));
+    }
+
+    // Started elsewhere, with the installation's folder given: a relative FILE names a file of
+    // the folder the tool was started in.
+    void theInstallationFolderMayBeGiven() {
+        const Run elsewhere = runTool({"list"}, m_files.path());
+        QCOMPARE(elsewhere.status, 2);
+        QVERIFY2(elsewhere.err.startsWith("cartela-tool: The interface library could not be prepared"), qPrintable(elsewhere.err));
+
+        QFile::remove(file("relative.ttbl"));
+        const Run given = runTool({"-C", m_fixture->Root() + "/install", "export", "Latin (37)", "relative.ttbl"}, m_files.path());
+        QCOMPARE(given.status, 0);
+        QCOMPARE(given.out, "Latin (37): written to " + file("relative.ttbl") + " (Hex table text)\n");
+        QVERIFY(QFile::exists(file("relative.ttbl")));
+
+        const Run missing = runTool({"-C", file("nowhere"), "list"});
+        QCOMPARE(missing.status, 2);
+        QCOMPARE(missing.err, "cartela-tool: " + file("nowhere") + ": cannot be entered (-C); expected the installation's folder\n");
+    }
+
+    void theEditorsRecentListStaysAsItWas() {
+        m_fixture->WriteRecentList({"German (273)", "Latin (37)"});
+        const auto profile = [this] {
+            QFile file(QString::fromStdString(m_fixture->ProfilePath()));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = profile();
+        QVERIFY(before.contains("German (273)"));
+        QCOMPARE(runTool({"check", "Faults (37)"}).status, 1);
+        QCOMPARE(runTool({"export", "Faults (37)", file("f.bin")}).status, 0);
+        QCOMPARE(profile(), before);
+    }
+
+    void aBrokenInstallationIsReported() {
+        m_fixture->WriteHive({{"Language", "ENG"}, {"XltRelations", m_fixture->RelationsPath()}});
+        const Run run = runTool({"list"});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.startsWith("cartela-tool: No tables store is set up"), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestToolEndToEnd)
+#include "test_tool_end_to_end.moc"

@@ -1,0 +1,165 @@
+// check and diff: the round-trip check of the editor over one or every code page, and the
+// entries in which two pairs differ.
+
+#include "tool/commands.h"
+#include "tool/command_line.h"
+#include "tool/reference_definitions.h"
+
+#include "exchange/document_exchange.h"
+#include "resources/resource_ids.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace tool {
+
+namespace {
+
+struct Fault {
+    bool ebcdicToAnsi;
+    RoundTripEntry entry;
+};
+
+// The editor's round-trip check in both directions of the open code page.
+std::vector<Fault> roundTripFaults(PCCartelaDoc& document) {
+    std::vector<Fault> faults;
+    for (const bool ebcdicToAnsi : {true, false}) {
+        document.OnCommand(ebcdicToAnsi ? res::ID_SHOW_EBCDIC_TO_ANSI : res::ID_SHOW_ANSI_TO_EBCDIC);
+        for (const RoundTripEntry& entry : document.BuildRoundTripList())
+            faults.push_back({ebcdicToAnsi, entry});
+    }
+    document.OnCommand(res::ID_SHOW_EBCDIC_TO_ANSI);
+    return faults;
+}
+
+const char* fromLabel(bool ebcdicToAnsi) { return ebcdicToAnsi ? "EBCDIC" : "ANSI"; }
+const char* toLabel(bool ebcdicToAnsi) { return ebcdicToAnsi ? "ANSI" : "EBCDIC"; }
+
+} // namespace
+
+int RunCheck(const QStringList& arguments) {
+    CommandParser command(QStringLiteral("check [NAME|--all] [--json]"),
+                          QStringLiteral("The editor's round-trip check in both directions: lists every code whose "
+                                         "translation does not come back to itself. Exit status 1 when there is "
+                                         "any. Without NAME every code page is checked."));
+    const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("Check every code page (the default)."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write the faults as JSON."));
+    command.parser.addOptions({all, json});
+    command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."),
+                                         QStringLiteral("[NAME]"));
+    if (const auto status = command.Parse(arguments, 0, 1))
+        return *status;
+    if (command.parser.isSet(all) && !command.parser.positionalArguments().isEmpty())
+        return command.UsageError("give NAME or --all, not both");
+
+    ToolSession session;
+    if (!session.Start())
+        return kFailure;
+    session.SetContext("check");
+    PCCartelaDoc& document = session.Document();
+    std::vector<std::string> names;
+    if (command.parser.positionalArguments().isEmpty()) {
+        for (int position = 1; position <= document.CodePageCount(); ++position)
+            names.push_back(document.CodePageNameAt(position));
+    } else {
+        names.push_back(Bytes(command.parser.positionalArguments().at(0)));
+    }
+
+    bool failed = false;
+    int faultCount = 0;
+    QJsonArray pages;
+    for (const std::string& name : names) {
+        if (!session.Open(name)) {
+            failed = true;
+            continue;
+        }
+        const std::vector<Fault> faults = roundTripFaults(document);
+        faultCount += static_cast<int>(faults.size());
+        QJsonArray list;
+        for (const Fault& fault : faults) {
+            list.append(QJsonObject{{"direction", DirectionName(fault.ebcdicToAnsi)},
+                                    {"code", fault.entry.code},
+                                    {"mapped", fault.entry.mapped},
+                                    {"mappedBack", fault.entry.mappedBack}});
+            if (!command.parser.isSet(json))
+                std::printf("%s: %s %02X -> %s %02X -> %s %02X\n", name.c_str(), fromLabel(fault.ebcdicToAnsi),
+                            fault.entry.code, toLabel(fault.ebcdicToAnsi), fault.entry.mapped,
+                            fromLabel(fault.ebcdicToAnsi), fault.entry.mappedBack);
+        }
+        if (!command.parser.isSet(json) && faults.empty())
+            std::printf("%s: no round-trip faults\n", name.c_str());
+        pages.append(QJsonObject{{"name", Text(name)}, {"faults", list}});
+    }
+    if (command.parser.isSet(json))
+        PrintJson(QJsonDocument(QJsonObject{{"codePages", pages}, {"faultCount", faultCount}}));
+    if (failed)
+        return kFailure;
+    return faultCount > 0 ? kFinding : kSuccess;
+}
+
+int RunDiff(const QStringList& arguments) {
+    CommandParser command(QStringLiteral("diff NAME (--with OTHER | --reference ibm-NNN) [--json]"),
+                          QStringLiteral("Lists the entries in which the tables of NAME differ from those of the "
+                                         "code page OTHER, or from the standard definition of an IBM code page. "
+                                         "Exit status 1 when they differ."));
+    const QCommandLineOption with(QStringLiteral("with"), QStringLiteral("Another code page of the installation."),
+                                  QStringLiteral("OTHER"));
+    const QCommandLineOption reference(QStringLiteral("reference"),
+                                       QStringLiteral("A standard definition, such as ibm-37."), QStringLiteral("ibm-NNN"));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write the differences as JSON."));
+    command.parser.addOptions({with, reference, json});
+    command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
+    if (const auto status = command.Parse(arguments, 1, 1))
+        return *status;
+    if (command.parser.isSet(with) == command.parser.isSet(reference))
+        return command.UsageError("give either --with OTHER or --reference ibm-NNN");
+    const std::string name = Bytes(command.parser.positionalArguments().at(0));
+
+    ToolSession session;
+    if (!session.Start())
+        return kFailure;
+    session.SetContext("diff");
+    PCCartelaDoc& document = session.Document();
+    if (!session.Open(name))
+        return kFailure;
+    const exchange::TablePair pair = *exchange::OpenCodePagePair(document);
+    exchange::TablePair other{};
+    std::string otherName;
+    if (command.parser.isSet(reference)) {
+        otherName = Bytes(command.parser.value(reference));
+        std::string why;
+        if (!ReferencePair(otherName, exchange::OpenCodePageSource(document).baseCharSet, other, why)) {
+            session.Report(why);
+            return kFailure;
+        }
+    } else {
+        otherName = Bytes(command.parser.value(with));
+        if (!session.Open(otherName))
+            return kFailure;
+        other = *exchange::OpenCodePagePair(document);
+    }
+
+    QJsonArray differences;
+    for (int i = 0; i < exchange::kPairBytes; ++i) {
+        if (pair[i] == other[i])
+            continue;
+        const bool ebcdicToAnsi = i < exchange::kTableBytes;
+        const int code = i % exchange::kTableBytes;
+        differences.append(QJsonObject{{"direction", DirectionName(ebcdicToAnsi)},
+                                       {"code", code},
+                                       {"value", pair[i]},
+                                       {"otherValue", other[i]}});
+        if (!command.parser.isSet(json))
+            std::printf("%s %02X: %02X in %s, %02X in %s\n", fromLabel(ebcdicToAnsi), code, pair[i], name.c_str(),
+                        other[i], otherName.c_str());
+    }
+    if (command.parser.isSet(json))
+        PrintJson(QJsonDocument(QJsonObject{{"name", Text(name)}, {"with", Text(otherName)}, {"differences", differences}}));
+    else if (differences.isEmpty())
+        std::printf("%s and %s: the same pair\n", name.c_str(), otherName.c_str());
+    return differences.isEmpty() ? kSuccess : kFinding;
+}
+
+} // namespace tool

@@ -1,0 +1,123 @@
+// export and import: the open code page's pair to and from the table file formats, through
+// the same document operations as the window's File > Export Tables and Import Tables.
+
+#include "tool/commands.h"
+#include "tool/command_line.h"
+
+#include "exchange/document_exchange.h"
+
+#include <cstdio>
+
+namespace tool {
+
+namespace {
+
+QString formatList() {
+    QStringList names;
+    for (exchange::TableFormat format : exchange::AllFormats())
+        names << QString::fromStdString(exchange::FormatName(format));
+    return names.join(QLatin1Char('|'));
+}
+
+QString formatHelp() {
+    QString help = QStringLiteral("The file's format; without it, the file name's extension tells:");
+    for (exchange::TableFormat format : exchange::AllFormats())
+        help += QStringLiteral(" %1 (%2, .%3)")
+                    .arg(QString::fromStdString(exchange::FormatName(format)),
+                         QString::fromStdString(exchange::FormatDescription(format)),
+                         QString::fromStdString(exchange::FormatExtension(format)));
+    return help + QLatin1Char('.');
+}
+
+// The format of --format, else of the file's extension; nullopt after a usage error.
+std::optional<exchange::TableFormat> chosenFormat(CommandParser& command, const QCommandLineOption& option,
+                                                  const std::string& path, int& status) {
+    if (command.parser.isSet(option)) {
+        const std::string name = Bytes(command.parser.value(option));
+        if (const auto format = exchange::FormatFromName(name))
+            return format;
+        status = command.UsageError("--format is \"" + name + "\"; expected " + Bytes(formatList()));
+        return std::nullopt;
+    }
+    if (const auto format = exchange::FormatFromFileName(path))
+        return format;
+    status = command.UsageError(path + ": the extension tells no format; give --format " + Bytes(formatList()));
+    return std::nullopt;
+}
+
+} // namespace
+
+int RunExport(const QStringList& arguments) {
+    CommandParser command(QStringLiteral("export NAME FILE [--format ") + formatList() + QLatin1Char(']'),
+                          QStringLiteral("Writes the tables of the code page NAME to FILE, replacing the file as "
+                                         "a whole."));
+    const QCommandLineOption format(QStringLiteral("format"), formatHelp(), QStringLiteral("format"));
+    command.parser.addOption(format);
+    command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
+    command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to write."));
+    if (const auto status = command.Parse(arguments, 2, 2))
+        return *status;
+    const std::string name = Bytes(command.parser.positionalArguments().at(0));
+    const std::string path = FileArgument(command.parser.positionalArguments().at(1));
+    int status = kFailure;
+    const auto chosen = chosenFormat(command, format, path, status);
+    if (!chosen)
+        return status;
+
+    ToolSession session;
+    if (!session.Start())
+        return kFailure;
+    session.SetContext("export");
+    if (!session.Open(name))
+        return kFailure;
+    std::string error;
+    if (!exchange::ExportOpenCodePage(session.Document(), path, *chosen, error)) {
+        session.Report(error);
+        return kFailure;
+    }
+    std::printf("%s: written to %s (%s)\n", name.c_str(), path.c_str(), exchange::FormatDescription(*chosen).c_str());
+    return kSuccess;
+}
+
+int RunImport(const QStringList& arguments) {
+    CommandParser command(QStringLiteral("import NAME FILE [--format ttbl|ucm|bin]"),
+                          QStringLiteral("Replaces both tables of the code page NAME with those of FILE and saves "
+                                         "them. A file with one table (256 bytes) gets its inverse as the other. "
+                                         "A file that is not in its format changes nothing."));
+    const QCommandLineOption format(QStringLiteral("format"), formatHelp(), QStringLiteral("format"));
+    command.parser.addOption(format);
+    command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
+    command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to read."));
+    if (const auto status = command.Parse(arguments, 2, 2))
+        return *status;
+    const std::string name = Bytes(command.parser.positionalArguments().at(0));
+    const std::string path = FileArgument(command.parser.positionalArguments().at(1));
+    int status = kFailure;
+    const auto chosen = chosenFormat(command, format, path, status);
+    if (!chosen)
+        return status;
+    if (!exchange::CanRead(*chosen))
+        return command.UsageError(path + ": " + exchange::FormatDescription(*chosen) + " is written only, never read");
+
+    ToolSession session;
+    if (!session.Start())
+        return kFailure;
+    session.SetContext("import");
+    if (!session.Open(name))
+        return kFailure;
+    PCCartelaDoc& document = session.Document();
+    exchange::TablePair pair{};
+    std::string error;
+    if (!exchange::ReadForOpenCodePage(document, path, *chosen, pair, error)) {
+        session.Report(error);
+        return kFailure;
+    }
+    const int changed = exchange::CountChangedEntries(*exchange::OpenCodePagePair(document), pair);
+    session.SetContext("import: " + name);
+    if (!exchange::ImportIntoOpenCodePage(document, pair) || !document.SaveTables())
+        return kFailure;  // the save has said why
+    std::printf("%s: %d of 512 entries changed, saved\n", name.c_str(), changed);
+    return kSuccess;
+}
+
+} // namespace tool

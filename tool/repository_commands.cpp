@@ -1,0 +1,136 @@
+// new and delete: creating a code page as the new code page dialog does, and deleting one as
+// the delete code page dialog does.
+
+#include "tool/commands.h"
+#include "tool/command_line.h"
+#include "tool/reference_definitions.h"
+
+#include "dialogs/new_code_page_logic.h"
+#include "exchange/document_exchange.h"
+
+#include <cstdio>
+
+namespace tool {
+
+namespace {
+
+// A positive decimal number and nothing else.
+std::optional<int> positiveNumber(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value <= 0 || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int RunNew(const QStringList& arguments) {
+    CommandParser command(QStringLiteral("new NAME (--copy-of BASE [--number N] [--base-char-set N] | --standard ibm-NNN)"),
+                          QStringLiteral("Creates the code page \"NAME (N)\" as a copy of the code page BASE, as the "
+                                         "editor's new code page dialog does. Its host code page number and base "
+                                         "character set are BASE's unless given."));
+    const QCommandLineOption copyOf(QStringLiteral("copy-of"), QStringLiteral("The code page to copy, by display name."),
+                                    QStringLiteral("BASE"));
+    const QCommandLineOption number(QStringLiteral("number"), QStringLiteral("The host code page number."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption charSet(QStringLiteral("base-char-set"), QStringLiteral("The base character set, such as 819 or 1252."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption standard(QStringLiteral("standard"),
+                                      QStringLiteral("Make the tables from the standard definition, such as ibm-37."),
+                                      QStringLiteral("ibm-NNN"));
+    command.parser.addOptions({copyOf, number, charSet, standard});
+    command.parser.addPositionalArgument(QStringLiteral("NAME"),
+                                         QStringLiteral("The new code page's name, without its number."));
+    if (const auto status = command.Parse(arguments, 1, 1))
+        return *status;
+    if (command.parser.isSet(copyOf) == command.parser.isSet(standard))
+        return command.UsageError("give either --copy-of BASE or --standard ibm-NNN");
+    std::optional<int> givenNumber;
+    std::optional<int> givenCharSet;
+    if (command.parser.isSet(number) && !(givenNumber = positiveNumber(command.parser.value(number))))
+        return command.UsageError("--number is \"" + Bytes(command.parser.value(number)) + "\"; expected a positive decimal number");
+    if (command.parser.isSet(charSet) && !(givenCharSet = positiveNumber(command.parser.value(charSet))))
+        return command.UsageError("--base-char-set is \"" + Bytes(command.parser.value(charSet)) +
+                                  "\"; expected a positive decimal number");
+    const std::string name = Bytes(command.parser.positionalArguments().at(0));
+
+    ToolSession session;
+    if (command.parser.isSet(standard)) {
+        exchange::TablePair pair{};
+        std::string why;
+        if (!ReferencePair(Bytes(command.parser.value(standard)), givenCharSet.value_or(0), pair, why)) {
+            session.SetContext("new");
+            session.Report(why);
+            return kFailure;
+        }
+    }
+    if (!session.Start())
+        return kFailure;
+    session.SetContext("new");
+    PCCartelaDoc& document = session.Document();
+    const std::string base = Bytes(command.parser.value(copyOf));
+    const std::optional<int> basePosition = session.FindCodePage(base);
+    if (!basePosition)
+        return kFailure;
+
+    NewCodePageRequest request;
+    request.baseName = base;
+    request.name = name;
+    const exchange::TableSource baseSource = exchange::CodePageSource(document, *basePosition);
+    request.codePageNumber = givenNumber.value_or(baseSource.codePageNumber);
+    request.baseCharSet = givenCharSet.value_or(baseSource.baseCharSet);
+    const std::string displayName = name + " (" + std::to_string(request.codePageNumber) + ")";
+    session.SetContext("new: " + displayName);
+
+    const int before = document.CodePageCount();
+    const int errors = session.ErrorCount();
+    const NewCodePageLogic rules(NewCodePageLogic::SnapshotOf(document));
+    if (!rules.Create(request, [&](NewCodePageRequest accepted) { document.CreateCodePage(std::move(accepted)); }))
+        return kFailure;  // the name check has said why
+    const bool created = document.CodePageCount() == before + 1 && document.CurrentName() == displayName &&
+                         session.ErrorCount() == errors;
+    if (!created)
+        return kFailure;  // the creation has said why
+    std::printf("%s: created as a copy of %s, repository %s\n", displayName.c_str(), base.c_str(),
+                document.RepositoryNameAt(document.CodePageCount()).c_str());
+    return kSuccess;
+}
+
+int RunDelete(const QStringList& arguments) {
+    CommandParser command(QStringLiteral("delete NAME"),
+                          QStringLiteral("Deletes the code page NAME and its tables, as the editor's delete code "
+                                         "page dialog does. The last code page cannot be deleted."));
+    command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
+    if (const auto status = command.Parse(arguments, 1, 1))
+        return *status;
+    const std::string name = Bytes(command.parser.positionalArguments().at(0));
+
+    ToolSession session;
+    if (!session.Start())
+        return kFailure;
+    session.SetContext("delete");
+    PCCartelaDoc& document = session.Document();
+    if (!session.FindCodePage(name))
+        return kFailure;
+    if (document.CodePageCount() < 2) {
+        session.Report("\"" + name + "\": the only code page of the installation is not deleted");
+        return kFailure;
+    }
+    // The editor never deletes the open code page; another one is opened first.
+    if (document.CurrentName() == name) {
+        const std::string other = document.CodePageNameAt(document.CodePageNameAt(1) == name ? 2 : 1);
+        if (!session.Open(other))
+            return kFailure;
+    }
+    session.SetContext("delete: " + name);
+    const int before = document.CodePageCount();
+    const int errors = session.ErrorCount();
+    document.DeleteCodePage(name);
+    if (document.CodePageCount() != before - 1 || session.ErrorCount() != errors)
+        return kFailure;  // the deletion has said why
+    std::printf("%s: deleted\n", name.c_str());
+    return kSuccess;
+}
+
+} // namespace tool
