@@ -77,6 +77,8 @@ public:
     /// Brackets one use of the tables store; the store object is null when it could not be opened.
     void OpenTableStore();
     void CloseTableStore();
+    /// The store object between OpenTableStore and CloseTableStore.
+    PCTableStore* TableStore() const { return m_tableStore; }
 
     // Opening, saving and switching.
     void OpenCodePage(const std::string& name, bool refresh);

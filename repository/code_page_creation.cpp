@@ -9,11 +9,25 @@
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace relations;
 
 namespace {
 
 constexpr int kKeyLinesPerSection = 5;
+
+/// The key lines of a section, as a section read lists them.
+int keyLineCount(const char* path, const std::string& section) {
+    std::vector<char> lines(1 << 16);
+    const unsigned length =
+        GetPrivateProfileSectionA(section.c_str(), lines.data(), static_cast<unsigned>(lines.size()), path);
+    int count = 0;
+    for (unsigned i = 0; i < length; ++i)
+        count += lines[i] == '\0' ? 1 : 0;
+    return count;
+}
 
 struct SectionKey {
     const char* key;
@@ -57,8 +71,10 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         for (const SectionKey& sectionKey : keys)
             keyLines += std::string(sectionKey.key) + "=" + sectionKey.value + "\n";
         keyLines.pop_back();
+        // A section with more than the five keys (a "Reference" kept for it) keeps them all.
+        const int linesBelow = std::max(kKeyLinesPerSection, keyLineCount(m_relationsPath, CodePageSection(n - 1)));
         insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]",
-                                        kKeyLinesPerSection, "[" + section + "]", keyLines,
+                                        linesBelow, "[" + section + "]", keyLines,
                                         keyInEdit ? &listKey : nullptr);
     }
     // Where the edit did not go through, the key is written as the other ways expect it.

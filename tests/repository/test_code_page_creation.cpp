@@ -74,6 +74,13 @@ private Q_SLOTS:
             << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n  [CodePage.1]\r\n" +
                                       keyLines("CP037", 819, 37) + "[CodePage.2]\r\n" + keyLines("CP1", 819, 37));
 
+        // The reference kept for the last code page stays with it, not with the new one.
+        QTest::newRow("a sixth key stays with its section")
+            << QString::fromStdString(one + "Reference=ibm-1047\r\n") << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n[CodePage.1]\r\n" +
+                                      keyLines("CP037", 819, 37) + "Reference=ibm-1047\r\n\r\n[CodePage.2]\r\n" +
+                                      keyLines("CP1", 819, 37));
+
         QTest::newRow("LF line ends are kept")
             << "[CodePage]\n1=Latin (37)\n\n[CodePage.1]\nRepository=CP037\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n"
             << "Latin (37)|Unix|819|37"
