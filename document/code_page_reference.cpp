@@ -70,6 +70,7 @@ CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
         fail(reference, ReferenceFailure::NoNumber, document.CodePageNameAt(position));
         return reference;
     }
+    reference.numberConverter = standards::CodePageConverterName(*codePageNumber);
     if (const auto ansi = standards::SingleByteCharacters(standards::BaseCharSetConverterName(*baseCharSet)))
         reference.ansiCharacters = *ansi;
 

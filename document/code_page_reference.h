@@ -32,6 +32,8 @@ struct CodePageReference {
     /// The converter name (ibm-273) or the display name of the code page compared with.
     std::string name;
     bool isCodePage = false;
+    /// The converter that the code page's number names (ibm-<n>), whatever the choice.
+    std::string numberConverter;
     /// What the code page is compared with; empty on a failure.
     std::optional<standards::TablePair> pair;
     /// The characters of the EBCDIC codes and of the base character set, where known: for a

@@ -38,6 +38,22 @@ inline constexpr int IDS_INVALID_PAIR = 525;
 inline constexpr int IDS_ABOUT_FIRST = 526;
 inline constexpr int IDS_SAVE_FAILED = 527;
 inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
+// The standard definitions: status texts, the differences dialog, the new code page dialog.
+inline constexpr int IDS_STATUS_STANDARD = 529;          // %1 reference name, %2 its entry
+inline constexpr int IDS_NO_CONVERTER = 530;              // %1 converter name
+inline constexpr int IDS_NO_BASE_CHAR_SET = 531;          // %1 converter name
+inline constexpr int IDS_NO_REFERENCE_PAIR = 532;         // %1 display name
+inline constexpr int IDS_NO_CODE_PAGE_NUMBER = 533;
+inline constexpr int IDS_DIFFERENCES_COUNT = 534;         // %1 count, %2 reference name
+inline constexpr int IDS_NO_DIFFERENCES = 535;            // %1 reference name
+inline constexpr int IDS_REFERENCE_OF_NUMBER = 536;       // %1 converter name
+inline constexpr int IDS_REFERENCE_CODE_PAGE = 537;       // %1 display name
+inline constexpr int IDS_HEADING_TABLE = 538;
+inline constexpr int IDS_HEADING_CODE = 539;
+inline constexpr int IDS_HEADING_ENTRY = 540;
+inline constexpr int IDS_HEADING_STANDARD = 541;
+inline constexpr int IDS_HEADING_CHARACTERS = 542;
+inline constexpr int IDS_NO_STANDARD_CHOSEN = 543;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -49,6 +65,7 @@ inline constexpr int IDD_NEW_CODE_PAGE = 130;
 inline constexpr int IDD_OPEN_CODE_PAGE = 135;
 inline constexpr int IDD_GO_TO_CODE = 137;
 inline constexpr int IDD_DELETE_CODE_PAGE = 139;
+inline constexpr int IDD_DIFFERENCES = 140;
 
 // Commands of the program.
 inline constexpr int ID_CANCEL_EDIT_CNTR = 32768;
@@ -65,6 +82,9 @@ inline constexpr int ID_MOVE_RIGHT = 32792;
 inline constexpr int ID_MOVE_LEFT = 32793;
 inline constexpr int ID_MOVE_NEXT = 32794;
 inline constexpr int ID_MOVE_PREVIOUS = 32795;
+inline constexpr int ID_VIEW_DIFFERENCES = 32796;  // mark the cells that differ from the standard
+inline constexpr int ID_VIEW_CHARACTERS = 32797;   // characters instead of hex entries
+inline constexpr int ID_DIFFERENCES_LIST = 32798;  // the differences dialog
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -103,6 +123,15 @@ inline constexpr int IDC_EDITOR = 1020;              // in-place editor of form 
 inline constexpr int IDC_CODE_PAGE_NUMBER = 1022;
 inline constexpr int IDC_BASE_CHAR_SET = 1023;
 inline constexpr int IDC_CODE_PAGE_LIST = 1028;
+inline constexpr int IDC_DIFFERENCES_LIST = 1030;
+inline constexpr int IDC_REFERENCE_CHOICE = 1031;
+inline constexpr int IDC_APPLY_SELECTED = 1032;
+inline constexpr int IDC_APPLY_ALL = 1033;
+inline constexpr int IDC_DIFFERENCES_SUMMARY = 1034;
+inline constexpr int IDC_FROM_COPY = 1035;            // new code page: copy of a code page
+inline constexpr int IDC_FROM_STANDARD = 1036;        // new code page: standard definition
+inline constexpr int IDC_STANDARD_FILTER = 1037;
+inline constexpr int IDC_STANDARD_LIST = 1038;
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
