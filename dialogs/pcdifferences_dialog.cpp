@@ -73,6 +73,8 @@ void PCDifferencesDialog::OnInitDialog() {
         header->resizeSection(column, 70);
     fillReferenceList();
     fillRows();
+    // Keys go to the rows first: arrows walk them and Enter goes to the cell.
+    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void PCDifferencesDialog::fillReferenceList() {

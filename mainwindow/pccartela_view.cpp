@@ -289,6 +289,13 @@ void PCCartelaView::SelectCell(int row, int column) {
     const int x = (m_cellWidth + 1) * column + g.left() - 1 + cellInset();
     const int y = (m_cellHeight + 1) * row + g.top() - 1 + cellInset();
     m_editor->setText(m_editText);
+    // The editor covers the cell: it carries the cell's difference mark.
+    QPalette editorColours = m_editor->palette();
+    const QTableWidgetItem* cell = m_grid->item(row, column);
+    editorColours.setColor(QPalette::Base, cell && cell->data(TableCellLook::kDiffersRole).toBool()
+                                               ? DifferenceMarkDelegate::MarkBackground()
+                                               : m_editBrush);
+    m_editor->setPalette(editorColours);
     placeEditor(x, y);
     repaint();
     m_editRow = static_cast<short>(row);
@@ -539,8 +546,11 @@ void PCCartelaView::releaseMouseGuard() {
 }
 
 bool PCCartelaView::isMoveAccelerator(const QKeySequence& key) const {
-    const int ids[] = {res::ID_MOVE_UP,   res::ID_MOVE_DOWN, res::ID_MOVE_RIGHT, res::ID_MOVE_LEFT,
-                       res::ID_MOVE_NEXT, res::ID_MOVE_PREVIOUS, res::ID_GO_TO_CODE};
+    // The view's display commands too: the editor would take Ctrl+D as a delete of its own.
+    const int ids[] = {res::ID_MOVE_UP,        res::ID_MOVE_DOWN,         res::ID_MOVE_RIGHT,
+                       res::ID_MOVE_LEFT,      res::ID_MOVE_NEXT,         res::ID_MOVE_PREVIOUS,
+                       res::ID_GO_TO_CODE,     res::ID_VIEW_CHARACTERS,   res::ID_VIEW_DIFFERENCES,
+                       res::ID_DIFFERENCES_LIST};
     for (int id : ids)
         if (const QAction* action = m_frame->Action(id))
             for (const QKeySequence& shortcut : action->shortcuts())

@@ -56,27 +56,49 @@ void TableCellLook::Decorate(QTableWidgetItem* cell, bool ebcdicToAnsi, int code
     const int referenceEntry = ReferenceEntry(ebcdicToAnsi, code);
     const bool differs = m_showDifferences && referenceEntry >= 0 && referenceEntry != static_cast<int>(entry & 0xFF);
     cell->setData(kDiffersRole, differs ? QVariant(true) : QVariant());
-    cell->setToolTip(Describe(ebcdicToAnsi, code, entry));
+    cell->setToolTip(ToolTip(ebcdicToAnsi, code, entry));
+}
+
+QString TableCellLook::referenceValue(bool ebcdicToAnsi, int code, unsigned entry) const {
+    const int referenceEntry = ReferenceEntry(ebcdicToAnsi, code);
+    if (referenceEntry < 0)
+        return {};
+    const auto& entrySide = ebcdicToAnsi ? m_reference.ansiCharacters : m_reference.ebcdicCharacters;
+    QString value = QString::asprintf("%02X", referenceEntry);
+    if (entrySide)
+        value += QLatin1Char(' ') + utf8(standards::QuotedCharacter((*entrySide)[referenceEntry]));
+    return (referenceEntry != static_cast<int>(entry & 0xFF) ? QStringLiteral("\u2260 ") : QStringLiteral("= ")) +
+           value;
 }
 
 QString TableCellLook::Describe(bool ebcdicToAnsi, int code, unsigned entry) const {
     const standards::ByteCharacters* ebcdic = m_reference.ebcdicCharacters ? &*m_reference.ebcdicCharacters : nullptr;
     const standards::ByteCharacters* ansi = m_reference.ansiCharacters ? &*m_reference.ansiCharacters : nullptr;
-    QString text = utf8(standards::DescribeEntry(direction(ebcdicToAnsi), code, static_cast<int>(entry & 0xFF),
-                                                 ebcdic, ansi));
-    if (!m_showDifferences)
-        return text;
-    const int referenceEntry = ReferenceEntry(ebcdicToAnsi, code);
-    if (referenceEntry < 0)
-        return text + QStringLiteral("  \u00b7  ") + ReferenceProblemText(m_reference);
-    const auto* entrySide = ebcdicToAnsi ? ansi : ebcdic;
-    QString value = QString::asprintf("%02X", referenceEntry);
-    if (entrySide)
-        value += QLatin1Char(' ') + utf8(standards::QuotedCharacter((*entrySide)[referenceEntry]));
-    if (referenceEntry != static_cast<int>(entry & 0xFF))
-        value = QStringLiteral("\u2260 ") + value;
-    return text + QStringLiteral("  \u00b7  ") +
-           language::String(res::IDS_STATUS_STANDARD).arg(utf8(m_reference.name), value);
+    const int value = static_cast<int>(entry & 0xFF);
+    QString text = utf8(standards::DescribeEntrySides(direction(ebcdicToAnsi), code, value, ebcdic, ansi));
+    // The reference's entry comes before the name: a narrow status bar cuts the end.
+    if (m_showDifferences) {
+        const QString reference = referenceValue(ebcdicToAnsi, code, entry);
+        text += QStringLiteral("  ") +
+                (reference.isEmpty() ? ReferenceProblemText(m_reference)
+                                     : language::String(res::IDS_STATUS_STANDARD).arg(reference));
+    }
+    if (const std::string character = standards::DescribeEntryCharacter(direction(ebcdicToAnsi), value, ebcdic, ansi);
+        !character.empty())
+        text += QStringLiteral("  ") + utf8(character);
+    return text;
+}
+
+QString TableCellLook::ToolTip(bool ebcdicToAnsi, int code, unsigned entry) const {
+    const standards::ByteCharacters* ebcdic = m_reference.ebcdicCharacters ? &*m_reference.ebcdicCharacters : nullptr;
+    const standards::ByteCharacters* ansi = m_reference.ansiCharacters ? &*m_reference.ansiCharacters : nullptr;
+    QString text = utf8(standards::DescribeEntry(direction(ebcdicToAnsi), code, static_cast<int>(entry & 0xFF), ebcdic, ansi));
+    const QString reference = referenceValue(ebcdicToAnsi, code, entry);
+    if (!reference.isEmpty())
+        text += QLatin1Char('\n') + language::String(res::IDS_TIP_STANDARD).arg(utf8(m_reference.name), reference);
+    else if (m_showDifferences)
+        text += QLatin1Char('\n') + ReferenceProblemText(m_reference);
+    return text;
 }
 
 QString ReferenceProblemText(const CodePageReference& reference) {

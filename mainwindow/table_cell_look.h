@@ -30,11 +30,17 @@ public:
 
     /// The reference's entry of `code` in the shown table; -1 without a reference.
     int ReferenceEntry(bool ebcdicToAnsi, int code) const;
-    /// Both sides of the entry with the name of its character, and with the differences
-    /// shown, the reference's entry: the status text and the tool tip of a cell.
+    /// Both sides of the entry, with the differences shown the reference's entry, then the
+    /// name of the entry's character: the status text of the selected cell.
     QString Describe(bool ebcdicToAnsi, int code, unsigned entry) const;
+    /// The tool tip of a cell: the description, and on a second line the reference's entry
+    /// and the reference's name.
+    QString ToolTip(bool ebcdicToAnsi, int code, unsigned entry) const;
 
 private:
+    /// "= 41 'A'" or "≠ 41 'A'", the reference's entry beside the entry; empty without one.
+    QString referenceValue(bool ebcdicToAnsi, int code, unsigned entry) const;
+
     CodePageReference m_reference;
     bool m_showCharacters = false;
     bool m_showDifferences = false;

@@ -39,7 +39,7 @@ inline constexpr int IDS_ABOUT_FIRST = 526;
 inline constexpr int IDS_SAVE_FAILED = 527;
 inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
 // The standard definitions: status texts, the differences dialog, the new code page dialog.
-inline constexpr int IDS_STATUS_STANDARD = 529;          // %1 reference name, %2 its entry
+inline constexpr int IDS_STATUS_STANDARD = 529;          // %1 "= 41 'A'" or "≠ 41 'A'"
 inline constexpr int IDS_NO_CONVERTER = 530;              // %1 converter name
 inline constexpr int IDS_NO_BASE_CHAR_SET = 531;          // %1 converter name
 inline constexpr int IDS_NO_REFERENCE_PAIR = 532;         // %1 display name
@@ -54,6 +54,7 @@ inline constexpr int IDS_HEADING_ENTRY = 540;
 inline constexpr int IDS_HEADING_STANDARD = 541;
 inline constexpr int IDS_HEADING_CHARACTERS = 542;
 inline constexpr int IDS_NO_STANDARD_CHOSEN = 543;
+inline constexpr int IDS_TIP_STANDARD = 544;             // %1 reference name, %2 its entry
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -128,21 +128,32 @@ std::string QuotedCharacter(char32_t c) {
     return "'" + Utf8(c) + "'";
 }
 
+std::string DescribeEntrySides(TableDirection direction, int code, int entry, const ByteCharacters* ebcdic,
+                               const ByteCharacters* ansi) {
+    const bool forward = direction == TableDirection::EbcdicToAnsi;
+    return side(forward ? "EBCDIC" : "ANSI", code, forward ? ebcdic : ansi) + " \u2192 " +
+           side(forward ? "ANSI" : "EBCDIC", entry, forward ? ansi : ebcdic);
+}
+
+std::string DescribeEntryCharacter(TableDirection direction, int entry, const ByteCharacters* ebcdic,
+                                   const ByteCharacters* ansi) {
+    const ByteCharacters* entrySide = direction == TableDirection::EbcdicToAnsi ? ansi : ebcdic;
+    if (!entrySide)
+        return {};
+    const char32_t c = (*entrySide)[entry & 0xFF];
+    if (c == kNoCharacter)
+        return {};
+    std::string text = CodePointText(c);
+    if (const std::string name = CharacterName(c); !name.empty())
+        text += " " + name;
+    return text;
+}
+
 std::string DescribeEntry(TableDirection direction, int code, int entry, const ByteCharacters* ebcdic,
                           const ByteCharacters* ansi) {
-    const bool forward = direction == TableDirection::EbcdicToAnsi;
-    const ByteCharacters* codeSide = forward ? ebcdic : ansi;
-    const ByteCharacters* entrySide = forward ? ansi : ebcdic;
-    std::string text = side(forward ? "EBCDIC" : "ANSI", code, codeSide) + " \u2192 " +
-                       side(forward ? "ANSI" : "EBCDIC", entry, entrySide);
-    if (entrySide) {
-        const char32_t c = (*entrySide)[entry & 0xFF];
-        if (c != kNoCharacter) {
-            text += "  " + CodePointText(c);
-            if (const std::string name = CharacterName(c); !name.empty())
-                text += " " + name;
-        }
-    }
+    std::string text = DescribeEntrySides(direction, code, entry, ebcdic, ansi);
+    if (const std::string character = DescribeEntryCharacter(direction, entry, ebcdic, ansi); !character.empty())
+        text += "  " + character;
     return text;
 }
 

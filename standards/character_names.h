@@ -37,6 +37,16 @@ std::string Utf8(char32_t c);
 /// name (LF), "(none)" for a byte without a character.
 std::string QuotedCharacter(char32_t c);
 
+/// Both sides of an entry: "EBCDIC C1 'A' → ANSI 41 'A'", or "EBCDIC C1 → ANSI 41" without
+/// the characters.
+std::string DescribeEntrySides(TableDirection direction, int code, int entry, const ByteCharacters* ebcdic,
+                               const ByteCharacters* ansi);
+
+/// The code point and name of the entry's character, "U+0041 LATIN CAPITAL LETTER A"; empty
+/// without the characters of the entry's side or for a byte without a character.
+std::string DescribeEntryCharacter(TableDirection direction, int entry, const ByteCharacters* ebcdic,
+                                   const ByteCharacters* ansi);
+
 /// Both sides of an entry and the name of the entry's character, for example
 /// "EBCDIC C1 'A' → ANSI 41 'A'  U+0041 LATIN CAPITAL LETTER A" in the EBCDIC-to-ANSI table
 /// or "ANSI 41 'A' → EBCDIC C1 'A'  U+0041 LATIN CAPITAL LETTER A" in the other. Without the
