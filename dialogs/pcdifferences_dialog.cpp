@@ -56,6 +56,9 @@ void PCDifferencesDialog::showEvent(QShowEvent* event) {
     if (!m_initialised)
         OnInitDialog();
     QDialog::showEvent(event);
+    // Keys go to the rows first: arrows walk them and Enter goes to the cell.
+    if (m_list)
+        m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void PCDifferencesDialog::OnInitDialog() {
@@ -73,8 +76,6 @@ void PCDifferencesDialog::OnInitDialog() {
         header->resizeSection(column, 70);
     fillReferenceList();
     fillRows();
-    // Keys go to the rows first: arrows walk them and Enter goes to the cell.
-    m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void PCDifferencesDialog::fillReferenceList() {
