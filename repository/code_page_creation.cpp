@@ -45,10 +45,12 @@ std::vector<SectionKey> newSectionKeys(const std::string& repository, const NewC
 } // namespace
 
 void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
-    const int idx = FindCodePage(request.baseName);
-    if (idx == 0)
+    const bool fromStandard = request.standardPair.has_value();
+    const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
+    if (!fromStandard && idx == 0)
         return;
-    const std::string newRepository = MakeRepositoryName(m_repositoryNames[idx - 1]);
+    const std::string newRepository =
+        MakeRepositoryName(fromStandard ? std::string(kStandardRepositoryStem) : m_repositoryNames[idx - 1]);
     const int n = CodePageCount() + 1;
     const std::string displayName = request.name + " (" + std::to_string(request.codePageNumber) + ")";
     const std::string section = CodePageSection(n);
@@ -109,6 +111,19 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     }
     m_repositoryNames.push_back(newRepository);
     m_codePageNames.push_back(displayName);
+
+    if (fromStandard) {
+        // The definition's pair goes to the store as it is; the open tables stay untouched
+        // until the opening of the new code page offers them for saving.
+        if (!StorePairAs(newRepository, ByteTable(request.standardPair->begin(), request.standardPair->end()))) {
+            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+            UpdateAllViews();
+            return;
+        }
+        OpenCodePageAt(CodePageCount(), true);
+        UpdateAllViews();
+        return;
+    }
 
     OpenCodePageAt(idx, true);
     // Copy only what the store holds for the base: an opening that did not go through

@@ -55,6 +55,7 @@ inline constexpr int IDS_HEADING_STANDARD = 541;
 inline constexpr int IDS_HEADING_CHARACTERS = 542;
 inline constexpr int IDS_NO_STANDARD_CHOSEN = 543;
 inline constexpr int IDS_TIP_STANDARD = 544;             // %1 reference name, %2 its entry
+inline constexpr int IDS_STANDARD_UNAVAILABLE = 545;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

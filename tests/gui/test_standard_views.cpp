@@ -5,17 +5,21 @@
 #include "dialogs/differences_logic.h"
 #include "dialogs/pcdifferences_dialog.h"
 #include "dialogs/pcdialog_launcher.h"
+#include "dialogs/pcnewcodepage_dialog.h"
 #include "document/code_page_reference.h"
 #include "resources/resource_ids.h"
 #include "standards/reference_pair.h"
 #include "tests/dialogs/dialog_test_support.h"
+#include "tests/document/started_document.h"
 #include "tests/gui/started_window.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <set>
@@ -335,6 +339,78 @@ private Q_SLOTS:
         // Hex or characters, the status always shows both sides.
         w.view->GoToCode(code);
         QCOMPARE(w.frame->CellDescriptionText(), status);
+    }
+
+    void createFromAStandardDefinition_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("by language") << "german" << "ibm-273" << 273 << "";
+        QTest::newRow("by number") << "273" << "ibm-273" << 273 << "";
+        // Its number names ibm-37, so the definition is kept as the reference.
+        QTest::newRow("swapped line ends") << "37-s390" << "ibm-37-s390" << 37 << "ibm-37-s390";
+    }
+
+    void createFromAStandardDefinition() {
+        QFETCH(QString, filter);
+        QFETCH(QString, definition);
+        QFETCH(int, number);
+        QFETCH(QString, kept);
+        StandardWindow w;
+        QVERIFY(w.view);
+        bool reached = false;
+        QString firstShown;
+        WhenModal<PCNewCodePageDialog>(&reached, [&](PCNewCodePageDialog& dialog) {
+            QVERIFY(dialog.FromCopyButton()->isChecked());
+            QTest::keyClicks(dialog.StandardFilter(), filter);
+            QVERIFY(dialog.FromStandardButton()->isChecked());
+            QVERIFY(!dialog.NumberList()->isEnabled());
+            firstShown = dialog.StandardList()->currentItem()->text();
+            dialog.NameField()->setText("Deutsch");
+            dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findText("819"));
+            QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
+        });
+        w.frame->OnCommand(res::ID_FILE_NEW);
+        QVERIFY(reached);
+        QVERIFY2(firstShown.startsWith(definition + " "), qPrintable(firstShown));
+        QVERIFY(w.messages.Ids().empty());
+        const std::string created = "Deutsch (" + std::to_string(number) + ")";
+        QCOMPARE(w.document->CurrentName(), created);
+        QCOMPARE(w.document->CodePageCount(), 5);
+        const TablePair pair = standard(definition.toLatin1().constData(), 819);
+        QCOMPARE(w.fixture.StoredPair(w.document->RepositoryNameAt(5)).value(), bytes(pair));
+        QCOMPARE(w.document->RepositoryNameAt(5), std::string("CP1"));
+        QCOMPARE(w.frame->ToolBar()->CodePageListCount(), 5);
+
+        // Reopened: the same tables, nothing differs from its reference.
+        w.Start();
+        QVERIFY(w.view);
+        QCOMPARE(w.document->CurrentName(), created);
+        const CodePageReference reference = ReadCodePageReference(*w.document, 5);
+        QCOMPARE(QString::fromStdString(reference.choice), kept);
+        QCOMPARE(QString::fromStdString(reference.name), definition);
+        QVERIFY(DocumentDifferences(*w.document, reference).empty());
+        QCOMPARE(ShownPair(*w.document), bytes(pair));
+    }
+
+    // Create with the standard chosen but no definition in the list says so and stays open.
+    void createWithoutADefinitionIsRefused() {
+        StandardWindow w;
+        QVERIFY(w.view);
+        bool reached = false;
+        bool stillOpen = false;
+        WhenModal<PCNewCodePageDialog>(&reached, [&](PCNewCodePageDialog& dialog) {
+            QTest::keyClicks(dialog.StandardFilter(), "no such page");
+            QCOMPARE(dialog.StandardList()->count(), 0);
+            QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
+            stillOpen = dialog.isVisible();
+        });
+        w.frame->OnCommand(res::ID_FILE_NEW);
+        QVERIFY(reached);
+        QVERIFY(stillOpen);
+        QCOMPARE(w.messages.Ids(), std::vector<int>{res::IDS_NO_STANDARD_CHOSEN});
+        QCOMPARE(w.document->CodePageCount(), 4);
     }
 
     // The display keys reach their commands while the editor has the focus, instead of
