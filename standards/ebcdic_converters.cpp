@@ -112,7 +112,9 @@ int numberIn(const std::string& name) {
     return digit == std::string::npos ? 0 : std::atoi(name.c_str() + digit);
 }
 
-std::vector<EbcdicConverter> listConverters() {
+} // namespace
+
+std::vector<EbcdicConverter> BuildEbcdicConverterList() {
     std::vector<EbcdicConverter> converters;
     const int32_t available = ucnv_countAvailable();
     for (int32_t i = 0; i < available; ++i) {
@@ -137,10 +139,8 @@ std::vector<EbcdicConverter> listConverters() {
     return converters;
 }
 
-} // namespace
-
 const std::vector<EbcdicConverter>& EbcdicConverters() {
-    static const std::vector<EbcdicConverter> converters = listConverters();
+    static const std::vector<EbcdicConverter> converters = BuildEbcdicConverterList();
     return converters;
 }
 

@@ -26,6 +26,9 @@ struct EbcdicConverter {
 /// call and kept for the run: ICU's converters do not change while it runs.
 const std::vector<EbcdicConverter>& EbcdicConverters();
 
+/// The same list, built afresh from ICU's converters.
+std::vector<EbcdicConverter> BuildEbcdicConverterList();
+
 /// The converter of that name or alias (ICU's own name matching: case and punctuation do not
 /// count), null when ICU has none or it is not an EBCDIC converter of the list.
 const EbcdicConverter* FindEbcdicConverter(const std::string& name);
