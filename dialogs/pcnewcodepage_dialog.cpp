@@ -56,6 +56,20 @@ PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     connect(m_filter, &QLineEdit::textEdited, this, [this] { SetFromStandard(true); });
     connect(m_filter, &QLineEdit::textChanged, this, &PCNewCodePageDialog::OnFilterChanged);
     connect(m_standards, &QListWidget::itemClicked, this, [this] { SetFromStandard(true); });
+    connect(m_standards, &QListWidget::currentItemChanged, this, [this] { showStandardNumber(); });
+}
+
+void PCNewCodePageDialog::showStandardNumber() {
+    if (!CreatesFromStandard() || !m_standards->currentItem())
+        return;
+    // The number list, disabled, shows the definition's own number where it holds it.
+    const standards::EbcdicConverter* converter =
+        standards::FindEbcdicConverter(m_standards->currentItem()->data(kBytesRole).toString().toStdString());
+    if (!converter || converter->ccsid == 0)
+        return;
+    const int entry = m_number->findText(QString::number(converter->ccsid));
+    if (entry >= 0)
+        m_number->setCurrentIndex(entry);
 }
 
 bool PCNewCodePageDialog::CreatesFromStandard() const { return m_fromStandard && m_fromStandard->isChecked(); }
@@ -67,6 +81,7 @@ void PCNewCodePageDialog::SetFromStandard(bool fromStandard) {
         (fromStandard ? m_fromStandard : m_fromCopy)->setChecked(true);
     // The definition brings its own number.
     m_number->setEnabled(!fromStandard);
+    showStandardNumber();
 }
 
 void PCNewCodePageDialog::OnFilterChanged(const QString& text) {

@@ -58,6 +58,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showStandardNumber();
+
     PCCartelaDoc* m_document = nullptr;
     NewCodePageLogic m_logic{{}};
     bool m_initialised = false;

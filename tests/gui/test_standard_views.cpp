@@ -366,6 +366,7 @@ private Q_SLOTS:
             QTest::keyClicks(dialog.StandardFilter(), filter);
             QVERIFY(dialog.FromStandardButton()->isChecked());
             QVERIFY(!dialog.NumberList()->isEnabled());
+            QCOMPARE(dialog.NumberList()->currentText(), QString::number(number));
             firstShown = dialog.StandardList()->currentItem()->text();
             dialog.NameField()->setText("Deutsch");
             dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findText("819"));
