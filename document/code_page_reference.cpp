@@ -6,7 +6,6 @@
 #include "platform/profile.h"
 #include "repository/relations_access.h"
 #include "resources/resource_ids.h"
-#include "standards/ebcdic_converters.h"
 
 #include <cstdlib>
 
@@ -78,9 +77,8 @@ CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
     reference.isCodePage = other != 0 || reference.choice.find('(') != std::string::npos;
     if (reference.isCodePage) {
         reference.name = reference.choice;
-        if (const standards::EbcdicConverter* own =
-                standards::FindEbcdicConverter(standards::CodePageConverterName(*codePageNumber)))
-            reference.ebcdicCharacters = standards::SingleByteCharacters(own->icuName);
+        if (const auto own = standards::SingleByteCharacters(reference.numberConverter); own && standards::IsEbcdic(*own))
+            reference.ebcdicCharacters = *own;
         reference.pair = other != 0 ? storedPair(document, other) : std::nullopt;
         if (!reference.pair)
             fail(reference, ReferenceFailure::NoStoredPair, reference.choice);

@@ -1,7 +1,5 @@
 #include "standards/reference_pair.h"
 
-#include "standards/ebcdic_converters.h"
-
 #include <map>
 
 namespace standards {
@@ -57,12 +55,13 @@ ReferencePair PairCharacterSets(const ByteMappings& ebcdic, const ByteMappings& 
     return result;
 }
 
+bool IsEbcdic(const ByteCharacters& characters) { return characters[0x40] == U' ' && characters[0xC1] == U'A'; }
+
 ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseCharSet) {
     ReferenceResult result;
-    const EbcdicConverter* converter = FindEbcdicConverter(ebcdicConverter);
     const std::optional<ByteMappings> ebcdic =
-        converter ? SingleByteMappings(converter->icuName) : std::nullopt;
-    if (!ebcdic) {
+        ebcdicConverter.empty() ? std::nullopt : SingleByteMappings(ebcdicConverter);
+    if (!ebcdic || !IsEbcdic(ebcdic->characters)) {
         result.problem = ReferenceProblem::NoEbcdicConverter;
         result.missingConverter = ebcdicConverter;
         return result;

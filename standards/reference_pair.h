@@ -53,9 +53,13 @@ std::string CodePageConverterName(int codePageNumber);
 /// The pair of two character sets, each given by its characters and round-trip marks.
 ReferencePair PairCharacterSets(const ByteMappings& ebcdic, const ByteMappings& ansi);
 
-/// The reference pair of an EBCDIC converter of ICU (ibm-37, ibm-273, ibm-1140 ...) against
-/// a base character set number (819, 1252, or any n that ICU has as ibm-<n>). The converter
-/// must be one of EbcdicConverters(): single-byte, with 0x40 the space and 0xC1 'A'.
+/// Whether a single-byte set is EBCDIC: 0x40 is the space and 0xC1 'A'.
+bool IsEbcdic(const ByteCharacters& characters);
+
+/// The reference pair of an EBCDIC converter of ICU (ibm-37, ibm-273, ibm-1140 ..., or any
+/// alias ICU knows) against a base character set number (819, 1252, or any n that ICU has
+/// as ibm-<n>). The converter must be single-byte and EBCDIC (IsEbcdic), as every one of
+/// EbcdicConverters() is; only that one converter is opened.
 ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseCharSet);
 
 /// BuildReferencePair for the converter of a "CodePageNumber".
