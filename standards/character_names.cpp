@@ -125,6 +125,9 @@ std::string QuotedCharacter(char32_t c) {
         return "(none)";
     if (const ControlName* control = controlName(c))
         return control->abbreviation;
+    // These two look like a space or nothing between quotes.
+    if (c == 0xA0 || c == 0xAD)
+        return ControlAbbreviation(c);
     return "'" + Utf8(c) + "'";
 }
 

@@ -33,8 +33,9 @@ std::string CodePointText(char32_t c);
 /// The character in UTF-8.
 std::string Utf8(char32_t c);
 
-/// The character as the description writes it: 'A' in quotes, a control code by its short
-/// name (LF), "(none)" for a byte without a character.
+/// The character as the description writes it: 'A' in quotes, a control code, the no-break
+/// space and the soft hyphen by their short names (LF, NBSP), "(none)" for a byte without a
+/// character.
 std::string QuotedCharacter(char32_t c);
 
 /// Both sides of an entry: "EBCDIC C1 'A' → ANSI 41 'A'", or "EBCDIC C1 → ANSI 41" without

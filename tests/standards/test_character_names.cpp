@@ -78,6 +78,8 @@ void TestCharacterNames::entryDescriptions_data() {
                                  << "ANSI 41 'A' → EBCDIC C1 'A'  U+0041 LATIN CAPITAL LETTER A";
     QTest::newRow("control") << "ibm-37" << 819 << true << 0x25 << "EBCDIC 25 LF → ANSI 0A LF  U+000A LINE FEED";
     QTest::newRow("euro") << "ibm-1140" << 1252 << true << 0x9F << "EBCDIC 9F '€' → ANSI 80 '€'  U+20AC EURO SIGN";
+    QTest::newRow("no-break space") << "ibm-37" << 819 << true << 0x41 << "EBCDIC 41 NBSP → ANSI A0 NBSP  U+00A0 NO-BREAK SPACE";
+    QTest::newRow("space") << "ibm-37" << 819 << true << 0x40 << "EBCDIC 40 ' ' → ANSI 20 ' '  U+0020 SPACE";
     QTest::newRow("umlaut") << "ibm-273" << 819 << true << 0x4A
                             << "EBCDIC 4A 'Ä' → ANSI C4 'Ä'  U+00C4 LATIN CAPITAL LETTER A WITH DIAERESIS";
 }
