@@ -1,14 +1,16 @@
-// cartela-demo-store: fills the tables store of the demo installation from the .hex files
-// of demo/tables and writes the current-user hive that points the program at it; without a
-// hive, it makes the store that an installed program ships.
+// cartela-demo-store: fills the tables store of the demo installation with the reference
+// pairs of its code pages, built from ICU, and writes the current-user hive that points the
+// program at it; without a hive, it makes the store that an installed program ships.
 //
-//   cartela-demo-store --installation DIR [--hive FILE] HEXFILE...
+//   cartela-demo-store --installation DIR [--hive FILE] --relations FILE [--faults FILE]
 //
-// The store is DIR/tables.db (created when missing); the hive names it and DIR/relations.ini.
-// Each HEXFILE is stored under its base name (CP037.hex as CP037) in the layout the program
-// writes pairs. Values that are not named (code pages made in the demo) are left alone.
+// Every code page that the relations file lists is stored under its repository name with the
+// reference pair of its CodePageNumber and BaseCharSet; the faults file changes the entries
+// of the deliberately faulty page. The store is DIR/tables.db (created when missing); the
+// hive names it and DIR/relations.ini. Values that are not named (code pages made in the
+// demo) are left alone.
 
-#include "demo/hex_table_file.h"
+#include "demo/demo_pages.h"
 #include "ibind/tables_store.h"
 #include "platform/registry_hive.h"
 
@@ -41,21 +43,16 @@ RegistryValue text(const std::string& value) {
     return v;
 }
 
-struct NamedPair {
-    std::string repository;
-    HexTablePair tables;
-};
-
 /// Writes every pair into the store at `storePath`, one transaction each.
-int storePairs(const std::vector<NamedPair>& pairs, const std::string& storePath) {
+int storePairs(const std::vector<DemoPage>& pages, const std::string& storePath) {
     std::string error;
     const std::unique_ptr<TablesStore> store =
         TablesStore::Open(storePath, TablesStore::Access::ReadWrite, error);
     if (!store)
         return fail(storePath + ": " + error);
-    for (const NamedPair& p : pairs) {
-        if (store->SetValue(kCodePageStoreKey, p.repository.c_str(), 0, TablePairValueType,
-                            p.tables.pair.data(), p.tables.pair.size()) != 0)
+    for (const DemoPage& p : pages) {
+        if (store->SetValue(kCodePageStoreKey, p.repository.c_str(), 0, TablePairValueType, p.pair.data(),
+                            p.pair.size()) != 0)
             return fail(storePath + ": " + p.repository + ": " + store->LastError());
     }
     return 0;
@@ -68,7 +65,7 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Fills the demo tables store from .hex files and writes the demo hive."));
+        QStringLiteral("Fills the demo tables store with reference pairs from ICU and writes the demo hive."));
     parser.addHelpOption();
     const QCommandLineOption installationOption(
         QStringLiteral("installation"),
@@ -77,28 +74,32 @@ int main(int argc, char** argv) {
     const QCommandLineOption hiveOption(QStringLiteral("hive"),
                                         QStringLiteral("The current-user hive to write (none: the store only)."),
                                         QStringLiteral("file"));
+    const QCommandLineOption relationsOption(
+        QStringLiteral("relations"), QStringLiteral("The relations file that lists the code pages."),
+        QStringLiteral("file"));
+    const QCommandLineOption faultsOption(
+        QStringLiteral("faults"), QStringLiteral("The documented faults of the faulty page."),
+        QStringLiteral("file"));
     parser.addOption(installationOption);
     parser.addOption(hiveOption);
-    parser.addPositionalArgument(QStringLiteral("hexfile"),
-                                 QStringLiteral("Table pairs, stored under their base names."),
-                                 QStringLiteral("hexfile..."));
+    parser.addOption(relationsOption);
+    parser.addOption(faultsOption);
     parser.process(app);
 
-    if (!parser.isSet(installationOption) || parser.positionalArguments().isEmpty()) {
+    if (!parser.isSet(installationOption) || !parser.isSet(relationsOption) ||
+        !parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 2;
     }
 
-    // Read every file before anything is written, so a broken file changes nothing.
-    std::vector<NamedPair> pairs;
-    for (const QString& file : parser.positionalArguments()) {
-        NamedPair p;
-        p.repository = QFileInfo(file).completeBaseName().toStdString();
-        std::string error;
-        if (!ReadHexTablePair(localPath(file), p.tables, error))
-            return fail(error);
-        pairs.push_back(std::move(p));
-    }
+    // Build every pair before anything is written, so a broken file changes nothing.
+    std::string error;
+    std::vector<DemoFault> faults;
+    if (parser.isSet(faultsOption) && !ReadDemoFaults(localPath(parser.value(faultsOption)), faults, error))
+        return fail(error);
+    std::vector<DemoPage> pages;
+    if (!BuildDemoPages(localPath(parser.value(relationsOption)), faults, pages, error))
+        return fail(error);
 
     const QDir installation(parser.value(installationOption));
     if (!installation.exists())
@@ -114,12 +115,12 @@ int main(int argc, char** argv) {
                                "shorter build folder");
     }
 
-    if (const int status = storePairs(pairs, storePath); status != 0)
+    if (const int status = storePairs(pages, storePath); status != 0)
         return status;
 
     // The hive last: it points at a store that is complete.
     if (!writesHive) {
-        std::printf("cartela-demo-store: %zu table pairs in %s\n", pairs.size(), storePath.c_str());
+        std::printf("cartela-demo-store: %zu table pairs in %s\n", pages.size(), storePath.c_str());
         return 0;
     }
     const std::string hivePath = localPath(QFileInfo(parser.value(hiveOption)).absoluteFilePath());
@@ -131,6 +132,6 @@ int main(int argc, char** argv) {
     if (!WriteRegistryHive(hivePath, RegistryRoot::CurrentUser, kSettingsKey, values))
         return fail(hivePath + ": the hive could not be written");
 
-    std::printf("cartela-demo-store: %zu table pairs in %s\n", pairs.size(), storePath.c_str());
+    std::printf("cartela-demo-store: %zu table pairs in %s\n", pages.size(), storePath.c_str());
     return 0;
 }

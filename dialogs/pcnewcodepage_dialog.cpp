@@ -2,12 +2,19 @@
 
 #include "ui/language_library.h"
 #include "ui/dialog_support.h"
+#include "document/code_page_reference.h"
 #include "document/pccartela_doc.h"
 #include "resources/resource_ids.h"
 
+#include "platform/message_box.h"
+#include "standards/ebcdic_converters.h"
+#include "standards/reference_pair.h"
+
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace dialogs;
 
@@ -29,6 +36,70 @@ PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     connect(m_base, &QComboBox::activated, this, &PCNewCodePageDialog::OnBaseChanged);
     connect(m_create, &QPushButton::clicked, this, &PCNewCodePageDialog::OnCreate);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_fromCopy = language::FindControl<QRadioButton>(this, res::IDC_FROM_COPY);
+    m_fromStandard = language::FindControl<QRadioButton>(this, res::IDC_FROM_STANDARD);
+    m_filter = language::FindControl<QLineEdit>(this, res::IDC_STANDARD_FILTER);
+    m_standards = language::FindControl<QListWidget>(this, res::IDC_STANDARD_LIST);
+    if (!m_fromCopy || !m_fromStandard || !m_filter || !m_standards) {
+        for (QWidget* part : std::initializer_list<QWidget*>{m_fromCopy, m_fromStandard, m_filter, m_standards})
+            if (part)
+                part->hide();
+        m_fromCopy = m_fromStandard = nullptr;
+        m_filter = nullptr;
+        m_standards = nullptr;
+        return;
+    }
+    // Using a part of either source chooses it.
+    connect(m_fromStandard, &QRadioButton::toggled, this, [this](bool on) { SetFromStandard(on); });
+    connect(m_base, &QComboBox::activated, this, [this] { SetFromStandard(false); });
+    connect(m_filter, &QLineEdit::textEdited, this, [this] { SetFromStandard(true); });
+    connect(m_filter, &QLineEdit::textChanged, this, &PCNewCodePageDialog::OnFilterChanged);
+    connect(m_standards, &QListWidget::itemClicked, this, [this] { SetFromStandard(true); });
+    connect(m_standards, &QListWidget::currentItemChanged, this, [this] { showStandardNumber(); });
+}
+
+void PCNewCodePageDialog::showStandardNumber() {
+    if (!CreatesFromStandard() || !m_standards->currentItem())
+        return;
+    // The number list, disabled, shows the definition's own number where it holds it.
+    const standards::EbcdicConverter* converter =
+        standards::FindEbcdicConverter(m_standards->currentItem()->data(kBytesRole).toString().toStdString());
+    if (!converter || converter->ccsid == 0)
+        return;
+    const int entry = m_number->findText(QString::number(converter->ccsid));
+    if (entry >= 0)
+        m_number->setCurrentIndex(entry);
+}
+
+bool PCNewCodePageDialog::CreatesFromStandard() const { return m_fromStandard && m_fromStandard->isChecked(); }
+
+void PCNewCodePageDialog::SetFromStandard(bool fromStandard) {
+    if (!m_fromStandard || !IsReady())
+        return;
+    if (m_fromStandard->isChecked() != fromStandard)
+        (fromStandard ? m_fromStandard : m_fromCopy)->setChecked(true);
+    // The definition brings its own number.
+    m_number->setEnabled(!fromStandard);
+    showStandardNumber();
+}
+
+void PCNewCodePageDialog::OnFilterChanged(const QString& text) {
+    if (!m_standards)
+        return;
+    const QString kept = m_standards->currentItem() ? m_standards->currentItem()->data(kBytesRole).toString() : QString();
+    m_standards->clear();
+    for (const standards::EbcdicConverter* converter : standards::FilterEbcdicConverters(text.toStdString())) {
+        QString label = QString::fromStdString(converter->name);
+        if (!converter->description.empty())
+            label += QStringLiteral(" \u2014 ") + QString::fromStdString(converter->description);
+        auto* item = new QListWidgetItem(label, m_standards);
+        item->setData(kBytesRole, QString::fromStdString(converter->name));
+        if (item->data(kBytesRole).toString() == kept)
+            m_standards->setCurrentItem(item);
+    }
+    if (!m_standards->currentItem() && m_standards->count() > 0)
+        m_standards->setCurrentRow(0);
 }
 
 bool PCNewCodePageDialog::IsReady() const {
@@ -57,6 +128,10 @@ void PCNewCodePageDialog::OnInitDialog() {
     m_base->setCurrentIndex(m_base->count() > 0 ? 0 : -1);
     m_charSet->setCurrentIndex(m_charSet->count() > 0 ? 0 : -1);
     m_number->setCurrentIndex(m_number->count() > 0 ? 0 : -1);
+    if (m_standards) {
+        OnFilterChanged(QString());
+        m_standards->setCurrentRow(-1);
+    }
 }
 
 void PCNewCodePageDialog::OnBaseChanged() {
@@ -85,8 +160,38 @@ void PCNewCodePageDialog::OnCreate() {
     request.name = LocalBytes(m_name->text());
     request.baseCharSet = EntryValue(SelectedEntry(m_charSet));
     request.codePageNumber = EntryValue(SelectedEntry(m_number));
+    if (CreatesFromStandard()) {
+        const QListWidgetItem* chosen = m_standards->currentItem();
+        const standards::EbcdicConverter* converter =
+            chosen ? standards::FindEbcdicConverter(chosen->data(kBytesRole).toString().toStdString()) : nullptr;
+        if (!converter) {
+            ShowMessage(res::IDS_NO_STANDARD_CHOSEN, MessageIcon::Error, MessageButtons::Ok);
+            return;
+        }
+        const standards::ReferenceResult built = standards::BuildReferencePair(converter->name, request.baseCharSet);
+        if (!built.reference) {
+            SetMessageDetail(standards::DescribeProblem(built));
+            ShowMessage(res::IDS_STANDARD_UNAVAILABLE, MessageIcon::Error, MessageButtons::Ok);
+            return;
+        }
+        request.baseName = converter->name;
+        if (converter->ccsid > 0)
+            request.codePageNumber = converter->ccsid;
+        request.standardPair = built.reference->pair;
+    }
     PCCartelaDoc* document = m_document;
-    if (m_logic.Create(
-            request, [document](NewCodePageRequest r) { document->CreateCodePage(std::move(r)); }))
+    if (m_logic.Create(request, [document](NewCodePageRequest r) {
+            const bool fromStandard = r.standardPair.has_value();
+            const std::string definition = r.baseName;
+            const std::string displayName = r.name + " (" + std::to_string(r.codePageNumber) + ")";
+            document->CreateCodePage(std::move(r));
+            // A definition that its number does not name (ibm-37-s390 has the number 37) is
+            // kept as the new code page's reference.
+            const int created = document->CodePageCount();
+            if (fromStandard && document->CodePageNameAt(created) == displayName &&
+                ReadCodePageReference(*document, created).name != definition &&
+                WriteReferenceChoice(*document, created, definition))
+                document->UpdateAllViews();
+        }))
         accept();
 }

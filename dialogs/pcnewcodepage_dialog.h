@@ -1,6 +1,6 @@
 #pragma once
-// The new code page dialog (template 130): a copy of an existing code page under a new name,
-// host code page number and base character set.
+// The new code page dialog (template 130): a copy of an existing code page, or a standard
+// definition of ICU, under a new name, host code page number and base character set.
 
 #include "dialogs/new_code_page_logic.h"
 
@@ -12,7 +12,9 @@
 class PCCartelaDoc;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
+class QRadioButton;
 
 class PCNewCodePageDialog : public QDialog {
     Q_OBJECT
@@ -30,6 +32,12 @@ public:
     void OnBaseChanged();
     /// The create button.
     void OnCreate();
+    /// Shows the standard definitions that match the filter's text.
+    void OnFilterChanged(const QString& text);
+    /// True while a standard definition, not a copy, is what is created.
+    bool CreatesFromStandard() const;
+    /// Switches between the copy and the standard definition.
+    void SetFromStandard(bool fromStandard);
 
     std::string MakeDefaultName() const { return m_logic.MakeDefaultName(); }
     bool IsNameInUse(std::string name) const { return m_logic.IsNameInUse(std::move(name)); }
@@ -41,11 +49,17 @@ public:
     QComboBox* CharSetList() const { return m_charSet; }
     QPushButton* CreateButton() const { return m_create; }
     QPushButton* CancelButton() const { return m_cancel; }
+    QRadioButton* FromCopyButton() const { return m_fromCopy; }
+    QRadioButton* FromStandardButton() const { return m_fromStandard; }
+    QLineEdit* StandardFilter() const { return m_filter; }
+    QListWidget* StandardList() const { return m_standards; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showStandardNumber();
+
     PCCartelaDoc* m_document = nullptr;
     NewCodePageLogic m_logic{{}};
     bool m_initialised = false;
@@ -55,4 +69,9 @@ private:
     QComboBox* m_charSet = nullptr;
     QPushButton* m_create = nullptr;
     QPushButton* m_cancel = nullptr;
+    // The standard definitions; a template without them offers the copy alone.
+    QRadioButton* m_fromCopy = nullptr;
+    QRadioButton* m_fromStandard = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QListWidget* m_standards = nullptr;
 };

@@ -104,8 +104,9 @@ ByteTable PCCartelaDoc::PairBuffer() const {
     return pair;
 }
 
-bool PCCartelaDoc::StorePairAs(const std::string& repository) {
-    const ByteTable pair = PairBuffer();
+bool PCCartelaDoc::StorePairAs(const std::string& repository) { return StorePairAs(repository, PairBuffer()); }
+
+bool PCCartelaDoc::StorePairAs(const std::string& repository, const ByteTable& pair) {
     bool stored = false;
     OpenTableStore();
     if (m_tableStore) {

@@ -6,7 +6,9 @@
 #include "document/name_list.h"
 #include "document/recent_list.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,23 @@ struct RoundTripEntry {
     bool operator==(const RoundTripEntry&) const = default;
 };
 
+inline constexpr int kTableSize = 256;
+inline constexpr int kPairSize = 2 * kTableSize;
+
 /// What the new code page dialog hands to CreateCodePage.
 struct NewCodePageRequest {
     std::string baseName;
     std::string name;
     int baseCharSet = 0;
     int codePageNumber = 0;
+    /// A standard definition's pair, stored instead of a copy of the base's; the base name
+    /// is then not looked up (it names the definition) and the repository name is made from
+    /// kStandardRepositoryStem.
+    std::optional<std::array<unsigned char, kPairSize>> standardPair;
 };
+
+/// The base of the repository names of code pages made from a standard definition.
+inline constexpr const char* kStandardRepositoryStem = "CP";
 
 /// Enabled and checked state of a menu item.
 struct CommandState {
@@ -39,8 +51,6 @@ struct CommandState {
 };
 
 inline constexpr unsigned kPathCapacity = 260;
-inline constexpr int kTableSize = 256;
-inline constexpr int kPairSize = 2 * kTableSize;
 
 class PCCartelaDoc {
 public:
@@ -83,6 +93,8 @@ public:
     /// Brackets one use of the tables store; the store object is null when it could not be opened.
     void OpenTableStore();
     void CloseTableStore();
+    /// The store object between OpenTableStore and CloseTableStore.
+    PCTableStore* TableStore() const { return m_tableStore; }
 
     // Opening, saving and switching.
     void OpenCodePage(const std::string& name, bool refresh);
@@ -134,6 +146,7 @@ private:
     /// Writes the document's pair under `repository` in one replacing transaction; false
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);
+    bool StorePairAs(const std::string& repository, const ByteTable& pair);
     bool WriteRelationsFlush();
     void RefreshFrameCodePageList();
 

@@ -96,6 +96,13 @@ void PCCartelaFrame::ShowCodePair(unsigned code, unsigned value, int showEbcdicT
 
 QString PCCartelaFrame::CodePairText() const { return m_codePairPane->text(); }
 
+void PCCartelaFrame::ShowCellDescription(const QString& text) {
+    m_idlePane->setText(text);
+    m_idlePane->setToolTip(text);
+}
+
+QString PCCartelaFrame::CellDescriptionText() const { return m_idlePane->text(); }
+
 void PCCartelaFrame::RefreshCodePageList() {
     PCCartelaDoc* document = m_document;
     if (!document || !m_toolBar)
@@ -143,7 +150,9 @@ void PCCartelaFrame::UpdateCommandStates() {
     for (auto& [id, action] : m_actions) {
         if (id >= res::ID_FILE_MRU_FILE1 && id <= res::ID_FILE_MRU_FILE3)
             continue;  // the recent-list update owns these
-        const CommandState state = document->UpdateCommand(id);
+        CommandState state;
+        if (!m_view || !m_view->UpdateCommand(id, state))
+            state = document->UpdateCommand(id);
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
@@ -327,6 +336,9 @@ bool PCCartelaFrame::createStatusBar() {
     bar->setSizeGripEnabled(false);
 
     m_idlePane = new QLabel(language::String(kIdleMessage), bar);
+    // A long description is cut at the pane's end rather than widening the fixed window.
+    m_idlePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_idlePane->setMinimumWidth(0);
     bar->addWidget(m_idlePane, 1);
 
     m_codePairPane = makePane(bar, res::IDS_STATUS_CODE_PAIR);

@@ -47,6 +47,9 @@ public:
     /// Status pane 1: the code pair of the selected entry.
     void ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi);
     QString CodePairText() const;
+    /// Status pane 0 while no command prompt shows: both sides of the selected entry.
+    void ShowCellDescription(const QString& text);
+    QString CellDescriptionText() const;
 
     PCCodePageToolBar* ToolBar() const { return m_toolBar; }
     int StatusUnit() const { return m_statusUnit; }

@@ -1,6 +1,7 @@
 #include "mainwindow/pccartela_view.h"
 
 #include "ui/language_library.h"
+#include "dialogs/pcdifferences_dialog.h"
 #include "dialogs/pcgotocode_dialog.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/grid_ctrl.h"
@@ -88,6 +89,7 @@ bool PCCartelaView::Create() {
     m_editor->setPalette(editorColours);
     m_editor->installEventFilter(this);
 
+    m_grid->setItemDelegate(new DifferenceMarkDelegate(m_grid));
     connect(m_editor, &QLineEdit::textChanged, this, &PCCartelaView::onEditorChanged);
     connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);
@@ -123,16 +125,25 @@ void PCCartelaView::FillCells() {
             m_grid->SetCurrentColumn(static_cast<short>(c));
             m_grid->SetCurrentRow(static_cast<short>(r));
             m_grid->SetCellText(hexText(m_document->ShownEntry((r - 1) * 16 + (c - 1))));
+            decorateCell(r, c);
         }
     }
+}
+
+void PCCartelaView::decorateCell(int row, int column) {
+    const int code = (row - 1) * 16 + (column - 1);
+    m_look.Decorate(m_grid->item(row, column), m_document->ShowsEbcdicToAnsi(), code, m_document->ShownEntry(code),
+                    m_grid->font());
 }
 
 void PCCartelaView::RefreshCell(int row, int column) {
     m_grid->SetCurrentRow(static_cast<short>(row));
     m_grid->SetCurrentColumn(static_cast<short>(column));
     const int code = (row - 1) * 16 + (column - 1);
-    if (row >= 1 && column >= 1 && code < m_document->ShownTableSize())
+    if (row >= 1 && column >= 1 && code < m_document->ShownTableSize()) {
         m_grid->SetCellText(hexText(m_document->ShownEntry(code)));
+        decorateCell(row, column);
+    }
 }
 
 void PCCartelaView::UpdateCaption() {
@@ -145,6 +156,8 @@ void PCCartelaView::OnUpdate() {
     // A first code page opened after a start without one still needs its labels.
     if (!m_headersFilled && GridDimension() > 0)
         FillHeaders();
+    // Read afresh with every refresh: the code page, its settings or the pick may have changed.
+    m_look.SetReference(ReadCodePageReference(*m_document, m_document->CurrentIndex()));
     FillCells();
     UpdateCaption();
     if (m_editRow != 0 && m_editColumn != 0)
@@ -269,11 +282,20 @@ void PCCartelaView::SelectCell(int row, int column) {
     m_savedValue = static_cast<int>(m_document->ShownEntry(code));
     m_frame->ShowCodePair(static_cast<unsigned>(code), static_cast<unsigned>(m_savedValue),
                           m_document->ShowsEbcdicToAnsi() ? 1 : 0);
+    m_frame->ShowCellDescription(
+        m_look.Describe(m_document->ShowsEbcdicToAnsi(), code, static_cast<unsigned>(m_savedValue)));
     m_editText = hexText(static_cast<unsigned>(m_savedValue));
     const QRect g = m_grid->geometry();
     const int x = (m_cellWidth + 1) * column + g.left() - 1 + cellInset();
     const int y = (m_cellHeight + 1) * row + g.top() - 1 + cellInset();
     m_editor->setText(m_editText);
+    // The editor covers the cell: it carries the cell's difference mark.
+    QPalette editorColours = m_editor->palette();
+    const QTableWidgetItem* cell = m_grid->item(row, column);
+    editorColours.setColor(QPalette::Base, cell && cell->data(TableCellLook::kDiffersRole).toBool()
+                                               ? DifferenceMarkDelegate::MarkBackground()
+                                               : m_editBrush);
+    m_editor->setPalette(editorColours);
     placeEditor(x, y);
     repaint();
     m_editRow = static_cast<short>(row);
@@ -335,9 +357,44 @@ bool PCCartelaView::OnCommand(int id) {
     case res::ID_EDIT_UNDO:
         m_editor->undo();
         return true;
+    case res::ID_VIEW_CHARACTERS:
+        m_look.SetShowCharacters(!m_look.ShowsCharacters());
+        OnUpdate();
+        return true;
+    case res::ID_VIEW_DIFFERENCES:
+        m_look.SetShowDifferences(!m_look.ShowsDifferences());
+        OnUpdate();
+        return true;
+    case res::ID_DIFFERENCES_LIST:
+        OpenDifferencesDialog();
+        return true;
     default:
         return false;
     }
+}
+
+bool PCCartelaView::UpdateCommand(int id, CommandState& state) const {
+    if (id == res::ID_VIEW_CHARACTERS) {
+        state.checked = m_look.ShowsCharacters();
+        return true;
+    }
+    if (id == res::ID_VIEW_DIFFERENCES) {
+        state.checked = m_look.ShowsDifferences();
+        return true;
+    }
+    if (id == res::ID_DIFFERENCES_LIST) {
+        state.enabled = m_document->CurrentIndex() > 0;
+        return true;
+    }
+    return false;
+}
+
+void PCCartelaView::OpenDifferencesDialog() {
+    if (m_document->CurrentIndex() <= 0)
+        return;
+    PCDifferencesDialog dialog(nullptr, m_document, this);
+    if (dialog.IsReady())
+        dialog.exec();
 }
 
 void PCCartelaView::moveCell(int id) {
@@ -489,8 +546,11 @@ void PCCartelaView::releaseMouseGuard() {
 }
 
 bool PCCartelaView::isMoveAccelerator(const QKeySequence& key) const {
-    const int ids[] = {res::ID_MOVE_UP,   res::ID_MOVE_DOWN, res::ID_MOVE_RIGHT, res::ID_MOVE_LEFT,
-                       res::ID_MOVE_NEXT, res::ID_MOVE_PREVIOUS, res::ID_GO_TO_CODE};
+    // The view's display commands too: the editor would take Ctrl+D as a delete of its own.
+    const int ids[] = {res::ID_MOVE_UP,        res::ID_MOVE_DOWN,         res::ID_MOVE_RIGHT,
+                       res::ID_MOVE_LEFT,      res::ID_MOVE_NEXT,         res::ID_MOVE_PREVIOUS,
+                       res::ID_GO_TO_CODE,     res::ID_VIEW_CHARACTERS,   res::ID_VIEW_DIFFERENCES,
+                       res::ID_DIFFERENCES_LIST};
     for (int id : ids)
         if (const QAction* action = m_frame->Action(id))
             for (const QKeySequence& shortcut : action->shortcuts())

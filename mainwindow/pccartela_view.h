@@ -3,12 +3,14 @@
 // selected cell. Made from form template 101 of the language library.
 
 #include "document/document_links.h"
+#include "mainwindow/table_cell_look.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
 class CGridCtrl;
+struct CommandState;
 class PCCartelaDoc;
 class PCCartelaFrame;
 class QLabel;
@@ -32,6 +34,13 @@ public:
 
     /// Handles the view's own commands; false for the others.
     bool OnCommand(int id);
+    /// The check mark of the view's own display commands; false for the others.
+    bool UpdateCommand(int id, CommandState& state) const;
+
+    /// Runs the differences dialog on the open code page.
+    virtual void OpenDifferencesDialog();
+    /// Characters, difference marks and tool tips of the cells, and the reference behind them.
+    const TableCellLook& CellLook() const { return m_look; }
 
     virtual void OpenGoToCodeDialog();
     virtual void FillHeaders();
@@ -76,6 +85,7 @@ private:
     void onEditorFocusLost();
     void onGridMouseMove(short button, short shift, int x, int y);
     void moveCell(int id);
+    void decorateCell(int row, int column);
     void hideEditor();
     void placeEditor(int x, int y);
     int cellInset() const;
@@ -96,6 +106,7 @@ private:
     QLineEdit* m_editor = nullptr;
     QString m_editText;
     CGridCtrl* m_grid = nullptr;
+    TableCellLook m_look;
 
     int m_rowTwips = 0;
     int m_columnTwips = 0;

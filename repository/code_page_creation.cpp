@@ -9,11 +9,25 @@
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace relations;
 
 namespace {
 
 constexpr int kKeyLinesPerSection = 5;
+
+/// The key lines of a section, as a section read lists them.
+int keyLineCount(const char* path, const std::string& section) {
+    std::vector<char> lines(1 << 16);
+    const unsigned length =
+        GetPrivateProfileSectionA(section.c_str(), lines.data(), static_cast<unsigned>(lines.size()), path);
+    int count = 0;
+    for (unsigned i = 0; i < length; ++i)
+        count += lines[i] == '\0' ? 1 : 0;
+    return count;
+}
 
 struct SectionKey {
     const char* key;
@@ -31,10 +45,12 @@ std::vector<SectionKey> newSectionKeys(const std::string& repository, const NewC
 } // namespace
 
 void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
-    const int idx = FindCodePage(request.baseName);
-    if (idx == 0)
+    const bool fromStandard = request.standardPair.has_value();
+    const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
+    if (!fromStandard && idx == 0)
         return;
-    const std::string newRepository = MakeRepositoryName(m_repositoryNames[idx - 1]);
+    const std::string newRepository =
+        MakeRepositoryName(fromStandard ? std::string(kStandardRepositoryStem) : m_repositoryNames[idx - 1]);
     const int n = CodePageCount() + 1;
     const std::string displayName = request.name + " (" + std::to_string(request.codePageNumber) + ")";
     const std::string section = CodePageSection(n);
@@ -57,8 +73,10 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         for (const SectionKey& sectionKey : keys)
             keyLines += std::string(sectionKey.key) + "=" + sectionKey.value + "\n";
         keyLines.pop_back();
+        // A section with more than the five keys (a "Reference" kept for it) keeps them all.
+        const int linesBelow = std::max(kKeyLinesPerSection, keyLineCount(m_relationsPath, CodePageSection(n - 1)));
         insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]",
-                                        kKeyLinesPerSection, "[" + section + "]", keyLines,
+                                        linesBelow, "[" + section + "]", keyLines,
                                         keyInEdit ? &listKey : nullptr);
     }
     // Where the edit did not go through, the key is written as the other ways expect it.
@@ -93,6 +111,19 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     }
     m_repositoryNames.push_back(newRepository);
     m_codePageNames.push_back(displayName);
+
+    if (fromStandard) {
+        // The definition's pair goes to the store as it is; the open tables stay untouched
+        // until the opening of the new code page offers them for saving.
+        if (!StorePairAs(newRepository, ByteTable(request.standardPair->begin(), request.standardPair->end()))) {
+            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+            UpdateAllViews();
+            return;
+        }
+        OpenCodePageAt(CodePageCount(), true);
+        UpdateAllViews();
+        return;
+    }
 
     OpenCodePageAt(idx, true);
     // Copy only what the store holds for the base: an opening that did not go through

@@ -41,16 +41,34 @@ inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
 inline constexpr int IDS_PERSONAL_FOLDER_INCOMPLETE = 529;  // first start: folder lacks a file
 inline constexpr int IDS_FIRST_START_FAILED = 530;          // first start: installation not made
 // Import and export of table files.
-inline constexpr int IDS_IMPORT_TITLE = 540;
-inline constexpr int IDS_EXPORT_TITLE = 541;
-inline constexpr int IDS_IMPORT_CONFIRM = 542;
-inline constexpr int IDS_IMPORT_CHANGES = 543;      // %1 entries changed, %2 the file
-inline constexpr int IDS_IMPORT_FAILED = 544;
-inline constexpr int IDS_EXPORT_FAILED = 545;
-inline constexpr int IDS_FILTER_HEX_TEXT = 546;
-inline constexpr int IDS_FILTER_UCM = 547;
-inline constexpr int IDS_FILTER_BINARY = 548;
-inline constexpr int IDS_FILTER_C_SOURCE = 549;
+inline constexpr int IDS_IMPORT_TITLE = 531;
+inline constexpr int IDS_EXPORT_TITLE = 532;
+inline constexpr int IDS_IMPORT_CONFIRM = 533;
+inline constexpr int IDS_IMPORT_CHANGES = 534;      // %1 entries changed, %2 the file
+inline constexpr int IDS_IMPORT_FAILED = 535;
+inline constexpr int IDS_EXPORT_FAILED = 536;
+inline constexpr int IDS_FILTER_HEX_TEXT = 537;
+inline constexpr int IDS_FILTER_UCM = 538;
+inline constexpr int IDS_FILTER_BINARY = 539;
+inline constexpr int IDS_FILTER_C_SOURCE = 540;
+// The standard definitions: status texts, the differences dialog, the new code page dialog.
+inline constexpr int IDS_STATUS_STANDARD = 541;          // %1 "= 41 'A'" or "≠ 41 'A'"
+inline constexpr int IDS_NO_CONVERTER = 542;              // %1 converter name
+inline constexpr int IDS_NO_BASE_CHAR_SET = 543;          // %1 converter name
+inline constexpr int IDS_NO_REFERENCE_PAIR = 544;         // %1 display name
+inline constexpr int IDS_NO_CODE_PAGE_NUMBER = 545;
+inline constexpr int IDS_DIFFERENCES_COUNT = 546;         // %1 count, %2 reference name
+inline constexpr int IDS_NO_DIFFERENCES = 547;            // %1 reference name
+inline constexpr int IDS_REFERENCE_OF_NUMBER = 548;       // %1 converter name
+inline constexpr int IDS_REFERENCE_CODE_PAGE = 549;       // %1 display name
+inline constexpr int IDS_HEADING_TABLE = 550;
+inline constexpr int IDS_HEADING_CODE = 551;
+inline constexpr int IDS_HEADING_ENTRY = 552;
+inline constexpr int IDS_HEADING_STANDARD = 553;
+inline constexpr int IDS_HEADING_CHARACTERS = 554;
+inline constexpr int IDS_NO_STANDARD_CHOSEN = 555;
+inline constexpr int IDS_TIP_STANDARD = 556;             // %1 reference name, %2 its entry
+inline constexpr int IDS_STANDARD_UNAVAILABLE = 557;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -62,6 +80,7 @@ inline constexpr int IDD_NEW_CODE_PAGE = 130;
 inline constexpr int IDD_OPEN_CODE_PAGE = 135;
 inline constexpr int IDD_GO_TO_CODE = 137;
 inline constexpr int IDD_DELETE_CODE_PAGE = 139;
+inline constexpr int IDD_DIFFERENCES = 140;
 
 // Commands of the program.
 inline constexpr int ID_CANCEL_EDIT_CNTR = 32768;
@@ -80,6 +99,9 @@ inline constexpr int ID_MOVE_NEXT = 32794;
 inline constexpr int ID_MOVE_PREVIOUS = 32795;
 inline constexpr int ID_IMPORT_TABLES = 32796;
 inline constexpr int ID_EXPORT_TABLES = 32797;
+inline constexpr int ID_VIEW_DIFFERENCES = 32798;  // mark the cells that differ from the standard
+inline constexpr int ID_VIEW_CHARACTERS = 32799;   // characters instead of hex entries
+inline constexpr int ID_DIFFERENCES_LIST = 32800;  // the differences dialog
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -118,6 +140,15 @@ inline constexpr int IDC_EDITOR = 1020;              // in-place editor of form 
 inline constexpr int IDC_CODE_PAGE_NUMBER = 1022;
 inline constexpr int IDC_BASE_CHAR_SET = 1023;
 inline constexpr int IDC_CODE_PAGE_LIST = 1028;
+inline constexpr int IDC_DIFFERENCES_LIST = 1030;
+inline constexpr int IDC_REFERENCE_CHOICE = 1031;
+inline constexpr int IDC_APPLY_SELECTED = 1032;
+inline constexpr int IDC_APPLY_ALL = 1033;
+inline constexpr int IDC_DIFFERENCES_SUMMARY = 1034;
+inline constexpr int IDC_FROM_COPY = 1035;            // new code page: copy of a code page
+inline constexpr int IDC_FROM_STANDARD = 1036;        // new code page: standard definition
+inline constexpr int IDC_STANDARD_FILTER = 1037;
+inline constexpr int IDC_STANDARD_LIST = 1038;
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

@@ -8,6 +8,24 @@
 
 namespace standards {
 
+namespace {
+
+using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+
+/// Whether `c` converts to exactly the one byte `byte` without a fallback.
+bool convertsBackTo(UConverter* converter, UChar32 c, int byte) {
+    UChar source[2];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(source, length, c);
+    char target[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_resetFromUnicode(converter);
+    const int32_t written = ucnv_fromUChars(converter, target, sizeof target, source, length, &status);
+    return U_SUCCESS(status) && written == 1 && static_cast<unsigned char>(target[0]) == byte;
+}
+
+} // namespace
+
 std::string BaseCharSetConverterName(int baseCharSet) {
     switch (baseCharSet) {
     case 819:
@@ -20,33 +38,45 @@ std::string BaseCharSetConverterName(int baseCharSet) {
 }
 
 std::optional<ByteCharacters> SingleByteCharacters(const std::string& converterName) {
+    const std::optional<ByteMappings> mappings = SingleByteMappings(converterName);
+    if (!mappings)
+        return std::nullopt;
+    return mappings->characters;
+}
+
+std::optional<ByteMappings> SingleByteMappings(const std::string& converterName) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open(converterName.c_str(), &status),
-                                                                  &ucnv_close);
+    Converter converter(ucnv_open(converterName.c_str(), &status), &ucnv_close);
     if (U_FAILURE(status) || !converter || ucnv_getMaxCharSize(converter.get()) != 1)
         return std::nullopt;
-    // A byte without a character is an error, not ICU's substitution character.
+    // A byte without a character is an error, not ICU's substitution character; so is a
+    // character without a byte on the way back.
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    ucnv_setFallback(converter.get(), false);
     if (U_FAILURE(status))
         return std::nullopt;
 
-    ByteCharacters characters;
+    ByteMappings mappings;
     for (int byte = 0; byte < 256; ++byte) {
         const char source = static_cast<char>(byte);
         UChar target[4];
         status = U_ZERO_ERROR;
-        ucnv_reset(converter.get());
+        ucnv_resetToUnicode(converter.get());
         const int32_t length = ucnv_toUChars(converter.get(), target, 4, &source, 1, &status);
-        characters[byte] = kNoCharacter;
+        mappings.characters[byte] = kNoCharacter;
+        mappings.roundTrip[byte] = false;
         if (U_FAILURE(status) || length <= 0)
             continue;
         UChar32 c;
         int32_t i = 0;
         U16_NEXT(target, i, length, c);
-        if (i == length)
-            characters[byte] = static_cast<char32_t>(c);
+        if (i != length)
+            continue;
+        mappings.characters[byte] = static_cast<char32_t>(c);
+        mappings.roundTrip[byte] = convertsBackTo(converter.get(), c, byte);
     }
-    return characters;
+    return mappings;
 }
 
 } // namespace standards

@@ -1,8 +1,8 @@
-// The demo installation: its shipped table pairs against the system's iconv, their round
-// trips, the relations file that lists them, the store tool, and the built installation as
-// the program's components see it.
+// The demo installation: its stored pairs against the reference pairs from ICU, the faulty
+// page's documented faults, the round trips, the relations file that lists the pages, the
+// store tool, and the built installation as the program's components see it.
 
-#include "demo/hex_table_file.h"
+#include "demo/demo_pages.h"
 #include "ibind/ibind.h"
 #include "ibind/tables_store.h"
 #include "platform/profile.h"
@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <iconv.h>
+#include "standards/character_names.h"
+#include "standards/reference_pair.h"
+#include "standards/table_differences.h"
 
 #include <array>
 #include <cstdio>
@@ -33,94 +35,40 @@ struct ShippedPage {
     const char* displayName;
     int codePageNumber;
     int baseCharSet;
-    const char* ebcdicCharset;
-    const char* ansiCharset;
     bool faulty;
 };
 
 // The code pages the demo ships, in relations-file order.
 const ShippedPage kPages[] = {
-    {"CP037", "US English (37)", 37, 819, "IBM037", "ISO-8859-1", false},
-    {"CP273", "German (273)", 273, 819, "IBM273", "ISO-8859-1", false},
-    {"CP277", "Danish/Norwegian (277)", 277, 819, "IBM277", "ISO-8859-1", false},
-    {"CP278", "Finnish/Swedish (278)", 278, 819, "IBM278", "ISO-8859-1", false},
-    {"CP280", "Italian (280)", 280, 819, "IBM280", "ISO-8859-1", false},
-    {"CP284", "Spanish (284)", 284, 819, "IBM284", "ISO-8859-1", false},
-    {"CP285", "UK English (285)", 285, 819, "IBM285", "ISO-8859-1", false},
-    {"CP297", "French (297)", 297, 819, "IBM297", "ISO-8859-1", false},
-    {"CP500", "International (500)", 500, 819, "IBM500", "ISO-8859-1", false},
-    {"CP871", "Icelandic (871)", 871, 819, "IBM871", "ISO-8859-1", false},
-    {"CP1047", "Latin-1 Open Systems (1047)", 1047, 819, "IBM1047", "ISO-8859-1", false},
-    {"CP1140", "US English Euro (1140)", 1140, 1252, "IBM1140", "CP1252", false},
-    {"CP1141", "German Euro (1141)", 1141, 1252, "IBM1141", "CP1252", false},
-    {"CP1142", "Danish/Norwegian Euro (1142)", 1142, 1252, "IBM1142", "CP1252", false},
-    {"CP1143", "Finnish/Swedish Euro (1143)", 1143, 1252, "IBM1143", "CP1252", false},
-    {"CP1144", "Italian Euro (1144)", 1144, 1252, "IBM1144", "CP1252", false},
-    {"CP1145", "Spanish Euro (1145)", 1145, 1252, "IBM1145", "CP1252", false},
-    {"CP1146", "UK English Euro (1146)", 1146, 1252, "IBM1146", "CP1252", false},
-    {"CP1147", "French Euro (1147)", 1147, 1252, "IBM1147", "CP1252", false},
-    {"CP1148", "International Euro (1148)", 1148, 1252, "IBM1148", "CP1252", false},
-    {"CPFAULT", "Round-trip faults (37)", 37, 819, "IBM037", "ISO-8859-1", true},
+    {"CP037", "US English (37)", 37, 819, false},
+    {"CP273", "German (273)", 273, 819, false},
+    {"CP277", "Danish/Norwegian (277)", 277, 819, false},
+    {"CP278", "Finnish/Swedish (278)", 278, 819, false},
+    {"CP280", "Italian (280)", 280, 819, false},
+    {"CP284", "Spanish (284)", 284, 819, false},
+    {"CP285", "UK English (285)", 285, 819, false},
+    {"CP297", "French (297)", 297, 819, false},
+    {"CP500", "International (500)", 500, 819, false},
+    {"CP871", "Icelandic (871)", 871, 819, false},
+    {"CP1047", "Latin-1 Open Systems (1047)", 1047, 819, false},
+    {"CP1140", "US English Euro (1140)", 1140, 1252, false},
+    {"CP1141", "German Euro (1141)", 1141, 1252, false},
+    {"CP1142", "Danish/Norwegian Euro (1142)", 1142, 1252, false},
+    {"CP1143", "Finnish/Swedish Euro (1143)", 1143, 1252, false},
+    {"CP1144", "Italian Euro (1144)", 1144, 1252, false},
+    {"CP1145", "Spanish Euro (1145)", 1145, 1252, false},
+    {"CP1146", "UK English Euro (1146)", 1146, 1252, false},
+    {"CP1147", "French Euro (1147)", 1147, 1252, false},
+    {"CP1148", "International Euro (1148)", 1148, 1252, false},
+    {"CPFAULT", "Round-trip faults (37)", 37, 819, true},
 };
-constexpr const char* kFaultBase = "CP037";
+using standards::TablePair;
 
-/// A deliberate fault of the faulty page, as its header records it.
-struct RecordedFault {
-    int ansi;
-    int ebcdic;       // what the ANSI -> EBCDIC table holds
-    int iconvEbcdic;  // what iconv gives
-};
-
-std::vector<RecordedFault> recordedFaults(const HexTablePair& tables) {
-    std::vector<RecordedFault> faults;
-    for (const std::string& comment : tables.comments) {
-        unsigned ansi = 0, ebcdic = 0, iconvEbcdic = 0;
-        if (std::sscanf(comment.c_str(), "fault: ANSI %x -> EBCDIC %x, iconv gives %x", &ansi,
-                        &ebcdic, &iconvEbcdic) == 3 &&
-            ansi < 256 && ebcdic < 256 && iconvEbcdic < 256)
-            faults.push_back({int(ansi), int(ebcdic), int(iconvEbcdic)});
-    }
-    return faults;
-}
-
-/// One iconv(3) conversion descriptor.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (ok())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    /// The single byte iconv makes of `code`, or nothing when it cannot convert it.
-    std::optional<int> convert(int code) {
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        char in[1] = {static_cast<char>(code)};
-        char out[8];
-        char* inPtr = in;
-        char* outPtr = out;
-        size_t inLeft = 1;
-        size_t outLeft = sizeof out;
-        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-            iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1) ||
-            sizeof out - outLeft != 1)
-            return std::nullopt;
-        return static_cast<unsigned char>(out[0]);
-    }
-
-private:
-    iconv_t m_cd;
-};
+const QString kFaultsFile = kDemoSource + "/faulty-page.txt";
 
 QString hex(int code) { return QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper(); }
 
-std::string tablePath(const std::string& repository) {
-    return QFile::encodeName(kDemoSource + "/tables/" + QString::fromStdString(repository) + ".hex")
-        .toStdString();
-}
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 std::string relationsValue(const std::string& path, const std::string& section, const char* key,
                            const char* fallback) {
@@ -180,8 +128,20 @@ std::map<std::string, QByteArray> storedPairs(const std::string& storePath,
     return pairs;
 }
 
-QByteArray bytes(const HexTablePair& tables) {
-    return QByteArray(reinterpret_cast<const char*>(tables.pair.data()), tables.pair.size());
+QByteArray bytes(const TablePair& pair) {
+    return QByteArray(reinterpret_cast<const char*>(pair.data()), pair.size());
+}
+
+/// The reference pair of a code page, built here from ICU as the program builds it.
+TablePair referenceOf(int codePageNumber, int baseCharSet) {
+    const standards::ReferenceResult result = standards::CodePageReferencePair(codePageNumber, baseCharSet);
+    return result.reference ? result.reference->pair : TablePair{};
+}
+
+TablePair pairOf(const QByteArray& stored) {
+    TablePair pair{};
+    std::copy_n(stored.constData(), std::min<qsizetype>(stored.size(), 512), pair.begin());
+    return pair;
 }
 
 void writeText(const QString& path, const QByteArray& text) {
@@ -191,9 +151,13 @@ void writeText(const QString& path, const QByteArray& text) {
 }
 
 /// Runs the store tool; empty when it succeeded, otherwise what it said.
-QString runStoreTool(const QString& installation, const QString& hive, const QStringList& files) {
+QString runStoreTool(const QString& installation, const QString& hive, const QString& relations,
+                     const QString& faults = QString()) {
     QProcess tool;
-    tool.start(kStoreTool, QStringList{"--installation", installation, "--hive", hive} + files);
+    QStringList arguments{"--installation", installation, "--hive", hive, "--relations", relations};
+    if (!faults.isEmpty())
+        arguments << "--faults" << faults;
+    tool.start(kStoreTool, arguments);
     if (!tool.waitForFinished(60000))
         return QStringLiteral("the store tool did not finish");
     if (tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
@@ -204,127 +168,185 @@ QString runStoreTool(const QString& installation, const QString& hive, const QSt
 
 } // namespace
 
+using EntryList = std::vector<std::array<int, 2>>;
+Q_DECLARE_METATYPE(EntryList)
+
 class TestDemoTables : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
 
-    void tablesMatchIconv_data();
-    void tablesMatchIconv();
+    void storedPairsAreTheirReferences_data();
+    void storedPairsAreTheirReferences();
+    void faultyPageDiffersExactlyByItsDocumentedFaults();
     void pairsRoundTrip_data();
     void pairsRoundTrip();
-    void faultyPageIsItsBaseWithTheRecordedFaults();
+    void nationalPagesAgreeWithTheirEuroVariants_data();
+    void nationalPagesAgreeWithTheirEuroVariants();
 
     void relationsListEveryPage();
     void relationsKeepTheLayoutCreationRelies();
-    void everyTableFileIsListed();
 
-    void hexReaderRefusesBrokenFiles_data();
-    void hexReaderRefusesBrokenFiles();
+    void faultsReaderRefusesBrokenLines_data();
+    void faultsReaderRefusesBrokenLines();
     void storeToolFillsStoreAndHive();
-    void storeToolChangesNothingOnABrokenFile();
+    void storeToolChangesNothingOnABrokenSource_data();
+    void storeToolChangesNothingOnABrokenSource();
 
     void shippedInstallationListsEveryPage();
 
 private:
-    std::map<std::string, HexTablePair> m_tables;
+    /// The shipped sources made into an installation by the store tool, as the build does;
+    /// made afresh so that edits saved in the build's demo installation do not count.
+    QTemporaryDir m_dir;
+    std::map<std::string, QByteArray> m_stored;
+    std::vector<DemoFault> m_faults;
 };
 
 void TestDemoTables::initTestCase() {
-    for (const ShippedPage& page : kPages) {
-        std::string error;
-        HexTablePair tables;
-        QVERIFY2(ReadHexTablePair(tablePath(page.repository), tables, error), error.c_str());
-        m_tables[page.repository] = tables;
-    }
+    std::string error;
+    QVERIFY2(ReadDemoFaults(localPath(kFaultsFile), m_faults, error), error.c_str());
+
+    const QString installation = m_dir.filePath("installation");
+    QVERIFY(QDir().mkpath(installation) && QDir().mkpath(m_dir.filePath("machine")));
+    for (const char* file : {"relations.ini", "cartela.ini"})
+        QVERIFY(QFile::copy(kDemoSource + "/" + file, installation + "/" + file));
+    const QString failure = runStoreTool(installation, m_dir.filePath("home/tavex/registry.reg"),
+                                         kDemoSource + "/relations.ini", kFaultsFile);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    std::vector<std::string> repositories;
+    for (const ShippedPage& p : kPages)
+        repositories.push_back(p.repository);
+    QString storeError;
+    m_stored = storedPairs(localPath(installation + "/tables.db"), repositories, storeError);
+    QVERIFY2(storeError.isEmpty(), qPrintable(storeError));
 }
 
-void TestDemoTables::tablesMatchIconv_data() {
+void TestDemoTables::storedPairsAreTheirReferences_data() {
     QTest::addColumn<int>("page");
     for (int i = 0; i < int(std::size(kPages)); ++i)
         QTest::newRow(kPages[i].repository) << i;
 }
 
-// Every code that iconv converts is mapped as iconv maps it; the codes it cannot convert
-// are paired in ascending order. The faulty page is checked against its faults instead.
-void TestDemoTables::tablesMatchIconv() {
+// Every page holds the reference pair of its number and base character set byte for byte;
+// the faulty page holds it with exactly its documented faults.
+void TestDemoTables::storedPairsAreTheirReferences() {
     QFETCH(int, page);
     const ShippedPage& p = kPages[page];
-    const HexTablePair& tables = m_tables.at(p.repository);
-    Converter toAnsi(p.ansiCharset, p.ebcdicCharset);
-    Converter toEbcdic(p.ebcdicCharset, p.ansiCharset);
-    if (!toAnsi.ok() || !toEbcdic.ok())
-        QSKIP(qPrintable(QStringLiteral("iconv lacks %1 or %2").arg(p.ebcdicCharset, p.ansiCharset)));
-
-    std::map<int, int> faults;  // ANSI code -> recorded EBCDIC code
-    for (const RecordedFault& f : recordedFaults(tables))
-        faults[f.ansi] = f.ebcdic;
-    QCOMPARE(faults.empty(), !p.faulty);
-
-    std::vector<int> leftEbcdic, leftAnsi, pairedAnsi, pairedEbcdic;
-    for (int code = 0; code < 256; ++code) {
-        if (const auto a = toAnsi.convert(code)) {
-            QVERIFY2(tables.pair[code] == *a,
-                     qPrintable(QStringLiteral("EBCDIC %1 -> ANSI %2, iconv gives %3")
-                                    .arg(hex(code), hex(tables.pair[code]), hex(*a))));
-        } else {
-            leftEbcdic.push_back(code);
-            pairedAnsi.push_back(tables.pair[code]);
-        }
-        const int stored = tables.pair[256 + code];
-        if (const auto e = toEbcdic.convert(code)) {
-            const int expected = faults.count(code) ? faults[code] : *e;
-            QVERIFY2(stored == expected,
-                     qPrintable(QStringLiteral("ANSI %1 -> EBCDIC %2, iconv gives %3")
-                                    .arg(hex(code), hex(stored), hex(*e))));
-        } else {
-            leftAnsi.push_back(code);
-            pairedEbcdic.push_back(stored);
-        }
+    const QByteArray& stored = m_stored.at(p.repository);
+    QCOMPARE(stored.size(), 512);
+    TablePair expected = referenceOf(p.codePageNumber, p.baseCharSet);
+    int faults = 0;
+    for (const DemoFault& f : m_faults) {
+        if (f.repository != p.repository)
+            continue;
+        expected[standards::PairIndex(f.direction, f.code)] = static_cast<unsigned char>(f.entry);
+        ++faults;
     }
-    QCOMPARE(pairedAnsi, leftAnsi);
-    QCOMPARE(pairedEbcdic, leftEbcdic);
+    QCOMPARE(faults > 0, p.faulty);
+    for (int i = 0; i < 512; ++i)
+        QVERIFY2(static_cast<unsigned char>(stored[i]) == expected[i],
+                 qPrintable(QStringLiteral("%1 byte %2: %3, expected %4")
+                                .arg(p.repository, hex(i), hex(static_cast<unsigned char>(stored[i])),
+                                     hex(expected[i]))));
 }
 
-void TestDemoTables::pairsRoundTrip_data() { tablesMatchIconv_data(); }
+// The differences from the reference, as the program lists them, are the documented faults.
+void TestDemoTables::faultyPageDiffersExactlyByItsDocumentedFaults() {
+    const TablePair reference = referenceOf(37, 819);
+    const std::vector<standards::TableDifference> differences =
+        standards::ListDifferences(pairOf(m_stored.at("CPFAULT")), reference);
+    std::vector<standards::TableDifference> documented;
+    for (const DemoFault& f : m_faults) {
+        QCOMPARE(f.repository, std::string("CPFAULT"));
+        documented.push_back({f.direction, static_cast<unsigned char>(f.code), static_cast<unsigned char>(f.entry),
+                              reference[standards::PairIndex(f.direction, f.code)]});
+    }
+    QCOMPARE(documented.size(), std::size_t(4));
+    std::sort(documented.begin(), documented.end(), [](const auto& a, const auto& b) {
+        return standards::PairIndex(a.direction, a.code) < standards::PairIndex(b.direction, b.code);
+    });
+    QVERIFY(differences == documented);
+    // 'A' points at 'B', as the file says.
+    const auto first = std::find_if(differences.begin(), differences.end(), [](const auto& d) { return d.code == 0x41; });
+    QVERIFY(first != differences.end());
+    QCOMPARE(int(first->entry), 0xC2);
+    QCOMPARE(int(first->referenceEntry), 0xC1);
+}
+
+void TestDemoTables::pairsRoundTrip_data() { storedPairsAreTheirReferences_data(); }
 
 // The codes whose translation does not come back, in both directions: none but the faulty
-// page's recorded ones.
+// page's documented ones.
 void TestDemoTables::pairsRoundTrip() {
     QFETCH(int, page);
     const ShippedPage& p = kPages[page];
-    const HexTablePair& tables = m_tables.at(p.repository);
+    const TablePair pair = pairOf(m_stored.at(p.repository));
+    const TablePair reference = referenceOf(p.codePageNumber, p.baseCharSet);
     std::set<int> failingEbcdic, failingAnsi;
     for (int code = 0; code < 256; ++code) {
-        if (tables.pair[256 + tables.pair[code]] != code)
+        if (pair[256 + pair[code]] != code)
             failingEbcdic.insert(code);
-        if (tables.pair[tables.pair[256 + code]] != code)
+        if (pair[pair[256 + code]] != code)
             failingAnsi.insert(code);
     }
     std::set<int> expectedEbcdic, expectedAnsi;
-    for (const RecordedFault& f : recordedFaults(tables)) {
-        expectedEbcdic.insert(f.iconvEbcdic);
-        expectedAnsi.insert(f.ansi);
+    for (const DemoFault& f : m_faults) {
+        if (f.repository != p.repository || f.direction != standards::TableDirection::AnsiToEbcdic)
+            continue;
+        expectedEbcdic.insert(reference[256 + f.code]);
+        expectedAnsi.insert(f.code);
     }
     QCOMPARE(failingEbcdic, expectedEbcdic);
     QCOMPARE(failingAnsi, expectedAnsi);
-    if (p.faulty)
-        QVERIFY(expectedAnsi.size() >= 3);
 }
 
-void TestDemoTables::faultyPageIsItsBaseWithTheRecordedFaults() {
-    const HexTablePair& base = m_tables.at(kFaultBase);
-    const HexTablePair& faulty = m_tables.at("CPFAULT");
-    const std::vector<RecordedFault> faults = recordedFaults(faulty);
-    QVERIFY(!faults.empty());
-    std::array<unsigned char, 512> expected = base.pair;
-    for (const RecordedFault& f : faults) {
-        QCOMPARE(int(base.pair[256 + f.ansi]), f.iconvEbcdic);
-        QVERIFY(f.ebcdic != f.iconvEbcdic);
-        expected[256 + f.ansi] = static_cast<unsigned char>(f.ebcdic);
+void TestDemoTables::nationalPagesAgreeWithTheirEuroVariants_data() {
+    QTest::addColumn<QString>("national");
+    QTest::addColumn<int>("euro");
+    QTest::addColumn<int>("euroPosition");
+    QTest::addColumn<EntryList>("entries");
+    // EBCDIC -> ANSI entries that an older table of the same page had swapped.
+    QTest::newRow("Finnish/Swedish 278, 1143")
+        << "CP278" << 1143 << 0x5A << EntryList{{0x71, 0x5C}, {0xE0, 0xC9}};
+    QTest::newRow("Icelandic 871, 1149")
+        << "CP871" << 1149 << 0x9F << EntryList{{0x4A, 0xDE}, {0xC0, 0xFE}};
+}
+
+// The stored national page and ICU's euro variant of the same page against 1252, each read
+// through its own base character set, give the same character for every EBCDIC code but the one where the euro
+// sign replaced the currency sign, and where the euro page's C1 controls have no place in
+// 1252 and were paired among the leftovers.
+void TestDemoTables::nationalPagesAgreeWithTheirEuroVariants() {
+    QFETCH(QString, national);
+    QFETCH(int, euro);
+    QFETCH(int, euroPosition);
+    QFETCH(EntryList, entries);
+    const TablePair nationalPair = pairOf(m_stored.at(national.toStdString()));
+    const TablePair euroPair = referenceOf(euro, 1252);
+    const auto latin1 = standards::SingleByteCharacters("ISO-8859-1");
+    const auto windows = standards::SingleByteCharacters("windows-1252");
+    QVERIFY(latin1 && windows);
+    int compared = 0;
+    for (int e = 0; e < 256; ++e) {
+        const char32_t nationalCharacter = (*latin1)[nationalPair[e]];
+        const char32_t euroCharacter = (*windows)[euroPair[e]];
+        if (e == euroPosition) {
+            QCOMPARE(uint(nationalCharacter), 0xA4u);
+            QCOMPARE(uint(euroCharacter), 0x20ACu);
+            continue;
+        }
+        // A C1 control of the national page whose euro twin sits on a leftover 1252 byte.
+        if (nationalCharacter >= 0x80 && nationalCharacter < 0xA0 && euroCharacter != nationalCharacter)
+            continue;
+        QVERIFY2(nationalCharacter == euroCharacter,
+                 qPrintable(QStringLiteral("EBCDIC %1: %2 against %3").arg(hex(e), national).arg(euro)));
+        ++compared;
     }
-    QVERIFY(faulty.pair == expected);
+    QVERIFY(compared >= 256 - 1 - 27);
+    for (const auto& [code, entry] : entries)
+        QCOMPARE(hex(nationalPair[code]), hex(entry));
 }
 
 // Read the way the program reads it: the count runs up to the first section without a
@@ -354,7 +376,6 @@ void TestDemoTables::relationsListEveryPage() {
         QCOMPARE(relationsValue(path, section, "IND$FILEDefault", ""), std::string("53"));
     }
 }
-
 // Creating a code page inserts the next header five lines below the last one, behind one
 // empty line, in a file of CR LF lines.
 void TestDemoTables::relationsKeepTheLayoutCreationRelies() {
@@ -386,72 +407,63 @@ void TestDemoTables::relationsKeepTheLayoutCreationRelies() {
     QCOMPARE(at, lines.size());
 }
 
-void TestDemoTables::everyTableFileIsListed() {
-    std::set<std::string> listed;
-    for (const ShippedPage& p : kPages)
-        listed.insert(std::string(p.repository) + ".hex");
-    std::set<std::string> shipped;
-    for (const QString& name : QDir(kDemoSource + "/tables").entryList({"*.hex"}, QDir::Files))
-        shipped.insert(name.toStdString());
-    QCOMPARE(shipped, listed);
-}
-
-void TestDemoTables::hexReaderRefusesBrokenFiles_data() {
+void TestDemoTables::faultsReaderRefusesBrokenLines_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("where");
-    QByteArray row = "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n";
-    QTest::newRow("31 rows") << row.repeated(31) << "31 rows";
-    QTest::newRow("33 rows") << "# header\n" + row.repeated(33) << "line 34";
-    QTest::newRow("15 bytes") << row.repeated(4) + "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E\n" +
-                                     row.repeated(27)
-                              << "line 5: 15 bytes";
-    QTest::newRow("17 bytes") << row + row.trimmed() + " 10\n" + row.repeated(30) << "line 2";
-    QTest::newRow("not hex") << row.repeated(2) + QByteArray(row).replace("0A", "G0") + row.repeated(29)
-                             << "line 3: \"G0\"";
-    QTest::newRow("one digit") << QByteArray(row).replace("0F", "F") + row.repeated(31) << "line 1";
+    QTest::newRow("unknown table") << QByteArray("# faults\nCPFAULT UTF8 41 C2\n") << "line 2: \"UTF8\"";
+    QTest::newRow("not hex") << QByteArray("CPFAULT ANSI 4G C2\n") << "line 1: the code";
+    QTest::newRow("too long") << QByteArray("CPFAULT ANSI 41 C20\n") << "line 1: the code";
+    QTest::newRow("missing entry") << QByteArray("\nCPFAULT ANSI 41\n") << "line 2: the code";
+    QTest::newRow("extra field") << QByteArray("CPFAULT ANSI 41 C2 C3 # comment\n") << "line 1: \"C3\"";
 }
 
-void TestDemoTables::hexReaderRefusesBrokenFiles() {
+void TestDemoTables::faultsReaderRefusesBrokenLines() {
     QFETCH(QByteArray, text);
     QFETCH(QString, where);
     QTemporaryDir dir;
-    const QString path = dir.filePath("broken.hex");
+    const QString path = dir.filePath("broken.txt");
     writeText(path, text);
-    HexTablePair tables;
-    tables.pair.fill(0x5A);
+    std::vector<DemoFault> faults(1);
     std::string error;
-    QVERIFY(!ReadHexTablePair(QFile::encodeName(path).toStdString(), tables, error));
+    QVERIFY(!ReadDemoFaults(localPath(path), faults, error));
     QVERIFY2(QString::fromStdString(error).contains(where), error.c_str());
-    QVERIFY2(QString::fromStdString(error).contains("broken.hex"), error.c_str());
-    QCOMPARE(int(tables.pair[0]), 0x5A);
+    QVERIFY2(QString::fromStdString(error).contains("broken.txt"), error.c_str());
+    QCOMPARE(faults.size(), std::size_t(1));
 
     std::string missing;
-    QVERIFY(!ReadHexTablePair(QFile::encodeName(dir.filePath("none.hex")).toStdString(), tables,
-                              missing));
-    QVERIFY2(QString::fromStdString(missing).contains("none.hex"), missing.c_str());
+    QVERIFY(!ReadDemoFaults(localPath(dir.filePath("none.txt")), faults, missing));
+    QVERIFY2(QString::fromStdString(missing).contains("none.txt"), missing.c_str());
 }
 
-// The tool stores each file under its base name and keeps values it was not given, such as
-// a code page made in the demo.
+// The tool stores each listed page under its repository name and keeps values it was not
+// given, such as a code page made in the demo.
 void TestDemoTables::storeToolFillsStoreAndHive() {
     QTemporaryDir dir;
     const QString installation = dir.filePath("installation");
     QVERIFY(QDir().mkpath(installation));
     const QString hive = dir.filePath("home/tavex/registry.reg");
-    const std::string store = QFile::encodeName(installation + "/tables.db").toStdString();
+    const std::string store = localPath(installation + "/tables.db");
+    const QString relations = dir.filePath("relations.ini");
 
-    QString failure = runStoreTool(installation, hive, {kDemoSource + "/tables/CPFAULT.hex"});
+    writeText(relations, "[CodePage]\r\n1=\"Made (500)\"\r\n\r\n[CodePage.1]\r\nRepository=CPMADE\r\n"
+                         "BaseCharSet=819\r\nCodePageNumber=500\r\n");
+    QString failure = runStoreTool(installation, hive, relations);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    failure = runStoreTool(installation, hive,
-                           {kDemoSource + "/tables/CP037.hex", kDemoSource + "/tables/CP1140.hex"});
+    writeText(relations, "[CodePage]\r\n1=\"A (37)\"\r\n2=\"B (1140)\"\r\n\r\n[CodePage.1]\r\n"
+                         "Repository=CPA\r\nBaseCharSet=819\r\nCodePageNumber=37\r\n\r\n[CodePage.2]\r\n"
+                         "Repository=CPB\r\nBaseCharSet=1252\r\nCodePageNumber=1140\r\n");
+    writeText(dir.filePath("faults.txt"), "CPB EBCDIC C1 42\n");
+    failure = runStoreTool(installation, hive, relations, dir.filePath("faults.txt"));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QString error;
-    const auto pairs = storedPairs(store, {"CP037", "CP1140", "CPFAULT", "CP273"}, error);
+    const auto pairs = storedPairs(store, {"CPA", "CPB", "CPMADE", "CP273"}, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(pairs.at("CP037"), bytes(m_tables.at("CP037")));
-    QCOMPARE(pairs.at("CP1140"), bytes(m_tables.at("CP1140")));
-    QCOMPARE(pairs.at("CPFAULT"), bytes(m_tables.at("CPFAULT")));
+    QCOMPARE(pairs.at("CPA"), bytes(referenceOf(37, 819)));
+    TablePair faulty = referenceOf(1140, 1252);
+    faulty[0xC1] = 0x42;
+    QCOMPARE(pairs.at("CPB"), bytes(faulty));
+    QCOMPARE(pairs.at("CPMADE"), bytes(referenceOf(500, 819)));
     QCOMPARE(pairs.at("CP273"), QByteArray());
 
     QFile hiveFile(hive);
@@ -465,50 +477,47 @@ void TestDemoTables::storeToolFillsStoreAndHive() {
              hiveText.constData());
 }
 
-// Every file is read before the store is opened: a broken one leaves no store and no hive.
-void TestDemoTables::storeToolChangesNothingOnABrokenFile() {
+void TestDemoTables::storeToolChangesNothingOnABrokenSource_data() {
+    QTest::addColumn<QByteArray>("relations");
+    QTest::addColumn<QByteArray>("faults");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = "[CodePage.1]\nRepository=CPA\nBaseCharSet=819\nCodePageNumber=37\n";
+    QTest::newRow("no ICU converter")
+        << good + "[CodePage.2]\nRepository=CPX\nBaseCharSet=819\nCodePageNumber=9999\n" << QByteArray()
+        << "[CodePage.2] CPX: ICU has no EBCDIC converter ibm-9999";
+    QTest::newRow("no number") << good + "[CodePage.2]\nRepository=CPX\nBaseCharSet=819\n" << QByteArray()
+                               << "[CodePage.2] CPX: CodePageNumber and BaseCharSet must be numbers";
+    QTest::newRow("no page") << QByteArray("[CodePage]\n") << QByteArray() << "no code page is listed";
+    QTest::newRow("fault on an unlisted page") << good << QByteArray("CPZ ANSI 41 C2\n")
+                                               << "CPZ: a fault names a code page";
+    QTest::newRow("fault that changes nothing") << good << QByteArray("CPA ANSI 41 C1\n")
+                                                << "CPA: the fault at 41 is the reference's own entry";
+    QTest::newRow("broken fault line") << good << QByteArray("CPA ANSI\n") << "faults.txt line 1";
+}
+
+// Every pair is built before the store is opened: a broken source leaves no store and no hive.
+void TestDemoTables::storeToolChangesNothingOnABrokenSource() {
+    QFETCH(QByteArray, relations);
+    QFETCH(QByteArray, faults);
+    QFETCH(QString, message);
     QTemporaryDir dir;
     const QString installation = dir.filePath("installation");
     QVERIFY(QDir().mkpath(installation));
-    writeText(dir.filePath("CPBROKEN.hex"), "00 01\n");
+    writeText(dir.filePath("relations.ini"), relations);
+    writeText(dir.filePath("faults.txt"), faults);
     const QString hive = dir.filePath("home/tavex/registry.reg");
 
-    const QString message = runStoreTool(
-        installation, hive, {kDemoSource + "/tables/CP037.hex", dir.filePath("CPBROKEN.hex")});
-    QVERIFY2(message.contains("CPBROKEN.hex line 1"), qPrintable(message));
+    const QString said = runStoreTool(installation, hive, dir.filePath("relations.ini"), dir.filePath("faults.txt"));
+    QVERIFY2(said.contains(message), qPrintable(said));
     QVERIFY(!QFile::exists(installation + "/tables.db"));
     QVERIFY(!QFile::exists(hive));
 }
 
-// The shipped files made into an installation by the store tool, as the build does; made
-// afresh so that edits saved in the build's demo installation do not count.
+// As the code-page component enumerates the installation through the hive: every page under
+// its display name with its stored pair, then a text that is no display name.
 void TestDemoTables::shippedInstallationListsEveryPage() {
-    QTemporaryDir dir;
-    const QString installation = dir.filePath("installation");
-    const QString home = dir.filePath("home");
-    const QString machine = dir.filePath("machine");
-    QVERIFY(QDir().mkpath(installation) && QDir().mkpath(machine));
-    for (const char* file : {"relations.ini", "cartela.ini"})
-        QVERIFY(QFile::copy(kDemoSource + "/" + file, installation + "/" + file));
-    QStringList files;
-    std::vector<std::string> repositories;
-    for (const ShippedPage& p : kPages) {
-        files << kDemoSource + "/tables/" + p.repository + ".hex";
-        repositories.push_back(p.repository);
-    }
-    const QString failure = runStoreTool(installation, home + "/tavex/registry.reg", files);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-
-    QString error;
-    const auto pairs = storedPairs(QFile::encodeName(installation + "/tables.db").toStdString(),
-                                   repositories, error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    for (const ShippedPage& p : kPages)
-        QVERIFY2(pairs.at(p.repository) == bytes(m_tables.at(p.repository)), p.repository);
-
-    // As the code-page component enumerates it through the hive: every page under its
-    // display name with its shipped pair, then a text that is no display name.
-    InstallationScope scope(installation, home, machine);
+    const QString installation = m_dir.filePath("installation");
+    InstallationScope scope(installation, m_dir.filePath("home"), m_dir.filePath("machine"));
     QVERIFY2(scope.entered(), qPrintable(installation));
     IBind_SetApplicationName("Orrin");
     IBind_SetLanguageSuffix("ENG");
@@ -540,7 +549,7 @@ void TestDemoTables::shippedInstallationListsEveryPage() {
     for (const ShippedPage& p : kPages) {
         const auto found = listed.find(p.displayName);
         QVERIFY2(found != listed.end(), p.displayName);
-        QVERIFY2(found->second == bytes(m_tables.at(p.repository)), p.displayName);
+        QVERIFY2(found->second == m_stored.at(p.repository), p.displayName);
     }
 }
 

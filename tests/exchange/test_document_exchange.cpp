@@ -7,6 +7,7 @@
 #include "platform/string_table.h"
 #include "repository/relations_access.h"
 #include "resources/resource_ids.h"
+#include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
 #include "tests/document/started_document.h"
@@ -20,25 +21,16 @@ using namespace exchange;
 
 namespace {
 
-const QString kDemo = QStringLiteral(CARTELA_DEMO_SOURCE_DIR);
-
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The demo's relations file, with each code page's pair from its .hex file.
+// The demo's relations file, with each code page's pair as the demo's build stores it.
 void installDemo(FixtureInstallation& fixture) {
-    fixture.WriteRelations(readFile(kDemo + "/relations.ini").toStdString());
-    const std::string relations = fixture.RelationsPath();
-    relations::Flush(relations.c_str());
-    for (const std::string& repository : relations::ReadNumberedSections(relations.c_str(), "Repository", "NoMore")) {
-        TablePair pair{};
-        std::string error;
-        const std::string hex = (kDemo + "/tables/" + QString::fromStdString(repository) + ".hex").toStdString();
-        QVERIFY2(ReadTableFile(hex, TableFormat::HexText, {}, pair, error), error.c_str());
-        fixture.StorePair(repository, QByteArray(reinterpret_cast<const char*>(pair.data()), 512));
-    }
+    fixture.WriteRelations(readFile(QString::fromStdString(DemoRelationsPath())).toStdString());
+    for (const DemoPage& page : DemoCodePages())
+        fixture.StorePair(page.repository, DemoPair(page.repository));
 }
 
 int sectionValue(const PCCartelaDoc& document, int position, const char* key) {

@@ -5,6 +5,7 @@
 #include "exchange/hex_table_text.h"
 #include "exchange/table_file.h"
 #include "standards/base_char_set.h"
+#include "tests/common/demo_code_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,29 +25,23 @@ Q_DECLARE_METATYPE(exchange::TableFormat)
 
 namespace {
 
-const QString kDemoTables = QStringLiteral(CARTELA_DEMO_TABLES_DIR);
-
-struct DemoPage {
-    QString file;
+struct DemoTable {
     TableSource source;
+    TablePair pair{};
 };
 
-// The demo's own relations file gives each page's base character set; these mirror it.
-std::vector<DemoPage> demoPages() {
-    std::vector<DemoPage> pages;
-    for (const QString& file : QDir(kDemoTables).entryList({QStringLiteral("*.hex")}, QDir::Files, QDir::Name)) {
-        const int number = file.mid(2, file.size() - 6).toInt();
-        const bool euro = number >= 1140 && number <= 1148;
-        pages.push_back({kDemoTables + "/" + file, {file.toStdString(), number == 0 ? 37 : number, euro ? 1252 : 819}});
-    }
-    return pages;
+// Every demo page with the pair its build stores and the settings of its relations file.
+std::vector<DemoTable> demoTables() {
+    std::vector<DemoTable> tables;
+    for (const DemoPage& page : DemoCodePages())
+        tables.push_back({{page.repository, page.codePageNumber, page.baseCharSet}, page.pair});
+    return tables;
 }
 
-TablePair readDemo(const DemoPage& page) {
+TablePair demoPair(const QString& repository) {
+    const QByteArray bytes = DemoPair(repository.toStdString());
     TablePair pair{};
-    std::string error;
-    if (!ReadTableFile(page.file.toStdString(), TableFormat::HexText, page.source, pair, error))
-        qFatal("%s", error.c_str());
+    std::copy(bytes.begin(), bytes.end(), pair.begin());
     return pair;
 }
 
@@ -95,10 +90,10 @@ private Q_SLOTS:
     void roundTripOfEveryDemoPair() {
         QFETCH(TableFormat, format);
         QTemporaryDir dir;
-        const std::vector<DemoPage> pages = demoPages();
+        const std::vector<DemoTable> pages = demoTables();
         QVERIFY(pages.size() >= 21);
-        for (const DemoPage& page : pages) {
-            const TablePair pair = readDemo(page);
+        for (const DemoTable& page : pages) {
+            const TablePair& pair = page.pair;
             const std::string path = (dir.path() + "/table." + QString::fromStdString(FormatExtension(format))).toStdString();
             std::string error;
             QVERIFY2(WriteTableFile(path, format, pair, page.source, error), error.c_str());
@@ -109,7 +104,7 @@ private Q_SLOTS:
     }
 
     void hexTextIsTwoCommentedBlocksNamingTheCodePage() {
-        const TablePair pair = readDemo(demoPages().front());
+        const TablePair pair = demoTables().front().pair;
         const std::string text = FormatHexTableText(pair, {"US English (37)", 37, 819});
         QVERIFY(text.starts_with("# Translation tables of the code page US English (37)\n"
                                  "# Host code page 37, base character set 819\n"));
@@ -121,8 +116,8 @@ private Q_SLOTS:
     }
 
     void cSourceHoldsThePairInTwoArrays() {
-        for (const DemoPage& page : demoPages()) {
-            const TablePair pair = readDemo(page);
+        for (const DemoTable& page : demoTables()) {
+            const TablePair& pair = page.pair;
             QTemporaryDir dir;
             const std::string path = (dir.path() + "/tables.h").toStdString();
             std::string error;
@@ -148,8 +143,8 @@ private Q_SLOTS:
     // the character of its ANSI code, and every ANSI character back to its EBCDIC code.
     void makeconvBuildsAConverterThatTranslatesAsThePairDoes_data() {
         QTest::addColumn<QString>("file");
-        QTest::newRow("ibm-37") << "CP037.hex";
-        QTest::newRow("with round-trip faults") << "CPFAULT.hex";
+        QTest::newRow("ibm-37") << "CP037";
+        QTest::newRow("with round-trip faults") << "CPFAULT";
     }
 
     void makeconvBuildsAConverterThatTranslatesAsThePairDoes() {
@@ -157,8 +152,8 @@ private Q_SLOTS:
         const QString makeconv = QStandardPaths::findExecutable("makeconv");
         if (makeconv.isEmpty())
             QSKIP("makeconv (icu-devtools) is not installed");
-        const DemoPage page{kDemoTables + "/" + file, {"US English (37)", 37, 819}};
-        const TablePair pair = readDemo(page);
+        const DemoTable page{{"US English (37)", 37, 819}, demoPair(file)};
+        const TablePair& pair = page.pair;
         QTemporaryDir dir;
         const QString ucm = dir.path() + "/cartela37.ucm";
         std::string error;
@@ -197,7 +192,7 @@ private Q_SLOTS:
             QCOMPARE(static_cast<unsigned char>(byte), pair[256 + a]);
             oneWay += pair[pair[256 + a]] != a;
         }
-        QCOMPARE(oneWay > 0, file == "CPFAULT.hex");
+        QCOMPARE(oneWay > 0, file == "CPFAULT");
     }
 
     void oneTableIsCompletedWithItsInverse_data() {
@@ -353,7 +348,7 @@ private Q_SLOTS:
 
     void writingReplacesTheFileOrLeavesItAsItWas() {
         QTemporaryDir dir;
-        const TablePair pair = readDemo(demoPages().front());
+        const TablePair pair = demoTables().front().pair;
         std::string error;
         QVERIFY(!WriteTableFile(dir.path().toStdString(), TableFormat::Binary, pair, {}, error));
         QCOMPARE(QString::fromStdString(error), dir.path() + ": is a folder; expected the name of a file to write");

@@ -175,7 +175,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
                        res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
     for (int id : ids)
         QTest::addRow("%d", id) << id;
-    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_RELATIONS_WRITE_FAILED; ++id) {
+    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_STANDARD_UNAVAILABLE; ++id) {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
@@ -229,9 +229,9 @@ void TestLanguageLibrary::menuHoldsEveryCommand() {
         inMenu.insert(item->commandId);
         QVERIFY2(!item->text.isEmpty(), qPrintable(QString::number(item->commandId)));
         QVERIFY2(!item->statusTip.isEmpty(), qPrintable(QString::number(item->commandId)));
-        const bool direction =
-            item->commandId == res::ID_SHOW_EBCDIC_TO_ANSI || item->commandId == res::ID_SHOW_ANSI_TO_EBCDIC;
-        QCOMPARE(item->checkable, direction);
+        const bool onOff = item->commandId == res::ID_SHOW_EBCDIC_TO_ANSI || item->commandId == res::ID_SHOW_ANSI_TO_EBCDIC ||
+                           item->commandId == res::ID_VIEW_CHARACTERS || item->commandId == res::ID_VIEW_DIFFERENCES;
+        QCOMPARE(item->checkable, onOff);
     }
     const QSet<int> commands = CommandsOfTheProgram();
     QVERIFY(commands.contains(res::ID_FILE_SAVE) && commands.contains(res::ID_MOVE_PREVIOUS));
@@ -314,6 +314,13 @@ void TestLanguageLibrary::templatesHaveTheirControls_data() {
         {res::IDD_NEW_CODE_PAGE, res::IDC_BASE_CHAR_SET, "QComboBox"},
         {res::IDD_NEW_CODE_PAGE, res::IDC_CREATE, "QPushButton"},
         {res::IDD_NEW_CODE_PAGE, res::IDC_CANCEL_CREATE, "QPushButton"},
+        {res::IDD_DIFFERENCES, res::IDC_REFERENCE_CHOICE, "QComboBox"},
+        {res::IDD_DIFFERENCES, res::IDC_DIFFERENCES_SUMMARY, "QLabel"},
+        {res::IDD_DIFFERENCES, res::IDC_DIFFERENCES_LIST, "QTreeWidget"},
+        {res::IDD_DIFFERENCES, res::IDC_APPLY_SELECTED, "QPushButton"},
+        {res::IDD_DIFFERENCES, res::IDC_APPLY_ALL, "QPushButton"},
+        {res::IDD_DIFFERENCES, res::IDOK, "QPushButton"},
+        {res::IDD_DIFFERENCES, res::IDCANCEL, "QPushButton"},
         {res::IDD_OPEN_CODE_PAGE, res::IDC_CODE_PAGE_LIST, "QListWidget"},
         {res::IDD_OPEN_CODE_PAGE, res::IDOK, "QPushButton"},
         {res::IDD_OPEN_CODE_PAGE, res::IDCANCEL, "QPushButton"},
@@ -345,7 +352,7 @@ void TestLanguageLibrary::templatesHaveTheirControls() {
     if (auto* combo = qobject_cast<QComboBox*>(control))
         QVERIFY(!combo->isEditable());
     if (auto* list = qobject_cast<QTreeWidget*>(control)) {
-        QCOMPARE(list->columnCount(), 3);
+        QCOMPARE(list->columnCount(), templateId == res::IDD_DIFFERENCES ? 5 : 3);
         QVERIFY(!list->rootIsDecorated());
     }
     if (auto* grid = qobject_cast<CGridCtrl*>(control)) {
@@ -365,6 +372,7 @@ void TestLanguageLibrary::templatesLookFinished_data() {
     QTest::newRow("open code page") << res::IDD_OPEN_CODE_PAGE << res::IDOK;
     QTest::newRow("go to code") << res::IDD_GO_TO_CODE << res::IDOK;
     QTest::newRow("delete code page") << res::IDD_DELETE_CODE_PAGE << res::IDOK;
+    QTest::newRow("differences") << res::IDD_DIFFERENCES << res::IDOK;
 }
 
 void TestLanguageLibrary::templatesLookFinished() {

@@ -4,6 +4,7 @@
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
+#include "standards/reference_pair.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
 #include "tests/document/started_document.h"
@@ -73,6 +74,13 @@ private Q_SLOTS:
             << QString::fromStdString(indented) << "Latin (37)|New|819|37"
             << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n  [CodePage.1]\r\n" +
                                       keyLines("CP037", 819, 37) + "[CodePage.2]\r\n" + keyLines("CP1", 819, 37));
+
+        // The reference kept for the last code page stays with it, not with the new one.
+        QTest::newRow("a sixth key stays with its section")
+            << QString::fromStdString(one + "Reference=ibm-1047\r\n") << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n[CodePage.1]\r\n" +
+                                      keyLines("CP037", 819, 37) + "Reference=ibm-1047\r\n\r\n[CodePage.2]\r\n" +
+                                      keyLines("CP1", 819, 37));
 
         QTest::newRow("LF line ends are kept")
             << "[CodePage]\n1=Latin (37)\n\n[CodePage.1]\nRepository=CP037\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n"
@@ -177,6 +185,44 @@ private Q_SLOTS:
         QVERIFY(WritePrivateProfileStringA(nullptr, nullptr, nullptr, fixture.RelationsPath().c_str()));
         document.reset();
         QCOMPARE(fixture.ReadRelations(), before);
+    }
+
+    // From a standard definition: the same relations text as a copy, a repository name made
+    // from "CP", the definition's pair stored; the open tables, changed, are offered for
+    // saving by the opening of the new code page and otherwise left as stored.
+    void creationFromAStandardDefinition_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("open tables saved") << true;
+        QTest::newRow("open tables dropped") << false;
+    }
+
+    void creationFromAStandardDefinition() {
+        QFETCH(bool, save);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        document->OpenCodePage("German (273)", true);
+        document->SetShownEntry(0, 0x77);
+        const standards::ReferenceResult standard = standards::BuildReferencePair("ibm-273", 1252);
+        QVERIFY(standard.reference);
+        NewCodePageRequest request{"ibm-273", "Standard", 1252, 273, standard.reference->pair};
+        messages.AnswerNext(save ? MessageAnswer::Yes : MessageAnswer::No);
+        document->CreateCodePage(request);
+
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_SAVE_CHANGES});
+        QCOMPARE(QString::fromStdString(fixture.ReadRelations()),
+                 QString::fromStdString(FixtureInstallation::RelationsText({kLatin, kGerman, {"Standard (273)", "CP1", 273, 1252}})));
+        const QByteArray pair(reinterpret_cast<const char*>(standard.reference->pair.data()), 512);
+        QCOMPARE(*fixture.StoredPair("CP1"), pair);
+        QCOMPARE(document->CurrentName(), std::string("Standard (273)"));
+        QCOMPARE(ShownPair(*document), pair);
+        QVERIFY(!document->IsModified());
+        QByteArray german = FixtureInstallation::MakePair(2);
+        if (save)
+            german[0] = 0x77;
+        QCOMPARE(*fixture.StoredPair("CP273"), german);
     }
 
     void createdCodePagesSurviveARestart() {

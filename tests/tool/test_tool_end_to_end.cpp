@@ -3,6 +3,7 @@
 // what the tool made.
 
 #include "exchange/table_file.h"
+#include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
 #include "tests/document/started_document.h"
@@ -41,14 +42,7 @@ Run runTool(const QStringList& arguments, const QString& folder = QString()) {
     return run;
 }
 
-QByteArray demoPair(const char* file) {
-    exchange::TablePair pair{};
-    std::string error;
-    const std::string path = QStringLiteral(CARTELA_DEMO_TABLES_DIR "/%1").arg(file).toStdString();
-    if (!exchange::ReadTableFile(path, exchange::TableFormat::HexText, {}, pair, error))
-        qFatal("%s", error.c_str());
-    return QByteArray(reinterpret_cast<const char*>(pair.data()), 512);
-}
+QByteArray demoPair(const char* repository) { return DemoPair(repository); }
 
 const FixtureCodePage kLatin{"Latin (37)", "CP037", 37, 819};
 const FixtureCodePage kFaults{"Faults (37)", "CPFAULT", 37, 819};
@@ -69,9 +63,9 @@ private Q_SLOTS:
     void init() {
         m_fixture = std::make_unique<FixtureInstallation>();
         m_fixture->WriteRelations(FixtureInstallation::RelationsText({kLatin, kFaults, kGerman, kUnstored}));
-        m_fixture->StorePair("CP037", demoPair("CP037.hex"));
-        m_fixture->StorePair("CPFAULT", demoPair("CPFAULT.hex"));
-        m_fixture->StorePair("CP273", demoPair("CP273.hex"));
+        m_fixture->StorePair("CP037", demoPair("CP037"));
+        m_fixture->StorePair("CPFAULT", demoPair("CPFAULT"));
+        m_fixture->StorePair("CP273", demoPair("CP273"));
     }
 
     void cleanup() { m_fixture.reset(); }
@@ -150,12 +144,12 @@ private Q_SLOTS:
         const Run created = runTool({"new", "Copy", "--copy-of", "German (273)", "--number", "37"});
         QCOMPARE(created.status, 0);
         QCOMPARE(created.out, QString("Copy (37): created as a copy of German (273), repository CP1\n"));
-        QCOMPARE(m_fixture->StoredPair("CP1"), demoPair("CP273.hex"));
+        QCOMPARE(m_fixture->StoredPair("CP1"), demoPair("CP273"));
 
         const Run imported = runTool(QStringList{"import", "Copy (37)", file(fileName)} + formatOption);
         QCOMPARE(imported.status, 0);
         QVERIFY2(imported.out.startsWith("Copy (37): "), qPrintable(imported.out));
-        QCOMPARE(m_fixture->StoredPair("CP1"), demoPair("CP037.hex"));
+        QCOMPARE(m_fixture->StoredPair("CP1"), demoPair("CP037"));
 
         const Run same = runTool({"diff", "Copy (37)", "--with", "Latin (37)"});
         QCOMPARE(same.status, 0);
@@ -168,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(document->CodePageCount(), 5);
         document->SwitchToCodePage("Copy (37)");
         QCOMPARE(document->CurrentName(), std::string("Copy (37)"));
-        QCOMPARE(ShownPair(*document), demoPair("CP037.hex"));
+        QCOMPARE(ShownPair(*document), demoPair("CP037"));
         QCOMPARE(messages.Ids(), std::vector<int>{});
     }
 
@@ -196,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(run.status, 2);
         QCOMPARE(run.err, "cartela-tool: import: " + QString(message).replace("FILE", path) + "\n");
         QCOMPARE(run.out, QString());
-        QCOMPARE(m_fixture->StoredPair("CP037"), demoPair("CP037.hex"));
+        QCOMPARE(m_fixture->StoredPair("CP037"), demoPair("CP037"));
         QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()), relations);
     }
 
@@ -212,8 +206,8 @@ private Q_SLOTS:
         const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
         QCOMPARE(report.value("name").toString(), QString("Latin (37)"));
         QCOMPARE(report.value("with").toString(), QString("Faults (37)"));
-        const QByteArray latin = demoPair("CP037.hex");
-        const QByteArray faults = demoPair("CPFAULT.hex");
+        const QByteArray latin = demoPair("CP037");
+        const QByteArray faults = demoPair("CPFAULT");
         int expected = 0;
         for (int i = 0; i < 512; ++i)
             expected += latin[i] != faults[i];

@@ -1,0 +1,121 @@
+#include "document/code_page_reference.h"
+
+#include "document/pccartela_doc.h"
+#include "ibind/ibind.h"
+#include "platform/message_box.h"
+#include "platform/profile.h"
+#include "repository/relations_access.h"
+#include "resources/resource_ids.h"
+
+#include <cstdlib>
+
+namespace {
+
+std::optional<int> number(const std::string& text) {
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value <= 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+/// The position of the code page with that display name, 0 when none has it.
+int positionOf(const PCCartelaDoc& document, const std::string& displayName) {
+    for (int position = 1; position <= document.CodePageCount(); ++position)
+        if (document.CodePageNameAt(position) == displayName)
+            return position;
+    return 0;
+}
+
+std::optional<standards::TablePair> storedPair(PCCartelaDoc& document, int position) {
+    const std::string repository = document.RepositoryNameAt(position);
+    if (repository.empty())
+        return std::nullopt;
+    std::optional<standards::TablePair> pair;
+    document.OpenTableStore();
+    if (PCTableStore* store = document.TableStore()) {
+        standards::TablePair read{};
+        if (store->QueryValue(kCodePageStoreKey, repository.c_str(), read.data(), read.size()) ==
+            static_cast<int>(read.size()))
+            pair = read;
+    }
+    document.CloseTableStore();
+    return pair;
+}
+
+void fail(CodePageReference& reference, ReferenceFailure failure, std::string missing) {
+    reference.failure = failure;
+    reference.missing = std::move(missing);
+    reference.pair.reset();
+}
+
+} // namespace
+
+CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
+    CodePageReference reference;
+    if (position < 1 || position > document.CodePageCount()) {
+        reference.failure = ReferenceFailure::NoCodePage;
+        return reference;
+    }
+    const char* path = document.RelationsPath();
+    const std::string section = relations::CodePageSection(position);
+    relations::Flush(path);
+    reference.choice = relations::ReadValue(path, section, kReferenceKey, "");
+    const std::optional<int> codePageNumber = number(relations::ReadValue(path, section, "CodePageNumber", ""));
+    const std::optional<int> baseCharSet = number(relations::ReadValue(path, section, "BaseCharSet", ""));
+    if (!codePageNumber || !baseCharSet) {
+        fail(reference, ReferenceFailure::NoNumber, document.CodePageNameAt(position));
+        return reference;
+    }
+    reference.numberConverter = standards::CodePageConverterName(*codePageNumber);
+    if (const auto ansi = standards::SingleByteCharacters(standards::BaseCharSetConverterName(*baseCharSet)))
+        reference.ansiCharacters = *ansi;
+
+    const int other = reference.choice.empty() ? 0 : positionOf(document, reference.choice);
+    reference.isCodePage = other != 0 || reference.choice.find('(') != std::string::npos;
+    if (reference.isCodePage) {
+        reference.name = reference.choice;
+        if (const auto own = standards::SingleByteCharacters(reference.numberConverter); own && standards::IsEbcdic(*own))
+            reference.ebcdicCharacters = *own;
+        reference.pair = other != 0 ? storedPair(document, other) : std::nullopt;
+        if (!reference.pair)
+            fail(reference, ReferenceFailure::NoStoredPair, reference.choice);
+        return reference;
+    }
+
+    reference.name = reference.choice.empty() ? standards::CodePageConverterName(*codePageNumber) : reference.choice;
+    const standards::ReferenceResult built = standards::BuildReferencePair(reference.name, *baseCharSet);
+    if (!built.reference) {
+        fail(reference,
+             built.problem == standards::ReferenceProblem::NoBaseCharSet ? ReferenceFailure::NoBaseCharSet
+                                                                         : ReferenceFailure::NoConverter,
+             built.missingConverter);
+        return reference;
+    }
+    reference.pair = built.reference->pair;
+    reference.ebcdicCharacters = built.reference->ebcdicCharacters;
+    reference.ansiCharacters = built.reference->ansiCharacters;
+    return reference;
+}
+
+bool WriteReferenceChoice(PCCartelaDoc& document, int position, const std::string& choice) {
+    if (position < 1 || position > document.CodePageCount())
+        return false;
+    const char* path = document.RelationsPath();
+    const std::string section = relations::CodePageSection(position);
+    if (choice.empty()) {
+        relations::Remove(path, section, kReferenceKey);
+    } else {
+        // Quoted when blanks at either end would otherwise be dropped on reading.
+        const bool quote = choice.front() == ' ' || choice.back() == ' ' || choice.front() == '\t' ||
+                           choice.back() == '\t' || choice.front() == '"' || choice.front() == '\'';
+        relations::WriteValue(path, section, kReferenceKey, quote ? "\"" + choice + "\"" : choice);
+    }
+    if (relations::Flush(path))
+        return true;
+    DropProfileCache(path);
+    ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+    return false;
+}

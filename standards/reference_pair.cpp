@@ -1,0 +1,96 @@
+#include "standards/reference_pair.h"
+
+#include <map>
+
+namespace standards {
+
+std::string CodePageConverterName(int codePageNumber) { return "ibm-" + std::to_string(codePageNumber); }
+
+ReferencePair PairCharacterSets(const ByteMappings& ebcdic, const ByteMappings& ansi) {
+    ReferencePair result;
+    result.ebcdicCharacters = ebcdic.characters;
+    result.ansiCharacters = ansi.characters;
+
+    // The ANSI byte of each character: the round-trip byte where there is one, else the lowest.
+    std::map<char32_t, int> ansiByteOf;
+    for (int a = 0; a < 256; ++a) {
+        const char32_t c = ansi.characters[a];
+        if (c == kNoCharacter)
+            continue;
+        const auto [at, added] = ansiByteOf.emplace(c, a);
+        if (!added && ansi.roundTrip[a] && !ansi.roundTrip[at->second])
+            at->second = a;
+    }
+
+    std::array<bool, 256> ebcdicPaired{};
+    std::array<bool, 256> ansiPaired{};
+    // Round-trip EBCDIC bytes first, so that a fallback byte never takes their counterpart.
+    for (const bool roundTripPass : {true, false}) {
+        for (int e = 0; e < 256; ++e) {
+            if (ebcdicPaired[e] || ebcdic.roundTrip[e] != roundTripPass)
+                continue;
+            const auto found = ansiByteOf.find(ebcdic.characters[e]);
+            if (found == ansiByteOf.end() || ansiPaired[found->second])
+                continue;
+            const int a = found->second;
+            result.pair[e] = static_cast<unsigned char>(a);
+            result.pair[kAnsiToEbcdicOffset + a] = static_cast<unsigned char>(e);
+            ebcdicPaired[e] = true;
+            ansiPaired[a] = true;
+        }
+    }
+    for (int b = 0; b < 256; ++b) {
+        if (!ebcdicPaired[b])
+            result.unmatchedEbcdic.push_back(static_cast<unsigned char>(b));
+        if (!ansiPaired[b])
+            result.unmatchedAnsi.push_back(static_cast<unsigned char>(b));
+    }
+    // Both sides have 256 bytes and as many were paired on each: the leftovers match in number.
+    for (std::size_t i = 0; i < result.unmatchedEbcdic.size(); ++i) {
+        const unsigned char e = result.unmatchedEbcdic[i];
+        const unsigned char a = result.unmatchedAnsi[i];
+        result.pair[e] = a;
+        result.pair[kAnsiToEbcdicOffset + a] = e;
+    }
+    return result;
+}
+
+bool IsEbcdic(const ByteCharacters& characters) { return characters[0x40] == U' ' && characters[0xC1] == U'A'; }
+
+ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseCharSet) {
+    ReferenceResult result;
+    const std::optional<ByteMappings> ebcdic =
+        ebcdicConverter.empty() ? std::nullopt : SingleByteMappings(ebcdicConverter);
+    if (!ebcdic || !IsEbcdic(ebcdic->characters)) {
+        result.problem = ReferenceProblem::NoEbcdicConverter;
+        result.missingConverter = ebcdicConverter;
+        return result;
+    }
+    const std::string baseName = BaseCharSetConverterName(baseCharSet);
+    const std::optional<ByteMappings> ansi = SingleByteMappings(baseName);
+    if (!ansi) {
+        result.problem = ReferenceProblem::NoBaseCharSet;
+        result.missingConverter = baseName;
+        return result;
+    }
+    result.reference = PairCharacterSets(*ebcdic, *ansi);
+    return result;
+}
+
+ReferenceResult CodePageReferencePair(int codePageNumber, int baseCharSet) {
+    return BuildReferencePair(CodePageConverterName(codePageNumber), baseCharSet);
+}
+
+std::string DescribeProblem(const ReferenceResult& result) {
+    switch (result.problem) {
+    case ReferenceProblem::None:
+        return {};
+    case ReferenceProblem::NoEbcdicConverter:
+        return "ICU has no EBCDIC converter " + result.missingConverter;
+    case ReferenceProblem::NoBaseCharSet:
+        return "ICU has no single-byte converter " + result.missingConverter + " for the base character set";
+    }
+    return {};
+}
+
+} // namespace standards

@@ -1,0 +1,72 @@
+#pragma once
+// Reference pairs: the two tables of a code page as ICU's converters define them.
+//
+// Each EBCDIC byte goes to its Unicode character and on to the ANSI byte of the same
+// character in the base character set, and back. Bytes whose character has no counterpart
+// on the other side (no character at all, a character the other set lacks, or one whose
+// counterpart is already paired) are paired among themselves in ascending order, the
+// smallest leftover EBCDIC byte with the smallest leftover ANSI byte: both tables are then
+// complete and each other's inverse, so the pair round-trips clean. Where one character
+// stands on two bytes of a set, the byte that ICU converts the character back to comes first.
+
+#include "standards/base_char_set.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standards {
+
+/// A table pair in the stored order: bytes 0-255 give the ANSI code of each EBCDIC code,
+/// bytes 256-511 the EBCDIC code of each ANSI code.
+using TablePair = std::array<unsigned char, 512>;
+inline constexpr int kAnsiToEbcdicOffset = 256;
+
+struct ReferencePair {
+    TablePair pair{};
+    /// What each EBCDIC byte and each ANSI byte stands for.
+    ByteCharacters ebcdicCharacters{};
+    ByteCharacters ansiCharacters{};
+    /// The bytes paired among themselves, ascending; the same number on both sides.
+    std::vector<unsigned char> unmatchedEbcdic;
+    std::vector<unsigned char> unmatchedAnsi;
+};
+
+/// Why no reference pair could be built.
+enum class ReferenceProblem {
+    None,
+    NoEbcdicConverter,  ///< ICU has no single-byte EBCDIC converter of that name
+    NoBaseCharSet,      ///< ICU has no single-byte converter for the base character set
+};
+
+struct ReferenceResult {
+    std::optional<ReferencePair> reference;
+    ReferenceProblem problem = ReferenceProblem::None;
+    /// The converter name that ICU lacks, with a problem.
+    std::string missingConverter;
+};
+
+/// ICU's converter name for a "CodePageNumber": ibm-<number>.
+std::string CodePageConverterName(int codePageNumber);
+
+/// The pair of two character sets, each given by its characters and round-trip marks.
+ReferencePair PairCharacterSets(const ByteMappings& ebcdic, const ByteMappings& ansi);
+
+/// Whether a single-byte set is EBCDIC: 0x40 is the space and 0xC1 'A'.
+bool IsEbcdic(const ByteCharacters& characters);
+
+/// The reference pair of an EBCDIC converter of ICU (ibm-37, ibm-273, ibm-1140 ..., or any
+/// alias ICU knows) against a base character set number (819, 1252, or any n that ICU has
+/// as ibm-<n>). The converter must be single-byte and EBCDIC (IsEbcdic), as every one of
+/// EbcdicConverters() is; only that one converter is opened.
+ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseCharSet);
+
+/// BuildReferencePair for the converter of a "CodePageNumber".
+ReferenceResult CodePageReferencePair(int codePageNumber, int baseCharSet);
+
+/// A short English text of a failed result, for tools and logs: "ICU has no EBCDIC
+/// converter ibm-9999". Empty for a result with a pair.
+std::string DescribeProblem(const ReferenceResult& result);
+
+} // namespace standards
