@@ -470,16 +470,32 @@ void PCCartelaView::onGridMouseMove(short, short, int x, int y) {
 }
 
 void PCCartelaView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_holdsMouse) {
-        const QPoint at = event->position().toPoint();
-        const QRect g = m_grid->geometry();
-        const int gx = at.x() - g.left();
-        const int gy = at.y() - g.top();
-        const bool overData = m_cellWidth < gx && gx < g.width() && m_cellHeight < gy && gy < g.height();
-        if (overData || at.x() <= 0 || at.y() <= 0)
-            releaseMouseGuard();
-    }
+    // The hold is the whole desktop's pointer: it lasts only while the pointer is over the
+    // label cells, and ends wherever else it goes, out of the window included.
+    if (m_holdsMouse && !overLabelCells(event->position().toPoint()))
+        releaseMouseGuard();
     QWidget::mouseMoveEvent(event);
+}
+
+bool PCCartelaView::overLabelCells(const QPoint& at) const {
+    const QRect g = m_grid->geometry();
+    const int gx = at.x() - g.left();
+    const int gy = at.y() - g.top();
+    const bool inGrid = 0 < at.x() && 0 < at.y() && 0 <= gx && gx < g.width() && 0 <= gy && gy < g.height();
+    const bool overData = m_cellWidth < gx && m_cellHeight < gy;
+    return inGrid && !overData;
+}
+
+void PCCartelaView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_holdsMouse)
+        releaseMouseGuard();
+    QWidget::changeEvent(event);
+}
+
+void PCCartelaView::hideEvent(QHideEvent* event) {
+    if (m_holdsMouse)
+        releaseMouseGuard();
+    QWidget::hideEvent(event);
 }
 
 void PCCartelaView::releaseMouseGuard() {

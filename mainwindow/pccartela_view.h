@@ -69,6 +69,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,6 +82,8 @@ private:
     void placeEditor(int x, int y);
     int cellInset() const;
     void releaseMouseGuard();
+    /// True when `at` (view coordinates) lies over the grid's label row or column.
+    bool overLabelCells(const QPoint& at) const;
     bool isMoveAccelerator(const QKeySequence& key) const;
     PCCartelaFrame* frame() const { return m_frame; }
 

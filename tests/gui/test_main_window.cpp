@@ -452,6 +452,19 @@ private Q_SLOTS:
         QVERIFY(w.view->HoldsMouse());
         moveTo(QPoint(0, 50));  // the view's left edge
         QVERIFY(!w.view->HoldsMouse());
+
+        // Anywhere off the labels ends the hold: right of the column labels and out of the
+        // window, below the row labels and out of it, or up onto the caption.
+        const QPoint leaves[] = {QPoint(w.view->width() + 40, g.top() + 8),
+                                 QPoint(g.left() + 8, w.view->height() + 40),
+                                 QPoint(g.left() + 40, g.top() - 3)};
+        for (const QPoint& at : leaves) {
+            Q_EMIT grid->MouseMove(0, 0, 40, 10);
+            QVERIFY(w.view->HoldsMouse());
+            moveTo(at);
+            QVERIFY2(!w.view->HoldsMouse(), qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
+            QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        }
     }
 
     void layout_data() {
