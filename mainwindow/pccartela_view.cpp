@@ -386,6 +386,9 @@ void PCCartelaView::moveCell(int id) {
             row = lastRow;
         break;
     }
+    // The cell left shows the table's value, not the last text typed into it.
+    if (m_editRow != 0 && m_editColumn != 0)
+        RefreshCell(m_editRow, m_editColumn);
     m_editRow = static_cast<short>(row);
     m_editColumn = static_cast<short>(column);
     m_grid->SetCurrentRow(m_editRow);

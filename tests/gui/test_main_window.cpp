@@ -181,6 +181,28 @@ private Q_SLOTS:
         QVERIFY(w.document->IsModified());
     }
 
+    void leftCellShowsTheTablesValue_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("next") << res::ID_MOVE_NEXT;
+        QTest::newRow("previous") << res::ID_MOVE_PREVIOUS;
+        QTest::newRow("up") << res::ID_MOVE_UP;
+        QTest::newRow("down") << res::ID_MOVE_DOWN;
+    }
+
+    void leftCellShowsTheTablesValue() {
+        QFETCH(int, command);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0xC0);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClick(editor, Qt::Key_7);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(w.document->ShownEntry(0xC0), TestEntry(0xC0));
+        w.frame->OnCommand(command);
+        QVERIFY(codeOf(*w.view) != 0xC0);
+        QCOMPARE(w.CellText(13, 1), hex(TestEntry(0xC0)));
+    }
+
     void deletingAllTextMarksModified() {
         StartedWindow w;
         QVERIFY(w.Ready());
