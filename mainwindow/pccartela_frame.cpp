@@ -52,7 +52,11 @@ PCCartelaFrame::PCCartelaFrame(QWidget* parent) : QMainWindow(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-PCCartelaFrame::~PCCartelaFrame() = default;
+PCCartelaFrame::~PCCartelaFrame() {
+    // The view goes while the menu's actions it updates are still there.
+    delete m_view;
+    m_view = nullptr;
+}
 
 bool PCCartelaFrame::Create() {
     if (!createMenus() || !createToolBar() || !createStatusBar())
@@ -140,7 +144,8 @@ void PCCartelaFrame::UpdateCommandStates() {
     for (auto& [id, action] : m_actions) {
         if (id >= res::ID_FILE_MRU_FILE1 && id <= res::ID_FILE_MRU_FILE3)
             continue;  // the recent-list update owns these
-        const CommandState state = document->UpdateCommand(id);
+        const std::optional<CommandState> viewState = m_view ? m_view->UpdateCommand(id) : std::nullopt;
+        const CommandState state = viewState ? *viewState : document->UpdateCommand(id);
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,6 +62,12 @@ PCCartelaView::PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document)
 PCCartelaView::~PCCartelaView() {
     if (m_holdsMouse)
         releaseMouse();
+    // The editor outlives this object by a little; its focus and text changes have no one
+    // to go to any more.
+    if (m_editor) {
+        m_editor->removeEventFilter(this);
+        m_editor->disconnect();
+    }
     if (m_document)
         m_document->RemoveView(this);
 }
@@ -89,6 +97,11 @@ bool PCCartelaView::Create() {
     m_editor->installEventFilter(this);
 
     connect(m_editor, &QLineEdit::textChanged, this, &PCCartelaView::onEditorChanged);
+    // The clipboard commands follow what the editor can do at each moment.
+    connect(m_editor, &QLineEdit::selectionChanged, m_frame, &PCCartelaFrame::UpdateCommandStates);
+    connect(m_editor, &QLineEdit::textChanged, m_frame, &PCCartelaFrame::UpdateCommandStates);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, m_frame, &PCCartelaFrame::UpdateCommandStates);
     connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::MouseMove, this, &PCCartelaView::onGridMouseMove);
@@ -324,19 +337,40 @@ bool PCCartelaView::OnCommand(int id) {
         OpenGoToCodeDialog();
         return true;
     case res::ID_EDIT_COPY:
-        m_editor->copy();
-        return true;
     case res::ID_EDIT_CUT:
-        m_editor->cut();
-        return true;
     case res::ID_EDIT_PASTE:
-        m_editor->paste();
-        return true;
     case res::ID_EDIT_UNDO:
-        m_editor->undo();
+        // Only an edit the user can see: a hidden editor still holds the last cell.
+        if (UpdateCommand(id).value_or(CommandState{}).enabled) {
+            if (id == res::ID_EDIT_COPY)
+                m_editor->copy();
+            else if (id == res::ID_EDIT_CUT)
+                m_editor->cut();
+            else if (id == res::ID_EDIT_PASTE)
+                m_editor->paste();
+            else
+                m_editor->undo();
+        }
         return true;
     default:
         return false;
+    }
+}
+
+std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
+    const bool editing = m_editor->isVisible() && m_editRow != 0 && m_editColumn != 0;
+    switch (id) {
+    case res::ID_EDIT_COPY:
+    case res::ID_EDIT_CUT:
+        return CommandState{editing && m_editor->hasSelectedText(), false};
+    case res::ID_EDIT_PASTE: {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return CommandState{editing && clipboard && !clipboard->text().isEmpty(), false};
+    }
+    case res::ID_EDIT_UNDO:
+        return CommandState{editing && m_editor->isUndoAvailable(), false};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -432,6 +466,7 @@ void PCCartelaView::hideEditor() {
     m_editor->move(0, 0);
     m_editor->resize(1, 1);
     m_editor->hide();
+    m_frame->UpdateCommandStates();
 }
 
 void PCCartelaView::placeEditor(int x, int y) {
@@ -439,6 +474,7 @@ void PCCartelaView::placeEditor(int x, int y) {
     m_editor->raise();
     m_editor->show();
     m_editor->setCursorPosition(m_editor->text().size());
+    m_frame->UpdateCommandStates();
 }
 
 QRect PCCartelaView::DataArea() const {

@@ -3,10 +3,13 @@
 // selected cell. Made from form template 101 of the language library.
 
 #include "document/document_links.h"
+#include "document/pccartela_doc.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class CGridCtrl;
 class PCCartelaDoc;
@@ -32,6 +35,8 @@ public:
 
     /// Handles the view's own commands; false for the others.
     bool OnCommand(int id);
+    /// Enabled state of the view's own commands; nullopt for the others.
+    std::optional<CommandState> UpdateCommand(int id) const;
 
     virtual void OpenGoToCodeDialog();
     virtual void FillHeaders();

@@ -450,6 +450,37 @@ private Q_SLOTS:
         QCOMPARE(w.view->Editor()->text(), QString());
     }
 
+    void clipboardCommandsNeedAVisibleEdit() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0xD5);
+        QAction* paste = w.frame->Action(res::ID_EDIT_PASTE);
+        QAction* copy = w.frame->Action(res::ID_EDIT_COPY);
+        QAction* undo = w.frame->Action(res::ID_EDIT_UNDO);
+        QVERIFY(paste && copy && undo);
+        QApplication::clipboard()->setText("A");
+        QVERIFY(paste->isEnabled());
+        QVERIFY(copy->isEnabled());   // the editor's text is all selected
+        QVERIFY(!undo->isEnabled());  // nothing typed yet
+
+        QComboBox* list = w.ToolBar()->CodePageList();
+        list->setFocus();
+        QTRY_VERIFY(!w.view->Editor()->isVisible());
+        QVERIFY(!paste->isEnabled());
+        QVERIFY(!copy->isEnabled());
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        w.frame->OnCommand(res::ID_EDIT_PASTE);
+        QCOMPARE(w.document->ShownEntry(0xD5), TestEntry(0xD5));
+        QVERIFY(!w.document->IsModified());
+        QCOMPARE(w.CellText(14, 6), hex(TestEntry(0xD5)));
+
+        // Back in a cell, a typed change can be undone.
+        w.Select(0x10);
+        QTest::keyClick(w.view->Editor(), Qt::Key_9);
+        QVERIFY(undo->isEnabled());
+    }
+
     void labelGuardKeepsMouseOffLabels() {
         StartedWindow w;
         QVERIFY(w.Ready());
