@@ -110,6 +110,29 @@ private Q_SLOTS:
         QCOMPARE(list->currentIndex(), 0);
     }
 
+    void typingInTheListOpensNothing() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x10);
+        QTest::keyClick(w.view->Editor(), Qt::Key_9);  // a change that question 503 would drop
+        QComboBox* list = w.ToolBar()->CodePageList();
+        QSignalSpy picks(w.ToolBar(), &PCCodePageToolBar::CodePagePicked);
+        list->setFocus();
+        QTRY_VERIFY(w.ToolBar()->CodePageListHasFocus());
+        QTest::keyClick(list, Qt::Key_G);
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 0);
+        QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
+        QVERIFY(w.document->IsModified());
+        // The drop-down shows the match; only Enter there opens it.
+        QTRY_VERIFY(list->view()->isVisible());
+        QCOMPARE(list->view()->currentIndex().row(), 2);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(w.document->CurrentName(), std::string("Gamma (500)"));
+    }
+
     void codePair_data() {
         QTest::addColumn<unsigned>("code");
         QTest::addColumn<unsigned>("value");
