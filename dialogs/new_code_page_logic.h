@@ -30,7 +30,10 @@ int EntryValue(const std::optional<std::string>& entry);
 std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
                                               const std::vector<std::string>& numberEntries);
 
-/// The name part of a display name: the text before the first "(" less the separating
+/// A typed name without the white space at its two ends.
+std::string TrimmedName(const std::string& name);
+
+/// The name part of a display name: the text before the last "(" less the separating
 /// character, trailing white space removed; nullopt when the name holds no "(".
 std::optional<std::string> DisplayNameKey(const std::string& displayName);
 
@@ -49,8 +52,9 @@ public:
     /// "MyCodePage", else "MyCodePage1", "MyCodePage2", ...: the first that is not in use.
     std::string MakeDefaultName() const;
 
-    /// The create button: refuses an empty name (518) or one in use (519); otherwise hands
-    /// the request to `create` and returns true, so the dialog closes. A request without a
+    /// The create button: trims the name, refuses one that is then empty (518) or in use
+    /// (519); otherwise hands the request with the trimmed name to `create` and returns
+    /// true, so the dialog closes. A request without a
     /// base (no code page at all) does nothing.
     bool Create(const NewCodePageRequest& request,
                 const std::function<void(NewCodePageRequest)>& create) const;
