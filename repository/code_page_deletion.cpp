@@ -30,6 +30,11 @@ std::string quotedIfNeeded(const std::string& value) {
 } // namespace
 
 void PCCartelaDoc::DeleteCodePage(std::string name) {
+    // Without a code page the next start ends at once.
+    if (CodePageCount() <= 1) {
+        ShowMessage(res::IDS_LAST_CODE_PAGE, MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
     const int idx = FindCodePage(name);
     if (idx == 0)
         return;

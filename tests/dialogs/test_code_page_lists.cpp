@@ -95,6 +95,33 @@ private Q_SLOTS:
         QVERIFY(fixture.StoredPair("CP273"));
     }
 
+    void lastCodePageIsNeverDeleted() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::Yes);
+        QVERIFY(DeleteSelectedCodePage(*doc, std::string("B (273)")));
+        messages.Clear();
+        messages.AnswerNext(MessageAnswer::Yes);
+        // Whether open or not, the last one stays: no question, the reason instead.
+        QVERIFY(!DeleteSelectedCodePage(*doc, std::string("A (37)")));
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_LAST_CODE_PAGE}));
+        QCOMPARE(messages.Messages().front().icon, MessageIcon::Error);
+        messages.Clear();
+        doc->DeleteCodePage("A (37)");
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_LAST_CODE_PAGE}));
+        QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)"}));
+        QVERIFY(fixture.StoredPair("CP037"));
+        QVERIFY(fixture.ReadRelations().find("A (37)") != std::string::npos);
+        // The next start finds it.
+        doc.reset();
+        auto restarted = StartDocument();
+        QVERIFY(restarted);
+        QCOMPARE(restarted->CodePageCount(), 1);
+    }
+
     void nothingSelectedDoesNothing() {
         FixtureInstallation fixture;
         fixture.Install({kA, kB, kC});
