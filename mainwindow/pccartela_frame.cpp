@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,6 +97,8 @@ void PCCartelaFrame::ShowCodePair(unsigned code, unsigned value, int showEbcdicT
     m_codePairPane->setText(QString::asprintf(format, code & 0xFF, value & 0xFF));
     m_codePairPane->repaint();
 }
+
+void PCCartelaFrame::ClearCodePair() { m_codePairPane->clear(); }
 
 QString PCCartelaFrame::CodePairText() const { return m_codePairPane->text(); }
 
@@ -345,13 +348,29 @@ bool PCCartelaFrame::createStatusBar() {
         bar->addPermanentWidget(m_indicatorPanes[i]);
     }
     measureStatusPanes(1.0);
+    // String 5 gives the pane its room; the pane shows a pair only once a cell is selected.
+    m_codePairPane->clear();
     return true;
+}
+
+int PCCartelaFrame::widestCodePair(const QFontMetrics& metrics) const {
+    // Digits differ in width: the pane fits string 5 and the widest pair of either direction.
+    QString widestValue;
+    for (unsigned value = 0; value < 256; ++value) {
+        const QString text = QString::asprintf("%X", value);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widestValue))
+            widestValue = text;
+    }
+    int widest = metrics.horizontalAdvance(language::String(res::IDS_STATUS_CODE_PAIR));
+    for (const char* format : {"EBCDIC %1, ANSI %1", "ANSI %1, EBCDIC %1"})
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(format).arg(widestValue)));
+    return widest;
 }
 
 void PCCartelaFrame::measureStatusPanes(double codePairFactor) {
     const QFontMetrics metrics(statusBar()->font());
     const int codePairWidth = static_cast<int>(
-        std::trunc(codePairFactor * metrics.horizontalAdvance(m_codePairPane->text())));
+        std::trunc(codePairFactor * widestCodePair(metrics)));
     m_codePairPane->setFixedWidth(codePairWidth + kPanePadding);
     for (int i = 0; i < 3; ++i)
         m_indicatorPanes[i]->setFixedWidth(metrics.horizontalAdvance(m_indicatorTexts[i]) + kPanePadding);

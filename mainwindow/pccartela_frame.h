@@ -15,6 +15,7 @@ class PCCartelaDoc;
 class PCCartelaView;
 class PCCodePageToolBar;
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 struct MenuItemDefinition;
@@ -46,6 +47,8 @@ public:
 
     /// Status pane 1: the code pair of the selected entry.
     void ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi);
+    /// Empties pane 1: no entry is selected.
+    void ClearCodePair();
     QString CodePairText() const;
 
     PCCodePageToolBar* ToolBar() const { return m_toolBar; }
@@ -77,6 +80,7 @@ private:
     bool createToolBar();
     bool createStatusBar();
     void measureStatusPanes(double codePairFactor);
+    int widestCodePair(const QFontMetrics& metrics) const;
     void watchScreen();
 
     PCCartelaDoc* m_document = nullptr;

@@ -182,6 +182,7 @@ void PCCartelaView::OnInitialUpdate() {
     m_grid->SetCurrentColumn(1);
     if (GridDimension() == 0) {
         hideEditor();
+        m_frame->ClearCodePair();
         return;
     }
     m_editText = hexText(m_document->ShownEntry(0));
@@ -277,6 +278,7 @@ void PCCartelaView::SelectCell(int row, int column) {
     const int n = GridDimension();
     if (row < 1 || column < 1 || row > n || column > n || code >= m_document->ShownTableSize()) {
         hideEditor();  // no code page open: nothing to edit
+        m_frame->ClearCodePair();
         return;
     }
     m_savedValue = static_cast<int>(m_document->ShownEntry(code));
@@ -334,7 +336,8 @@ bool PCCartelaView::OnCommand(int id) {
         moveCell(id);
         return true;
     case res::ID_GO_TO_CODE:
-        OpenGoToCodeDialog();
+        if (GridDimension() > 0)
+            OpenGoToCodeDialog();
         return true;
     case res::ID_EDIT_COPY:
     case res::ID_EDIT_CUT:
@@ -369,6 +372,8 @@ std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
     }
     case res::ID_EDIT_UNDO:
         return CommandState{editing && m_editor->isUndoAvailable(), false};
+    case res::ID_GO_TO_CODE:
+        return CommandState{GridDimension() > 0, false};
     default:
         return std::nullopt;
     }

@@ -666,6 +666,17 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(1, 1), QString());
         QVERIFY(!w.view->Editor()->isVisible());
         QCOMPARE(w.ToolBar()->SelectedIndex(), -1);
+        // Nothing to show, save or check: the pair pane is empty and the commands are off.
+        QCOMPARE(w.frame->CodePairText(), QString());
+        for (int id : {res::ID_FILE_SAVE, res::ID_SHOW_EBCDIC_TO_ANSI, res::ID_SHOW_ANSI_TO_EBCDIC,
+                       res::ID_ROUND_TRIP_CHECK, res::ID_GO_TO_CODE, res::ID_EDIT_PASTE}) {
+            QAction* action = w.frame->Action(id);
+            QVERIFY(action);
+            QVERIFY2(!action->isEnabled(), qPrintable(QString::number(id)));
+        }
+        w.messages.Clear();
+        w.frame->OnCommand(res::ID_FILE_SAVE);
+        QVERIFY(w.messages.Ids().empty());
         w.frame->OnCommand(res::ID_MOVE_NEXT);
         w.view->GoToCode(0x41);
         QVERIFY(!w.view->Editor()->isVisible());
@@ -678,6 +689,25 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(16, 16), QString("2F"));
         QVERIFY(w.view->Editor()->isVisible());
         QCOMPARE(w.view->Editor()->text(), hex(TestEntry(codeOf(*w.view))));
+        QVERIFY(!w.frame->CodePairText().isEmpty());
+        for (int id : {res::ID_FILE_SAVE, res::ID_SHOW_EBCDIC_TO_ANSI, res::ID_ROUND_TRIP_CHECK,
+                       res::ID_GO_TO_CODE})
+            QVERIFY(w.frame->Action(id)->isEnabled());
+    }
+
+    void codePairPaneFitsEveryPair() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QLabel* pane = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(res::IDS_STATUS_CODE_PAIR));
+        QVERIFY(pane);
+        const QFontMetrics metrics(pane->font());
+        for (int direction = 0; direction < 2; ++direction)
+            for (unsigned code = 0; code < 256; code += 0x11)
+                for (unsigned value : {0x7Du, 0xD0u, 0xDDu, 0x4Du, 0xFFu}) {
+                    w.frame->ShowCodePair(code, value, direction);
+                    QVERIFY2(metrics.horizontalAdvance(pane->text()) <= pane->contentsRect().width(),
+                             qPrintable(pane->text()));
+                }
     }
 
     void aboutBoxShowsItsTexts() {
