@@ -449,8 +449,11 @@ void PCCartelaView::onEditorChanged(const QString& text) {
             m_document->SetShownEntry(code, value);
             RefreshCell(m_editRow, m_editColumn);
         }
-    } else {
+    } else if (m_document->ShownEntry(code) != static_cast<unsigned>(m_savedValue)) {
+        // Text that is no entry puts back the value from the selection; only a real change
+        // of the entry marks the document.
         m_document->SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+        RefreshCell(m_editRow, m_editColumn);
     }
 }
 

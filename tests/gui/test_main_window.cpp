@@ -192,16 +192,9 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Backspace);
         QCOMPARE(editor->text(), QString());
         QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
-        QVERIFY(w.document->IsModified());
-        // The cell shows the last valid text until it is refreshed.
-        QCOMPARE(w.CellText(2, 3), QString("7"));
-
-        // Lower case is no hex digit either.
-        w.document->SetModifiedFlag(false);
-        w.Select(0x13);
-        QTest::keyClicks(editor, "a");
-        QCOMPARE(w.document->ShownEntry(0x13), TestEntry(0x13));
-        QVERIFY(w.document->IsModified());
+        QVERIFY(w.document->IsModified());  // the 7 was a change
+        // The cell shows what the table holds.
+        QCOMPARE(w.CellText(2, 3), hex(TestEntry(0x12)));
     }
 
     void leftCellShowsTheTablesValue_data() {
@@ -226,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(13, 1), hex(TestEntry(0xC0)));
     }
 
-    void deletingAllTextMarksModified() {
+    void textThatIsNoEntryChangesNothing() {
         StartedWindow w;
         QVERIFY(w.Ready());
         w.Select(0x20);
@@ -234,7 +227,13 @@ private Q_SLOTS:
         QTest::keyClick(w.view->Editor(), Qt::Key_Delete);  // all text is selected
         QCOMPARE(w.view->Editor()->text(), QString());
         QCOMPARE(w.document->ShownEntry(0x20), TestEntry(0x20));
-        QVERIFY(w.document->IsModified());
+        QVERIFY(!w.document->IsModified());
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        QCOMPARE(w.CellText(3, 1), hex(TestEntry(0x20)));
+        QVERIFY(!w.document->IsModified());
+        // Switching asks nothing: there is nothing to save.
+        w.document->SwitchToCodePage("Gamma (500)");
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 0);
     }
 
     void typingTheSameValueWritesNothing() {
@@ -402,8 +401,8 @@ private Q_SLOTS:
         w.Select(0x10);
         QTRY_VERIFY(w.view->Editor()->hasFocus());
         QTest::keyClick(w.view->Editor(), Qt::Key_9);
-        QTest::keyClick(w.view->Editor(), Qt::Key_G);  // invalid: entry back to its saved value
-        QCOMPARE(w.CellText(2, 1), QString("9"));
+        QTest::keyClick(w.view->Editor(), Qt::Key_Backspace);  // no entry: back to its saved value
+        QCOMPARE(w.CellText(2, 1), hex(TestEntry(0x10)));
         w.ToolBar()->CodePageList()->setFocus();
         QTRY_VERIFY(!w.view->Editor()->isVisible());
         QCOMPARE(w.CellText(2, 1), hex(TestEntry(0x10)));
