@@ -73,3 +73,16 @@ void PCRecentList::Add(const std::string& name) {
     std::move_backward(m_entries.begin(), last, last + 1);
     m_entries.front() = name;
 }
+
+void PCRecentList::Remove(const std::string& name) {
+    RemoveUnless([&name](const std::string& entry) { return entry != name; });
+}
+
+void PCRecentList::RemoveUnless(const std::function<bool(const std::string&)>& keep) {
+    std::vector<std::string> kept;
+    for (const std::string& entry : m_entries)
+        if (!entry.empty() && keep(entry))
+            kept.push_back(entry);
+    kept.resize(m_entries.size());
+    m_entries = std::move(kept);
+}

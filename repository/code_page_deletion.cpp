@@ -55,6 +55,11 @@ void PCCartelaDoc::DeleteCodePage(std::string name) {
     // The open code page moves down with the others, so its next save finds its own section.
     if (m_currentIndex > idx)
         --m_currentIndex;
+    // A deleted code page can no longer be opened from the recent list.
+    if (m_recentList) {
+        m_recentList->Remove(name);
+        m_recentList->WriteList();
+    }
 }
 
 void PCCartelaDoc::RemoveRelationsEntry(int idx) {

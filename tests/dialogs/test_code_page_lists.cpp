@@ -80,6 +80,24 @@ private Q_SLOTS:
         QCOMPARE(doc->CurrentName(), std::string("A (37)"));
     }
 
+    void deletedCodePageLeavesTheRecentList() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        fixture.WriteRecentList({"A (37)", "B (273)", "C (500)"});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::Yes);
+        QVERIFY(DeleteSelectedCodePage(*doc, std::string("B (273)")));
+        QCOMPARE(doc->RecentMenuEntries(), (Names{"A (37)", "C (500)"}));
+        // Written at once: a start before this run ends does not offer it either.
+        PCRecentList written(fixture.ProfilePath(), "MRU", "file%d", 3, 30);
+        written.ReadList();
+        QCOMPARE(written[0], std::string("A (37)"));
+        QCOMPARE(written[1], std::string("C (500)"));
+        QCOMPARE(written[2], std::string());
+    }
+
     void deleteKeepsEverythingOnNo() {
         FixtureInstallation fixture;
         fixture.Install({kA, kB, kC});

@@ -656,7 +656,8 @@ private Q_SLOTS:
     }
 
     void noCodePageOpen() {
-        StartedWindow w(std::nullopt, {"Missing (1)"});
+        // Listed, but its tables are missing from the store.
+        StartedWindow w(std::nullopt, {"Missing (1)"}, {{"Missing (1)", "CPMISSING", 1}});
         QVERIFY(w.Ready());
         QCOMPARE(w.messages.Count(res::IDS_CODE_PAGE_NOT_FOUND), 1);
         QCOMPARE(w.view->GridDimension(), 0);
