@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
 
@@ -155,6 +156,7 @@ bool PCCartelaApp::InitInstance() {
 
     m_view->OnInitialUpdate();
     m_frame->show();
+    MainWindowShown();
     PCCartelaDoc* document = m_document.get();
     PCCartelaFrame* frame = m_frame.get();
     QTimer::singleShot(0, frame, [document, frame] {
@@ -182,27 +184,46 @@ QString PCCartelaApp::InstanceServerName() const {
 
 bool PCCartelaApp::IsFirstInstance() {
     const QString name = InstanceServerName();
-    {
-        QLocalSocket caller;
-        caller.connectToServer(name);
-        if (caller.waitForConnected(kChannelWaitMs)) {
-            caller.write(kComeToFront);
-            caller.waitForBytesWritten(kChannelWaitMs);
-            caller.disconnectFromServer();
-            if (caller.state() != QLocalSocket::UnconnectedState)
-                caller.waitForDisconnected(kChannelWaitMs);
-            return false;
-        }
-    }
+    if (askToComeToFront(name))
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // Nobody answered: what is left is the socket of a copy that did not end cleanly.
-        QLocalServer::removeServer(name);
-        m_server->listen(name);
-    }
+    if (!m_server->listen(name) && !TakeLeftOverChannel(name))
+        return false;  // another copy took the channel meanwhile and was asked to come forward
     connect(m_server, &QLocalServer::newConnection, this, &PCCartelaApp::acceptCaller);
     return true;
+}
+
+bool PCCartelaApp::TakeLeftOverChannel(const QString& name) {
+    // A copy that answers is alive, however slow it was a moment ago: its channel stays.
+    if (askToComeToFront(name))
+        return false;
+    // Nobody answered: what is left is the socket of a copy that did not end cleanly.
+    QLocalServer::removeServer(name);
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    }
+    m_server->listen(name);
+    return true;
+}
+
+bool PCCartelaApp::askToComeToFront(const QString& name) {
+    QLocalSocket caller;
+    caller.connectToServer(name);
+    if (!caller.waitForConnected(kChannelWaitMs))
+        return false;
+    caller.write(kComeToFront);
+    caller.waitForBytesWritten(kChannelWaitMs);
+    caller.disconnectFromServer();
+    if (caller.state() != QLocalSocket::UnconnectedState)
+        caller.waitForDisconnected(kChannelWaitMs);
+    return true;
+}
+
+void PCCartelaApp::MainWindowShown() {
+    if (std::exchange(m_frontPending, false))
+        bringToFront();
 }
 
 void PCCartelaApp::acceptCaller() {
@@ -219,8 +240,16 @@ void PCCartelaApp::acceptCaller() {
 
 void PCCartelaApp::bringToFront() {
     QWidget* window = m_mainWindow;
-    if (!window)
+    // Until the main window is shown the start is not done (it may be asking something):
+    // the request waits, and the half-built window stays hidden.
+    if (!window || !window->isVisible()) {
+        m_frontPending = true;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
         return;
+    }
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
