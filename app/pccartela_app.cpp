@@ -9,6 +9,7 @@
 #include "mainwindow/pccartela_view.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/owner_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,7 +64,7 @@ MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons butt
     QMessageBox box(boxIcon(icon), title, text,
                     buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                      : QMessageBox::Ok,
-                    QApplication::activeWindow());
+                    ui::OwnerWindow());
     const std::string detail = TakeMessageDetail();
     if (!detail.empty())
         box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
@@ -150,6 +151,7 @@ bool PCCartelaApp::InitInstance() {
     static PCCartelaDialogLauncher dialogLauncher;
     m_document->SetDialogLauncher(&dialogLauncher);
     m_mainWindow = m_frame.get();
+    ui::SetMainWindow(m_frame.get());
 
     if (!m_document->OnNewDocument())
         return false;  // the document has shown why

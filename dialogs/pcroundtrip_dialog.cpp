@@ -77,7 +77,7 @@ int PCRoundTripDialog::RunCodePairDialog(PCCodePairDialog& dialog) {
 void PCRoundTripDialog::OnDoubleClick(QTreeWidgetItem* item) {
     if (!item || !m_document)
         return;
-    PCCodePairDialog pair(item->text(0), m_document, m_view, nullptr);
+    PCCodePairDialog pair(item->text(0), m_document, m_view, this);
     const std::array<int, 2> labels = CodePairLabelIds(m_document->ShowsEbcdicToAnsi());
     pair.SetFirstLabel(language::String(labels[0]));
     pair.SetSecondLabel(language::String(labels[1]));

@@ -320,7 +320,7 @@ void PCCartelaView::GoToCode(int code) {
 }
 
 void PCCartelaView::OpenGoToCodeDialog() {
-    PCGoToCodeDialog dialog;
+    PCGoToCodeDialog dialog(window());
     dialog.SetView(this);
     dialog.exec();
 }

@@ -381,8 +381,9 @@ private Q_SLOTS:
         StartedWindow w;
         QVERIFY(w.Ready());
         bool reached = false;
-        WhenModal<PCGoToCodeDialog>(&reached, [](PCGoToCodeDialog& dialog) {
-            QVERIFY(!dialog.parentWidget());
+        QWidget* frame = w.frame.get();
+        WhenModal<PCGoToCodeDialog>(&reached, [frame](PCGoToCodeDialog& dialog) {
+            QCOMPARE(dialog.parentWidget(), frame);  // kept over the main window
             QTest::keyClicks(dialog.CodeField(), "A5");
             QTest::keyClick(dialog.CodeField(), Qt::Key_Return);
         });

@@ -1,7 +1,11 @@
 // The main window on screen: grid content, caption, toolbar list, status pair, editing,
 // moves, direction commands, layout figures and the settings change.
 
+#include "app/pccartela_app.h"
+#include "dialogs/pcdialog_launcher.h"
+#include "dialogs/pcroundtrip_dialog.h"
 #include "resources/resource_ids.h"
+#include "ui/owner_window.h"
 #include "tests/gui/started_window.h"
 
 #include <QAbstractItemView>
@@ -16,6 +20,9 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
@@ -708,6 +715,75 @@ private Q_SLOTS:
                     QVERIFY2(metrics.horizontalAdvance(pane->text()) <= pane->contentsRect().width(),
                              qPrintable(pane->text()));
                 }
+    }
+
+    void dialogsAndBoxesBelongToTheMainWindow() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        ui::SetMainWindow(w.frame.get());
+        PCCartelaDialogLauncher launcher;
+        w.document->SetDialogLauncher(&launcher);
+        // Each modal window names the window it belongs to; the code pair dialog opened from
+        // the round-trip list belongs to that list.
+        struct Seen {
+            QString className;
+            QWidget* parent;      // compared only while the frame lives
+            QString parentClass;  // the parent may be gone once looked at
+        };
+        QList<Seen> seen;
+        std::function<void()> closeNext = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                QTimer::singleShot(10, closeNext);
+                return;
+            }
+            QWidget* parent = modal->parentWidget();
+            seen.append({QString::fromLatin1(modal->metaObject()->className()), parent,
+                         parent ? QString::fromLatin1(parent->metaObject()->className()) : QString()});
+            if (auto* roundTrip = qobject_cast<PCRoundTripDialog*>(modal); roundTrip && seen.size() == 1) {
+                QTimer::singleShot(0, closeNext);
+                roundTrip->OnDoubleClick(roundTrip->List()->topLevelItem(0));
+                roundTrip->reject();
+                return;
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        };
+        auto run = [&](int command) {
+            seen.clear();
+            QTimer::singleShot(0, closeNext);
+            w.frame->OnCommand(command);
+            return seen;
+        };
+        for (int command : {res::ID_NEW_CODE_PAGE, res::ID_OPEN_CODE_PAGE, res::ID_DELETE_CODE_PAGE,
+                            res::ID_GO_TO_CODE}) {
+            const auto shown = run(command);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].parent == w.frame.get(), qPrintable(shown[0].className));
+        }
+        w.Select(0x10);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);  // one code that does not come back
+        const auto shown = run(res::ID_ROUND_TRIP_CHECK);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].className, QString("PCRoundTripDialog"));
+        QVERIFY(shown[0].parent == w.frame.get());
+        QCOMPARE(shown[1].className, QString("PCCodePairDialog"));
+        QCOMPARE(shown[1].parentClass, QString("PCRoundTripDialog"));
+
+        // The message boxes of the program.
+        const MessageHandler recorder = SetMessageHandler({});
+        const TextMessageHandler textRecorder = SetTextMessageHandler({});
+        PCCartelaApp::InstallMessageHandlers();
+        seen.clear();
+        QTimer::singleShot(0, closeNext);
+        ShowMessage(res::IDS_INVALID_CODE, MessageIcon::Error, MessageButtons::Ok);
+        SetMessageHandler(recorder);
+        SetTextMessageHandler(textRecorder);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].className, QString("QMessageBox"));
+        QVERIFY(seen[0].parent == w.frame.get());
+        w.document->SetDialogLauncher(nullptr);
+        ui::SetMainWindow(nullptr);
     }
 
     void aboutBoxShowsItsTexts() {
