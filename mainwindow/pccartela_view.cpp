@@ -9,6 +9,7 @@
 #include "mainwindow/pccodepage_toolbar.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/hex_entry_field.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -88,6 +90,9 @@ bool PCCartelaView::Create() {
     resize(formSize);
 
     m_editor->setMaxLength(2);
+    ui::MakeHexEntryField(m_editor, [this] {
+        m_frame->statusBar()->showMessage(language::String(res::IDS_HEX_DIGITS_ONLY), 4000);
+    });
     m_editor->raise();
     // White behind the editor's text, as the data cells.
     QPalette editorColours = m_editor->palette();

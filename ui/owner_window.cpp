@@ -15,6 +15,8 @@ namespace ui {
 
 void SetMainWindow(QWidget* window) { mainWindow() = window; }
 
+QWidget* MainWindow() { return mainWindow(); }
+
 QWidget* OwnerWindow() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;

@@ -8,6 +8,8 @@ namespace ui {
 
 /// Registers the program's main window; null while there is none.
 void SetMainWindow(QWidget* window);
+/// The registered main window, shown or not.
+QWidget* MainWindow();
 /// The dialog being run when there is one, else the main window once it is shown, else
 /// the active window (null when there is none).
 QWidget* OwnerWindow();

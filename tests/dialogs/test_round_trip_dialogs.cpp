@@ -237,14 +237,19 @@ private Q_SLOTS:
         dialog.MappedField()->clear();
         QTest::keyClicks(dialog.MappedField(), "42");
         QCOMPARE(dialog.MappedBackField()->text(), QString("99"));
+        // Lower case is taken as upper case; a character that is no hex digit is not taken.
+        dialog.MappedField()->clear();
+        QTest::keyClicks(dialog.MappedField(), "c1");
+        QCOMPARE(dialog.MappedField()->text(), QString("C1"));
         dialog.MappedField()->clear();
         QTest::keyClicks(dialog.MappedField(), "G");
+        QCOMPARE(dialog.MappedField()->text(), QString());
         QCOMPARE(dialog.MappedBackField()->text(), QString("0"));
 
         dialog.OkButton()->click();
         QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_INVALID_PAIR}));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.MappedField()->text(), QString("G"));
+        QCOMPARE(dialog.MappedField()->text(), QString());
         QVERIFY(!page.document->IsModified());
 
         dialog.MappedField()->setText("C1");
@@ -330,21 +335,25 @@ private Q_SLOTS:
 
     void goToCode_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field"); // what the field took of the keys
         QTest::addColumn<int>("row"); // 0: refused
         QTest::addColumn<int>("column");
-        QTest::newRow("41") << "41" << 5 << 2;
-        QTest::newRow("0") << "0" << 1 << 1;
-        QTest::newRow("00") << "00" << 1 << 1;
-        QTest::newRow("FF") << "FF" << 16 << 16;
-        QTest::newRow("F") << "F" << 1 << 16;
-        QTest::newRow("empty") << "" << 0 << 0;
-        QTest::newRow("f") << "f" << 0 << 0;
-        QTest::newRow("1G") << "1G" << 0 << 0;
-        QTest::newRow("blank and digit") << " 1" << 0 << 0;
+        QTest::newRow("41") << "41" << "41" << 5 << 2;
+        QTest::newRow("0") << "0" << "0" << 1 << 1;
+        QTest::newRow("00") << "00" << "00" << 1 << 1;
+        QTest::newRow("FF") << "FF" << "FF" << 16 << 16;
+        QTest::newRow("F") << "F" << "F" << 1 << 16;
+        QTest::newRow("empty") << "" << "" << 0 << 0;
+        QTest::newRow("f folds") << "f" << "F" << 1 << 16;
+        QTest::newRow("a5 folds") << "a5" << "A5" << 11 << 6;
+        QTest::newRow("G not taken") << "1G" << "1" << 1 << 2;
+        QTest::newRow("blank not taken") << " 1" << "1" << 1 << 2;
+        QTest::newRow("nothing taken") << "xyz" << "" << 0 << 0;
     }
 
     void goToCode() {
         QFETCH(QString, text);
+        QFETCH(QString, field);
         QFETCH(int, row);
         QFETCH(int, column);
         StartedWindow w;
@@ -358,11 +367,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.CodeField()->text(), QString());
         QCOMPARE(dialog.CodeField()->maxLength(), 2);
         QTest::keyClicks(dialog.CodeField(), text);
+        QCOMPARE(dialog.CodeField()->text(), field);
         dialog.OkButton()->click();
         if (row == 0) {
             QCOMPARE(w.messages.Ids(), (std::vector<int>{res::IDS_INVALID_CODE}));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.CodeField()->text(), text);
+            QCOMPARE(dialog.CodeField()->text(), field);
             dialog.CancelButton()->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QCOMPARE(codeAtCell(*w.view), 0x22);

@@ -204,6 +204,31 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(2, 3), hex(TestEntry(0x12)));
     }
 
+    void hexEntryFoldsAndRefuses() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x12);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClicks(editor, "7b");
+        QCOMPARE(editor->text(), QString("7B"));
+        QCOMPARE(w.document->ShownEntry(0x12), 0x7Bu);
+        // Not taken at all, and the status bar says why.
+        w.Select(0x13);
+        w.document->SetModifiedFlag(false);
+        for (const char* key : {"g", "x", " ", "-"}) {
+            w.frame->statusBar()->clearMessage();
+            QTest::keyClicks(editor, key);
+            QCOMPARE(editor->text(), hex(TestEntry(0x13)));
+            QCOMPARE(w.frame->statusBar()->currentMessage(), local(LoadString(res::IDS_HEX_DIGITS_ONLY)));
+        }
+        QCOMPARE(w.document->ShownEntry(0x13), TestEntry(0x13));
+        QVERIFY(!w.document->IsModified());
+        // "f2" is F2.
+        QTest::keyClicks(editor, "f2");
+        QCOMPARE(w.document->ShownEntry(0x13), 0xF2u);
+        QCOMPARE(w.CellText(2, 4), QString("F2"));
+    }
+
     void leftCellShowsTheTablesValue_data() {
         QTest::addColumn<int>("command");
         QTest::newRow("next") << res::ID_MOVE_NEXT;
