@@ -33,8 +33,11 @@ void PCCodePageListDialog::OnInitDialog() {
     m_initialised = true;
     if (!IsReady() || !m_document)
         return;
-    for (const std::string& name : Entries(*m_document))
+    const std::vector<std::string> entries = Entries(*m_document);
+    for (const std::string& name : entries)
         AddEntry(m_list, name);
     if (m_list->count() > 0)
-        m_list->setCurrentRow(0);
+        m_list->setCurrentRow(InitialRow(entries));
 }
+
+int PCCodePageListDialog::InitialRow(const std::vector<std::string>&) const { return 0; }

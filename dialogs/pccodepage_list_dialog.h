@@ -30,6 +30,8 @@ protected:
     PCCodePageListDialog(int templateId, QWidget* parent);
     /// The display names the list offers, in order.
     virtual std::vector<std::string> Entries(const PCCartelaDoc& document) const = 0;
+    /// The entry selected at the start: the first one unless a dialog knows better.
+    virtual int InitialRow(const std::vector<std::string>& entries) const;
     void showEvent(QShowEvent* event) override;
 
     PCCartelaDoc* m_document = nullptr;

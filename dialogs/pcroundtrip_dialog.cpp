@@ -8,6 +8,7 @@
 #include "resources/resource_ids.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -31,6 +32,20 @@ PCRoundTripDialog::PCRoundTripDialog(QWidget* parent, PCCartelaDoc* document, PC
     // Only a click on an item reports one: a double click below the last item opens nothing.
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { OnDoubleClick(item); });
+    // Enter on a row edits its pair, as a double click does, rather than closing the list.
+    m_list->installEventFilter(this);
+}
+
+bool PCRoundTripDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentItem() &&
+            (m_list->currentItem()->flags() & Qt::ItemIsEnabled)) {
+            OnDoubleClick(m_list->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PCRoundTripDialog::showEvent(QShowEvent* event) {

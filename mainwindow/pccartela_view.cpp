@@ -430,6 +430,10 @@ void PCCartelaView::moveCell(int id) {
             row = lastRow;
         break;
     }
+    goToCell(row, column);
+}
+
+void PCCartelaView::goToCell(int row, int column) {
     // The cell left shows the table's value, not the last text typed into it.
     if (m_editRow != 0 && m_editColumn != 0)
         RefreshCell(m_editRow, m_editColumn);
@@ -438,6 +442,71 @@ void PCCartelaView::moveCell(int id) {
     m_grid->SetCurrentRow(m_editRow);
     m_grid->SetCurrentColumn(m_editColumn);
     SelectCell(row, column);
+}
+
+bool PCCartelaView::handleTableKey(const QKeyEvent& key) {
+    if (GridDimension() == 0)
+        return false;
+    const int lastRow = m_grid->GetRowCount() - 1;
+    const int lastColumn = m_grid->GetColumnCount() - 1;
+    const int row = qBound(1, m_editRow != 0 ? int(m_editRow) : int(m_grid->GetCurrentRow()), lastRow);
+    const int column =
+        qBound(1, m_editColumn != 0 ? int(m_editColumn) : int(m_grid->GetCurrentColumn()), lastColumn);
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Home:
+        control ? goToCell(1, 1) : goToCell(row, 1);
+        return true;
+    case Qt::Key_End:
+        control ? goToCell(lastRow, lastColumn) : goToCell(row, lastColumn);
+        return true;
+    case Qt::Key_PageUp:
+        if (control)
+            return false;
+        goToCell(1, column);
+        return true;
+    case Qt::Key_PageDown:
+        if (control)
+            return false;
+        goToCell(lastRow, column);
+        return true;
+    case Qt::Key_Escape:
+        if (control || !m_editor->isVisible())
+            return false;
+        CancelCellEdit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PCCartelaView::CancelCellEdit() {
+    if (m_editRow == 0 || m_editColumn == 0)
+        return;
+    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    if (code >= m_document->ShownTableSize())
+        return;
+    if (m_document->ShownEntry(code) != static_cast<unsigned>(m_savedValue))
+        m_document->SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+    m_editText = hexText(static_cast<unsigned>(m_savedValue));
+    m_editor->setText(m_editText);
+    m_editor->selectAll();
+    RefreshCell(m_editRow, m_editColumn);
+    m_frame->ShowCodePair(static_cast<unsigned>(code), static_cast<unsigned>(m_savedValue),
+                          m_document->ShowsEbcdicToAnsi() ? 1 : 0);
+    m_frame->UpdateCommandStates();
+}
+
+void PCCartelaView::keyPressEvent(QKeyEvent* event) {
+    // The keys reach the view from the grid while no cell is being edited.
+    if (handleTableKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PCCartelaView::onEditorChanged(const QString& text) {
@@ -453,6 +522,8 @@ void PCCartelaView::onEditorChanged(const QString& text) {
         if (value != m_document->ShownEntry(code)) {
             m_document->SetShownEntry(code, value);
             RefreshCell(m_editRow, m_editColumn);
+            // The status bar follows the entry as it is typed.
+            m_frame->ShowCodePair(static_cast<unsigned>(code), value, m_document->ShowsEbcdicToAnsi() ? 1 : 0);
         }
     } else if (m_document->ShownEntry(code) != static_cast<unsigned>(m_savedValue)) {
         // Text that is no entry puts back the value from the selection; only a real change
@@ -574,6 +645,10 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
             if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
                 m_editor->isVisible())
                 onEditorFocusLost();
+        } else if (event->type() == QEvent::KeyPress) {
+            // Home, End, Page Up and Down move between cells; Escape takes the edit back.
+            if (handleTableKey(*static_cast<QKeyEvent*>(event)))
+                return true;
         } else if (event->type() == QEvent::ShortcutOverride) {
             // The editor would keep its cursor keys; the move commands come first.
             const auto* key = static_cast<QKeyEvent*>(event);

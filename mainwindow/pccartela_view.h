@@ -15,6 +15,7 @@ class CGridCtrl;
 class PCCartelaDoc;
 class PCCartelaFrame;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 
 class PCCartelaView : public QWidget, public PCDocumentView {
@@ -52,6 +53,8 @@ public:
     /// Selects data cell (row, column); the caller has set the edit cell to it.
     void SelectCell(int row, int column);
     void CellClicked();
+    /// Escape in the editor: the entry and the editor go back to the value at selection.
+    void CancelCellEdit();
     void GoToCode(int code);
 
     // For the dialogs and for tests.
@@ -74,6 +77,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +87,10 @@ private:
     void onEditorFocusLost();
     void onGridMouseMove(short button, short shift, int x, int y);
     void moveCell(int id);
+    /// Selects data cell (row, column) after refreshing the cell left.
+    void goToCell(int row, int column);
+    /// Home, End, Page Up, Page Down (with Control: codes 00 and FF) and Escape.
+    bool handleTableKey(const QKeyEvent& key);
     void hideEditor();
     void placeEditor(int x, int y);
     int cellInset() const;

@@ -302,6 +302,22 @@ private Q_SLOTS:
         QCOMPARE(ShownPair(*page.document), FixtureInstallation::MakePair(1));
     }
 
+    void openStartsOnTheOpenOneAndOpensOnDoubleClick() {
+        OpenedDocument page({kA, kB, kC}, {"B (273)"});
+        QVERIFY(page.document);
+        PCOpenCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(dialog.List()->selectedItems().front()->text(), QString("B (273)"));
+        QListWidgetItem* c = dialog.List()->item(2);
+        const QPoint at = dialog.List()->visualItemRect(c).center();
+        QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dialog.List()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(page.document->CurrentName(), std::string("C (500)"));
+    }
+
     void openTheChosenOneOrNone() {
         OpenedDocument page({kA, kB, kC}, {"B (273)"});
         QVERIFY(page.document);

@@ -174,6 +174,21 @@ private Q_SLOTS:
         QVERIFY(messages.Ids().empty());
     }
 
+    void enterOnARowOpensThePairEditor() {
+        RoundTripPage page;
+        QVERIFY(page.document);
+        ScriptedRoundTripDialog dialog(nullptr, page.document.get(), nullptr,
+                                       page.document->BuildRoundTripList());
+        dialog.show();
+        QVERIFY(dialog.List()->topLevelItemCount() > 1);
+        dialog.List()->setFocus();
+        dialog.List()->setCurrentItem(dialog.List()->topLevelItem(1));
+        QTest::keyClick(dialog.List(), Qt::Key_Return);
+        QCOMPARE(dialog.opened, 1);
+        QCOMPARE(dialog.caption, dialog.List()->topLevelItem(1)->text(0));
+        QVERIFY(dialog.isVisible());  // Enter did not close the list
+    }
+
     void doubleClickOpensThePairEditor_data() {
         QTest::addColumn<bool>("ebcdicToAnsi");
         QTest::newRow("EBCDIC to ANSI") << true;

@@ -229,6 +229,68 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(2, 4), QString("F2"));
     }
 
+    void tableKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Home: first of the row") << int(Qt::Key_Home) << false << 0x30;
+        QTest::newRow("End: last of the row") << int(Qt::Key_End) << false << 0x3F;
+        QTest::newRow("Ctrl+Home: code 00") << int(Qt::Key_Home) << true << 0x00;
+        QTest::newRow("Ctrl+End: code FF") << int(Qt::Key_End) << true << 0xFF;
+        QTest::newRow("Page Up: top of the column") << int(Qt::Key_PageUp) << false << 0x05;
+        QTest::newRow("Page Down: bottom of the column") << int(Qt::Key_PageDown) << false << 0xF5;
+    }
+
+    void tableKeys() {
+        QFETCH(int, key);
+        QFETCH(bool, control);
+        QFETCH(int, expected);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x35);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);  // typed, then left: the cell shows the table
+        QTest::keyClick(w.view->Editor(), Qt::Key_Backspace);
+        QTest::keyClick(w.view->Editor(), Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(codeOf(*w.view), expected);
+        QCOMPARE(w.view->Editor()->text(), hex(TestEntry(expected)));
+        QCOMPARE(w.CellText(4, 6), hex(TestEntry(0x35)));
+        QCOMPARE(w.frame->CodePairText(),
+                 QString("EBCDIC %1, ANSI %2").arg(hex(expected), hex(TestEntry(expected))));
+    }
+
+    void escapeTakesTheEditBack() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x12);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClick(editor, Qt::Key_7);
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 12, ANSI 7"));  // follows the typing
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
+        QCOMPARE(editor->text(), hex(TestEntry(0x12)));
+        QCOMPARE(editor->selectedText(), hex(TestEntry(0x12)));
+        QCOMPARE(w.CellText(2, 3), hex(TestEntry(0x12)));
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 12, ANSI %1").arg(hex(TestEntry(0x12))));
+        // Typing again goes on from there.
+        QTest::keyClicks(editor, "6a");
+        QCOMPARE(w.document->ShownEntry(0x12), 0x6Au);
+    }
+
+    void directionAndCheckShortcuts() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        for (int id : {res::ID_SHOW_EBCDIC_TO_ANSI, res::ID_SHOW_ANSI_TO_EBCDIC, res::ID_ROUND_TRIP_CHECK})
+            QVERIFY2(!w.frame->Action(id)->shortcuts().isEmpty(), qPrintable(QString::number(id)));
+        w.Select(0x41);
+        const QKeyCombination backward = w.frame->Action(res::ID_SHOW_ANSI_TO_EBCDIC)->shortcuts().first()[0];
+        QTest::keyClick(w.view->Editor(), backward.key(), backward.keyboardModifiers());
+        QVERIFY(!w.document->ShowsEbcdicToAnsi());
+        const QKeyCombination forward = w.frame->Action(res::ID_SHOW_EBCDIC_TO_ANSI)->shortcuts().first()[0];
+        QTest::keyClick(w.view->Editor(), forward.key(), forward.keyboardModifiers());
+        QVERIFY(w.document->ShowsEbcdicToAnsi());
+    }
+
     void leftCellShowsTheTablesValue_data() {
         QTest::addColumn<int>("command");
         QTest::newRow("next") << res::ID_MOVE_NEXT;
