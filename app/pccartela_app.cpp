@@ -32,7 +32,7 @@ constexpr int kChannelWaitMs = 2000;
 bool messagesToStderr() { return qEnvironmentVariableIsSet("CARTELA_MESSAGES_TO_STDERR"); }
 
 MessageAnswer unattendedAnswer(MessageButtons buttons) {
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
 }
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
@@ -61,17 +61,29 @@ MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons butt
     QString title = language::IsLoaded() ? language::String(res::IDS_APP_TITLE) : QString();
     if (title.isEmpty())
         title = QCoreApplication::applicationName();
-    QMessageBox box(boxIcon(icon), title, text,
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
-                    ui::OwnerWindow());
+    QMessageBox::StandardButtons choices = QMessageBox::Ok;
+    if (buttons == MessageButtons::YesNo)
+        choices = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == MessageButtons::YesNoCancel)
+        choices = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(boxIcon(icon), title, text, choices, ui::OwnerWindow());
+    if (buttons == MessageButtons::YesNoCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
     const std::string detail = TakeMessageDetail();
     if (!detail.empty())
         box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
     const int answer = box.exec();
-    if (buttons == MessageButtons::Ok)
+    switch (buttons) {
+    case MessageButtons::Ok:
         return MessageAnswer::Ok;
-    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::YesNo:
+        return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+        break;
+    }
+    if (answer == QMessageBox::Yes)
+        return MessageAnswer::Yes;
+    return answer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
 QString sanitized(QString text) {

@@ -24,6 +24,7 @@
 
 namespace {
 constexpr int kIdleMessage = 0xE001;
+constexpr int kSavedMessageMs = 5000;
 // Shown for a lock indicator whose text the language library does not give.
 const char* const kIndicatorFallback[3] = {"CAP", "NUM", "SCRL"};
 const int kIndicatorIds[3] = {res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
@@ -73,7 +74,23 @@ bool PCCartelaFrame::Create() {
 }
 
 void PCCartelaFrame::SetWindowTitle(const std::string& title) {
-    setWindowTitle(QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+    m_appTitle = QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size()));
+    updateTitle();
+}
+
+void PCCartelaFrame::updateTitle() {
+    QString application = m_appTitle.isEmpty() ? language::String(res::IDS_APP_TITLE) : m_appTitle;
+    PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
+    if (!document || document->ShownTableSize() == 0) {
+        setWindowTitle(application);
+        setWindowModified(false);
+        return;
+    }
+    // The desktop's usual form: the document, its modified mark, the program.
+    const std::string name = document->CurrentName();
+    setWindowTitle(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())) +
+                   QStringLiteral("[*] - ") + application);
+    setWindowModified(document->IsModified());
 }
 
 void PCCartelaFrame::SetView(PCCartelaView* view) {
@@ -130,6 +147,17 @@ void PCCartelaFrame::OnSettingChange(const QString& section) {
 bool PCCartelaFrame::OnCommand(int id) {
     bool handled = m_view && m_view->OnCommand(id);
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
+    if (!handled && document && id == res::ID_FILE_SAVE && document->ShownTableSize() > 0) {
+        // A save that worked says so; one that did not has shown its message.
+        if (document->SaveTables()) {
+            const std::string name = document->CurrentName();
+            statusBar()->showMessage(
+                language::String(res::IDS_TABLES_SAVED)
+                    .arg(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()))),
+                kSavedMessageMs);
+        }
+        handled = true;
+    }
     if (!handled && document)
         handled = document->OnCommand(id);
     if (!handled && id == res::ID_APP_EXIT) {
@@ -154,6 +182,7 @@ void PCCartelaFrame::UpdateCommandStates() {
             action->setChecked(state.checked);
     }
     UpdateRecentMenu();
+    updateTitle();
 }
 
 QAction* PCCartelaFrame::Action(int id) const {

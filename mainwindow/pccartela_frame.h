@@ -82,6 +82,8 @@ private:
     void measureStatusPanes(double codePairFactor);
     int widestCodePair(const QFontMetrics& metrics) const;
     void watchScreen();
+    /// The open code page with its modified mark, then the application title.
+    void updateTitle();
 
     PCCartelaDoc* m_document = nullptr;
     PCCartelaView* m_view = nullptr;
@@ -90,6 +92,7 @@ private:
     int m_toolbarResource = 0;
     std::optional<std::pair<float, float>> m_dpiOverride;
     bool m_created = false;
+    QString m_appTitle;
 
     QLabel* m_idlePane = nullptr;
     QLabel* m_codePairPane = nullptr;

@@ -40,6 +40,7 @@ inline constexpr int IDS_SAVE_FAILED = 527;
 inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
 inline constexpr int IDS_LAST_CODE_PAGE = 540;
 inline constexpr int IDS_HEX_DIGITS_ONLY = 541;
+inline constexpr int IDS_TABLES_SAVED = 542;         // %1: the code page's display name
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -71,7 +71,7 @@ def move(x, y):
 
 def find_window(program):
     for _ in range(150):
-        found = xdotool("search", "--onlyvisible", "--name", "^Cartela$").split()
+        found = xdotool("search", "--onlyvisible", "--name", "Cartela$").split()
         if found:
             return found[0]
         if program.poll() is not None:

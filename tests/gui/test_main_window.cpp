@@ -892,6 +892,57 @@ private Q_SLOTS:
         QVERIFY(w.messages.Messages().empty());
     }
 
+    void titleShowsTheCodePageAndItsMark() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QCOMPARE(w.frame->windowTitle(), QString("Beta (273)[*] - Cartela"));
+        QVERIFY(!w.frame->isWindowModified());
+        w.Select(0x20);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);
+        QVERIFY(w.frame->isWindowModified());
+        QVERIFY(w.frame->OnCommand(res::ID_FILE_SAVE));
+        QVERIFY(!w.frame->isWindowModified());
+        QCOMPARE(w.frame->statusBar()->currentMessage(), QString("Saved the tables of Beta (273)."));
+        QCOMPARE(w.fixture.StoredPair("CP273")->at(0x20), char(0x7));
+        w.messages.AnswerNext(MessageAnswer::No);
+        w.document->SwitchToCodePage("Gamma (500)");
+        QCOMPARE(w.frame->windowTitle(), QString("Gamma (500)[*] - Cartela"));
+    }
+
+    void failedSaveSaysNothingOfSuccess() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        // The section of the open code page names no repository: the save cannot go anywhere.
+        std::string relations = w.fixture.ReadRelations();
+        const std::size_t at = relations.find("Repository=CP273");
+        QVERIFY(at != std::string::npos);
+        relations.replace(at, std::string("Repository=CP273").size(), "Repositori=CP273");
+        w.fixture.WriteRelations(relations);
+        w.frame->statusBar()->clearMessage();
+        QVERIFY(w.frame->OnCommand(res::ID_FILE_SAVE));
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_FAILED), 1);
+        QCOMPARE(w.frame->statusBar()->currentMessage(), QString());
+    }
+
+    void cancelKeepsTheWindowAndTheEdits() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);
+        w.messages.AnswerNext(MessageAnswer::Cancel);
+        QVERIFY(w.frame->OnCommand(res::ID_APP_EXIT));
+        QVERIFY(w.frame->isVisible());
+        QVERIFY(w.document->IsModified());
+        QCOMPARE(w.document->ShownEntry(0), 0x7u);
+        // Switching from the list, with Cancel: the list shows the open code page again.
+        w.messages.AnswerNext(MessageAnswer::Cancel);
+        Q_EMIT w.ToolBar()->CodePagePicked("Gamma (500)");
+        QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
+        QCOMPARE(w.ToolBar()->CodePageAt(w.ToolBar()->SelectedIndex()), std::string("Beta (273)"));
+        QCOMPARE(w.CellText(1, 1), QString("7"));
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 2);
+    }
+
     void exitClosesTheFrame() {
         StartedWindow w;
         QVERIFY(w.Ready());
