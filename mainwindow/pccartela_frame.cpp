@@ -366,15 +366,15 @@ bool PCCartelaFrame::createStatusBar() {
     m_codePairPane = makePane(bar, res::IDS_STATUS_CODE_PAIR);
     m_codePairPane->setText(language::String(res::IDS_STATUS_CODE_PAIR));
     bar->addPermanentWidget(m_codePairPane);
-    // The lock states of the keyboard cannot be read here: the indicators keep their room and
-    // show nothing, as they do on any system while the lock is off.
+    // The lock states of the keyboard cannot be read here, and empty boxes that never show a
+    // state would only take the room of the menu tips: the indicators are made, not shown.
     for (int i = 0; i < 3; ++i) {
         m_indicatorTexts[i] = language::String(kIndicatorIds[i]);
         if (m_indicatorTexts[i].isEmpty())
             m_indicatorTexts[i] = QString::fromLatin1(kIndicatorFallback[i]);
         m_indicatorPanes[i] = makePane(bar, kIndicatorIds[i]);
         m_indicatorPanes[i]->setAlignment(Qt::AlignCenter);
-        bar->addPermanentWidget(m_indicatorPanes[i]);
+        m_indicatorPanes[i]->hide();
     }
     measureStatusPanes(1.0);
     // String 5 gives the pane its room; the pane shows a pair only once a cell is selected.

@@ -792,6 +792,18 @@ private Q_SLOTS:
     void codePairPaneFitsEveryPair() {
         StartedWindow w;
         QVERIFY(w.Ready());
+        // Lock states cannot be read: their panes are not shown at all.
+        for (int id : {res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL}) {
+            QLabel* indicator = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(id));
+            QVERIFY(indicator);
+            QVERIFY(!indicator->isVisible());
+        }
+        // Every menu tip fits beside the pair pane.
+        const QFontMetrics tipMetrics(w.frame->statusBar()->font());
+        QLabel* pairPane = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(res::IDS_STATUS_CODE_PAIR));
+        const int room = w.frame->statusBar()->width() - pairPane->width() - 12;
+        for (const QAction* action : w.frame->findChildren<QAction*>())
+            QVERIFY2(tipMetrics.horizontalAdvance(action->statusTip()) <= room, qPrintable(action->statusTip()));
         QLabel* pane = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(res::IDS_STATUS_CODE_PAIR));
         QVERIFY(pane);
         const QFontMetrics metrics(pane->font());
