@@ -37,6 +37,7 @@ bool DeleteSelectedCodePage(PCCartelaDoc& document, const std::optional<std::str
         ShowMessage(res::IDS_LAST_CODE_PAGE, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    SetMessageDetail(*selected);  // the question names the code page
     if (ShowMessage(res::IDS_CONFIRM_DELETE, MessageIcon::Question, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return false;

@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -104,6 +105,10 @@ bool NewCodePageLogic::Create(const NewCodePageRequest& request,
         ShowMessage(res::IDS_NAME_EMPTY, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    if (trimmed.name.size() > kMaxNameLength) {
+        ShowMessage(res::IDS_NAME_TOO_LONG, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     if (IsNameInUse(trimmed.name)) {
         ShowMessage(res::IDS_NAME_IN_USE, MessageIcon::Error, MessageButtons::Ok);
         return false;
@@ -122,4 +127,16 @@ std::string TrimmedName(const std::string& name) {
     while (end > begin && blank(static_cast<unsigned char>(name[end - 1])))
         --end;
     return name.substr(begin, end - begin);
+}
+
+bool IsWholeNumberText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries) {
+    std::vector<std::string> distinct;
+    for (const std::string& entry : entries)
+        if (std::find(distinct.begin(), distinct.end(), entry) == distinct.end())
+            distinct.push_back(entry);
+    return distinct;
 }

@@ -12,6 +12,15 @@
 
 /// Longest text one entry of the number and character set lists holds.
 inline constexpr std::size_t kValueEntryLength = 79;
+/// Longest name, in bytes, whose display name still reads back whole from the relations
+/// file and the recent list.
+inline constexpr std::size_t kMaxNameLength = 240;
+
+/// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
+bool IsWholeNumberText(const std::string& text);
+
+/// The texts of a list without repeats, in the order they first appear.
+std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries);
 
 /// The pieces of a values text such as "37:273:500:": the text before each ":", in order.
 /// Text after the last ":" is dropped; "::" gives an empty piece.
@@ -52,8 +61,8 @@ public:
     /// "MyCodePage", else "MyCodePage1", "MyCodePage2", ...: the first that is not in use.
     std::string MakeDefaultName() const;
 
-    /// The create button: trims the name, refuses one that is then empty (518) or in use
-    /// (519); otherwise hands the request with the trimmed name to `create` and returns
+    /// The create button: trims the name, refuses one that is then empty (518), too long
+    /// (543) or in use (519); otherwise hands the request with the trimmed name to `create` and returns
     /// true, so the dialog closes. A request without a
     /// base (no code page at all) does nothing.
     bool Create(const NewCodePageRequest& request,

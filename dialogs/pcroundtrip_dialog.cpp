@@ -77,6 +77,13 @@ void PCRoundTripDialog::OnInitDialog() {
         m_list->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
         header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     }
+    if (m_rows.empty()) {
+        // Said plainly rather than shown as an empty list; the line is no row to edit.
+        auto* none = new QTreeWidgetItem(m_list, QStringList(language::String(res::IDS_NO_ROUND_TRIP_FAULTS)));
+        none->setFlags(Qt::NoItemFlags);
+        none->setFirstColumnSpanned(true);
+        m_list->setWordWrap(true);
+    }
     for (const RoundTripEntry& row : m_rows) {
         const std::array<std::string, 3> texts = RoundTripRowTexts(row);
         auto* item = new QTreeWidgetItem(m_list);
@@ -90,7 +97,7 @@ int PCRoundTripDialog::RunCodePairDialog(PCCodePairDialog& dialog) {
 }
 
 void PCRoundTripDialog::OnDoubleClick(QTreeWidgetItem* item) {
-    if (!item || !m_document)
+    if (!item || !m_document || !(item->flags() & Qt::ItemIsEnabled))
         return;
     PCCodePairDialog pair(item->text(0), m_document, m_view, this);
     const std::array<int, 2> labels = CodePairLabelIds(m_document->ShowsEbcdicToAnsi());

@@ -41,6 +41,9 @@ inline constexpr int IDS_RELATIONS_WRITE_FAILED = 528;
 inline constexpr int IDS_LAST_CODE_PAGE = 540;
 inline constexpr int IDS_HEX_DIGITS_ONLY = 541;
 inline constexpr int IDS_TABLES_SAVED = 542;         // %1: the code page's display name
+inline constexpr int IDS_NAME_TOO_LONG = 543;
+inline constexpr int IDS_NUMBER_EXPECTED = 544;
+inline constexpr int IDS_NO_ROUND_TRIP_FAULTS = 545;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -74,6 +74,7 @@ private Q_SLOTS:
         QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_CONFIRM_DELETE}));
         QCOMPARE(messages.Messages().front().icon, MessageIcon::Question);
         QCOMPARE(messages.Messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(messages.Messages().front().detail, std::string("B (273)"));  // named
         QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "C (500)"}));
         QVERIFY(!fixture.StoredPair("CP273"));
         QVERIFY(fixture.ReadRelations().find("B (273)") == std::string::npos);
