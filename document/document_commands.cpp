@@ -91,6 +91,8 @@ CommandState PCCartelaDoc::UpdateCommand(int id) const {
         state.enabled = open;
     } else if (id == res::ID_FILE_SAVE || id == res::ID_ROUND_TRIP_CHECK) {
         state.enabled = open;
+    } else if (id == res::ID_OPEN_CODE_PAGE || id == res::ID_FILE_OPEN || id == res::ID_DELETE_CODE_PAGE) {
+        state.enabled = CodePageCount() >= 2;  // the commands do nothing with fewer
     } else if (id == res::ID_FILE_MRU_FILE1) {
         state.enabled = !RecentMenuEntries().empty();
     }

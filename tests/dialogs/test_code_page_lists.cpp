@@ -132,6 +132,10 @@ private Q_SLOTS:
         doc->DeleteCodePage("A (37)");
         QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_LAST_CODE_PAGE}));
         QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)"}));
+        QVERIFY(!doc->UpdateCommand(res::ID_DELETE_CODE_PAGE).enabled);
+        QVERIFY(!doc->UpdateCommand(res::ID_OPEN_CODE_PAGE).enabled);
+        QVERIFY(!doc->UpdateCommand(res::ID_FILE_OPEN).enabled);
+        QVERIFY(doc->UpdateCommand(res::ID_NEW_CODE_PAGE).enabled);
         QVERIFY(fixture.StoredPair("CP037"));
         QVERIFY(fixture.ReadRelations().find("A (37)") != std::string::npos);
         // The next start finds it.
