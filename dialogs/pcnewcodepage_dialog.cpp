@@ -57,6 +57,9 @@ void PCNewCodePageDialog::OnInitDialog() {
     for (const std::string& name : m_logic.NameSnapshot())
         AddEntry(m_base, name);
     m_name->setText(LocalText(m_logic.MakeDefaultName()));
+    // The name is what the user types first; the default goes when typing starts.
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->selectAll();
     // The sections' values in section order for the base rule; each value shown once.
     m_numberEntries = ValueListEntries(m_document->ReadCodePageNumbers());
     m_charSetEntries = ValueListEntries(m_document->ReadBaseCharSets());

@@ -61,6 +61,8 @@ private Q_SLOTS:
         dialog.show();
         QCOMPARE(entries(dialog.BaseList()), (QStringList{"A (37)", "B (273)", "C (500)"}));
         QCOMPARE(dialog.NameField()->text(), QString("MyCodePage"));
+        QCOMPARE(dialog.NameField()->selectedText(), QString("MyCodePage"));  // typing replaces it
+        QCOMPARE(dialog.focusWidget(), dialog.NameField());
         QCOMPARE(entries(dialog.NumberList()), (QStringList{"37", "273", "500"}));
         QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819", "1141", "1252"}));
         // The first entries, though the open code page is C (500).
