@@ -38,6 +38,8 @@ protected:
     QListWidget* m_list = nullptr;
 
 private:
+    void showWholeRows();
+
     bool m_initialised = false;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -78,11 +79,16 @@ void PCRoundTripDialog::OnInitDialog() {
         header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     }
     if (m_rows.empty()) {
-        // Said plainly rather than shown as an empty list; the line is no row to edit.
-        auto* none = new QTreeWidgetItem(m_list, QStringList(language::String(res::IDS_NO_ROUND_TRIP_FAULTS)));
-        none->setFlags(Qt::NoItemFlags);
-        none->setFirstColumnSpanned(true);
-        m_list->setWordWrap(true);
+        // Said plainly, where the template explains the rows, rather than left to an empty
+        // list; without such a label one line of the list says it, and is no row to edit.
+        const QString none = language::String(res::IDS_NO_ROUND_TRIP_FAULTS);
+        if (auto* explanation = findChild<QLabel*>()) {
+            explanation->setText(none);
+        } else {
+            auto* line = new QTreeWidgetItem(m_list, QStringList(none));
+            line->setFlags(Qt::NoItemFlags);
+            line->setFirstColumnSpanned(true);
+        }
     }
     for (const RoundTripEntry& row : m_rows) {
         const std::array<std::string, 3> texts = RoundTripRowTexts(row);

@@ -369,6 +369,9 @@ private Q_SLOTS:
         dialog.SetDocument(page.document.get());
         dialog.show();
         QCOMPARE(dialog.List()->selectedItems().front()->text(), QString("B (273)"));
+        // Whole rows only: the list's inside is a multiple of the row height.
+        const int inside = dialog.List()->viewport()->height();
+        QCOMPARE(inside % dialog.List()->sizeHintForRow(0), 0);
         QListWidgetItem* c = dialog.List()->item(2);
         const QPoint at = dialog.List()->visualItemRect(c).center();
         QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, at);

@@ -168,12 +168,13 @@ private Q_SLOTS:
         ScriptedRoundTripDialog dialog(nullptr, &document, nullptr, document.BuildRoundTripList());
         dialog.resize(400, 300);
         dialog.show();
-        // One line says so; it is no row to edit.
-        QCOMPARE(dialog.List()->topLevelItemCount(), 1);
-        QCOMPARE(dialog.List()->topLevelItem(0)->text(0), language::String(res::IDS_NO_ROUND_TRIP_FAULTS));
-        QVERIFY(!(dialog.List()->topLevelItem(0)->flags() & Qt::ItemIsEnabled));
+        // The dialog says so in words.
+        QCOMPARE(dialog.List()->topLevelItemCount(), 0);
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(language::String(res::IDS_NO_ROUND_TRIP_FAULTS)), qPrintable(texts.join('|')));
         doubleClickAt(dialog.List(), QPoint(20, 10));
-        dialog.OnDoubleClick(dialog.List()->topLevelItem(0));
         QCOMPARE(dialog.opened, 0);
         QVERIFY(messages.Ids().empty());
     }
