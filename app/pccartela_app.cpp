@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "ui/owner_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLocalServer>
@@ -69,6 +70,14 @@ MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons butt
     QMessageBox box(boxIcon(icon), title, text, choices, ui::OwnerWindow());
     if (buttons == MessageButtons::YesNoCancel)
         box.setEscapeButton(QMessageBox::Cancel);
+    // The buttons speak the language library's language, as every other text does.
+    const std::pair<QMessageBox::StandardButton, int> buttonTexts[] = {
+        {QMessageBox::Ok, res::IDS_BUTTON_OK}, {QMessageBox::Yes, res::IDS_BUTTON_YES},
+        {QMessageBox::No, res::IDS_BUTTON_NO}, {QMessageBox::Cancel, res::IDS_BUTTON_CANCEL}};
+    for (const auto& [standard, id] : buttonTexts)
+        if (QAbstractButton* button = box.button(standard); button && language::IsLoaded())
+            if (const QString text = language::String(id); !text.isEmpty())
+                button->setText(text);
     const std::string detail = TakeMessageDetail();
     if (!detail.empty())
         box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));

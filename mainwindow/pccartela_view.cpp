@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -100,6 +101,11 @@ bool PCCartelaView::Create() {
     editorColours.setColor(QPalette::Text, Qt::black);
     m_editor->setPalette(editorColours);
     m_editor->installEventFilter(this);
+    // The editor's menu offers the program's own Edit commands, in the language library's
+    // words and with their true states, instead of the editor's built-in menu.
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { showEditorMenu(at); });
 
     connect(m_editor, &QLineEdit::textChanged, this, &PCCartelaView::onEditorChanged);
     // The clipboard commands follow what the editor can do at each moment.
@@ -661,4 +667,18 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PCCartelaView::showEditorMenu(const QPoint& at) {
+    m_frame->UpdateCommandStates();
+    QMenu menu(m_editor);
+    for (int id : {res::ID_EDIT_UNDO, 0, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE}) {
+        if (id == 0)
+            menu.addSeparator();
+        else if (QAction* action = m_frame->Action(id))
+            menu.addAction(action);
+    }
+    m_editorMenu = &menu;
+    menu.exec(m_editor->mapToGlobal(at));
+    m_editorMenu = nullptr;
 }

@@ -17,6 +17,7 @@ class PCCartelaFrame;
 class QLabel;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 
 class PCCartelaView : public QWidget, public PCDocumentView {
     Q_OBJECT
@@ -69,6 +70,8 @@ public:
     /// Row height and column width given to the grid at the last layout, in twips.
     int RowTwips() const { return m_rowTwips; }
     int ColumnTwips() const { return m_columnTwips; }
+    /// The editor's menu while it is open, else null.
+    QMenu* EditorMenu() const { return m_editorMenu; }
     /// True while the view holds the mouse to keep it off the label cells.
     bool HoldsMouse() const { return m_holdsMouse; }
     /// The grid's data area in view coordinates, painted white.
@@ -92,6 +95,7 @@ private:
     /// Home, End, Page Up, Page Down (with Control: codes 00 and FF) and Escape.
     bool handleTableKey(const QKeyEvent& key);
     void hideEditor();
+    void showEditorMenu(const QPoint& at);
     void placeEditor(int x, int y);
     int cellInset() const;
     void releaseMouseGuard();
@@ -118,5 +122,6 @@ private:
     int m_columnTwips = 0;
     bool m_headersFilled = false;
     bool m_holdsMouse = false;
+    QMenu* m_editorMenu = nullptr;  // while the editor's menu is open
     Qt::FocusPolicy m_gridFocusPolicy = Qt::StrongFocus;
 };

@@ -44,6 +44,10 @@ inline constexpr int IDS_TABLES_SAVED = 542;         // %1: the code page's disp
 inline constexpr int IDS_NAME_TOO_LONG = 543;
 inline constexpr int IDS_NUMBER_EXPECTED = 544;
 inline constexpr int IDS_NO_ROUND_TRIP_FAULTS = 545;
+inline constexpr int IDS_BUTTON_OK = 546;            // the buttons of the message boxes
+inline constexpr int IDS_BUTTON_YES = 547;
+inline constexpr int IDS_BUTTON_NO = 548;
+inline constexpr int IDS_BUTTON_CANCEL = 549;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

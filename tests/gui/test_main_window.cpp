@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -830,6 +832,7 @@ private Q_SLOTS:
             QString parentClass;  // the parent may be gone once looked at
         };
         QList<Seen> seen;
+        QStringList buttonTexts;
         std::function<void()> closeNext = [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) {
@@ -839,6 +842,9 @@ private Q_SLOTS:
             QWidget* parent = modal->parentWidget();
             seen.append({QString::fromLatin1(modal->metaObject()->className()), parent,
                          parent ? QString::fromLatin1(parent->metaObject()->className()) : QString()});
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                for (QAbstractButton* button : box->buttons())
+                    buttonTexts << button->text();
             if (auto* roundTrip = qobject_cast<PCRoundTripDialog*>(modal); roundTrip && seen.size() == 1) {
                 QTimer::singleShot(0, closeNext);
                 roundTrip->OnDoubleClick(roundTrip->List()->topLevelItem(0));
@@ -876,13 +882,46 @@ private Q_SLOTS:
         seen.clear();
         QTimer::singleShot(0, closeNext);
         ShowMessage(res::IDS_INVALID_CODE, MessageIcon::Error, MessageButtons::Ok);
+        QTimer::singleShot(0, closeNext);
+        ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
         SetMessageHandler(recorder);
         SetTextMessageHandler(textRecorder);
-        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].className, QString("QMessageBox"));
         QVERIFY(seen[0].parent == w.frame.get());
+        // Their buttons speak the language library's words.
+        buttonTexts.sort();
+        QStringList expected = {language::String(res::IDS_BUTTON_OK), language::String(res::IDS_BUTTON_YES),
+                                language::String(res::IDS_BUTTON_NO), language::String(res::IDS_BUTTON_CANCEL)};
+        expected.sort();
+        QCOMPARE(buttonTexts, expected);
         w.document->SetDialogLauncher(nullptr);
         ui::SetMainWindow(nullptr);
+    }
+
+    void editorMenuOffersTheEditCommands() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x05);
+        QStringList texts;
+        QList<bool> enabled;
+        QTimer::singleShot(0, [&] {
+            if (QMenu* menu = w.view->EditorMenu()) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator()) {
+                        texts << action->text();
+                        enabled << action->isEnabled();
+                    }
+                menu->close();
+            }
+        });
+        Q_EMIT w.view->Editor()->customContextMenuRequested(QPoint(2, 2));
+        QStringList expected;
+        for (int id : {res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE})
+            expected << w.frame->Action(id)->text();
+        QCOMPARE(texts, expected);  // the menu's words, from the language library
+        QCOMPARE(enabled.value(0), false);  // nothing typed: no undo
+        QCOMPARE(enabled.value(2), true);   // the cell's text is selected: copy
     }
 
     void aboutBoxShowsItsTexts() {
