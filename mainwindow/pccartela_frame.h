@@ -44,6 +44,7 @@ public:
     /// Replaces the display's resolution for the scale, before Create; for other displays
     /// than the one at hand.
     void SetDpiScaleOverride(float horizontal, float vertical);
+    bool HasDpiScaleOverride() const { return m_dpiOverride.has_value(); }
 
     /// Status pane 1: the code pair of the selected entry.
     void ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi);

@@ -210,6 +210,10 @@ void PCCartelaView::SetupGrid() {
     m_grid->SetFontStrikethrough(false);
     m_grid->SetFontUnderline(false);
     m_grid->SetFontSize(8.0f / m_frame->GetDpiScale(1));
+    // A resolution given for another display than the one at hand holds for the grid's sizes too.
+    if (m_frame->HasDpiScaleOverride())
+        m_grid->SetDotsPerInch(static_cast<int>(std::lround(96.0f * m_frame->GetDpiScale(0))),
+                               static_cast<int>(std::lround(96.0f * m_frame->GetDpiScale(1))));
     // The editor's text looks like the cell it covers.
     m_editor->setFont(m_grid->font());
     FitWindowToGrid();
@@ -240,22 +244,20 @@ void PCCartelaView::FitWindowToGrid() {
     for (int c = 0; c < columns; ++c)
         m_grid->SetColumnWidth(static_cast<short>(c), m_columnTwips);
 
-    m_cellHeight = kCellHeight;
-    m_cellWidth = kCellWidth;
-    int gridHeight = rows * (kCellHeight + 1);
-    int gridWidth = columns * (kCellWidth + 1);
-    if (odd) {
-        if (sx < 1.0f) {
-            gridHeight = truncate(static_cast<float>(gridHeight) * sy) + 5;
-            gridWidth = truncate(static_cast<float>(gridWidth) * sx);
-            m_cellHeight = truncate(16.0f * sy);
-            m_cellWidth = truncate(30.0f * sx);
-        } else {
-            sx = 1.0f;
-            sy = 1.0f;
-            gridWidth += 17;
-            m_cellWidth += 1;
-        }
+    // The cells are as large as the grid made them from the twips: an odd resolution rounds
+    // them to whole pixels, and the editor and the grid's frame follow what is drawn rather
+    // than a correction worked out beforehand (which left the editor off its cell).
+    m_cellHeight = rows > 1 ? m_grid->rowHeight(1) - 1 : kCellHeight;
+    m_cellWidth = columns > 1 ? m_grid->columnWidth(1) - 1 : kCellWidth;
+    int gridHeight = 0;
+    int gridWidth = 0;
+    for (int r = 0; r < rows; ++r)
+        gridHeight += m_grid->rowHeight(r);
+    for (int c = 0; c < columns; ++c)
+        gridWidth += m_grid->columnWidth(c);
+    if (odd && sx >= 1.0f) {
+        sx = 1.0f;
+        sy = 1.0f;
     }
 
     const int left = label.left();

@@ -652,8 +652,10 @@ private Q_SLOTS:
                                 << res::IDR_MAINFRAME;
         QTest::newRow("120 dpi") << 1.25f << 1.25f << false << 192 << 360 << 30 << QSize(529, 291)
                                  << 527 + 75 << res::IDR_MAINFRAME_LARGE;
-        QTest::newRow("96 by 108 dpi") << 1.0f << 1.125f << true << 213 << 450 << 31 << QSize(546, 291)
-                                       << 544 + 60 << res::IDR_MAINFRAME;
+        // The grid makes 213 twips 16 pixels and 450 twips 30: the cells keep their size and
+        // the grid its width, so the editor still lies on its cell.
+        QTest::newRow("96 by 108 dpi") << 1.0f << 1.125f << true << 213 << 450 << 30 << QSize(529, 291)
+                                       << 527 + 60 << res::IDR_MAINFRAME;
         QTest::newRow("144 dpi") << 1.5f << 1.5f << false << 160 << 300 << 30 << QSize(529, 291)
                                  << 527 + 90 << res::IDR_MAINFRAME_LARGE;
     }
@@ -686,6 +688,14 @@ private Q_SLOTS:
         const QRect gridInFrame(w.Grid()->mapTo(w.frame.get(), QPoint(0, 0)), w.Grid()->size());
         QVERIFY(w.frame->rect().contains(gridInFrame));
         QVERIFY(gridInFrame.bottom() < w.frame->statusBar()->geometry().top());
+        // The editor lies on its cell wherever it is, the last one included.
+        for (int code : {0x00, 0x0F, 0x88, 0xFF}) {
+            w.Select(code);
+            const QRect cell = w.Grid()->visualItemRect(w.Grid()->item((code >> 4) + 1, (code & 15) + 1));
+            const QRect inside(w.Grid()->viewport()->mapTo(w.view, cell.topLeft()), cell.size() - QSize(1, 1));
+            QCOMPARE(w.view->Editor()->pos(), inside.topLeft());
+            QVERIFY2(inside.contains(w.view->Editor()->geometry()), qPrintable(QString::number(code)));
+        }
         const QRect caption = w.view->Caption()->geometry();
         QCOMPARE(w.Grid()->geometry().top(), caption.top() + caption.height() + 5);
         QCOMPARE(w.Grid()->geometry().left(), caption.left());
