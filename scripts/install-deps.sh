@@ -6,7 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev
   libsqlite3-dev libbenchmark-dev libicu-dev
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils python3 libx11-6
   libgl-dev fonts-dejavu-core
 )
 
