@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""One session as a user runs it, in the real program in a virtual X server.
+"""One sitting as a user goes through it, in the real program in a virtual X server.
 
 On a copy of the demo installation: open a code page, type a lower-case hex value, take it
 back with Escape, type again, see the modified mark, save, switch with Cancel and with No,
@@ -61,7 +61,7 @@ def typed(window, text):
     time.sleep(0.2)
 
 
-class Session:
+class UserRun:
     def __init__(self, cartela, installation, home, runtime, log, shots):
         self.cartela, self.installation, self.home = cartela, installation, home
         self.runtime, self.log, self.shots = runtime, log, shots
@@ -146,13 +146,13 @@ def inner(cartela, demo, shots):
                        '"Language"="ENG"\n"XltTables"="%s"\n"XltRelations"="%s"\n'
                        % (os.path.join(installation, "tables.db"), os.path.join(installation, "relations.ini")))
         log = open(os.path.join(work, "log"), "w+")
-        session = Session(cartela, installation, home, runtime, log, shots)
+        user = UserRun(cartela, installation, home, runtime, log, shots)
         try:
-            run(session, installation, home)
+            run(user, installation, home)
         finally:
-            if session.program and session.program.poll() is None:
-                session.program.terminate()
-                session.program.wait(10)
+            if user.program and user.program.poll() is None:
+                user.program.terminate()
+                user.program.wait(10)
             log.seek(0)
             output = log.read()
             if output.strip():
