@@ -358,6 +358,10 @@ bool PCCartelaView::OnCommand(int id) {
     case res::ID_EDIT_UNDO:
         // Only an edit the user can see: a hidden editor still holds the last cell.
         if (UpdateCommand(id).value_or(CommandState{}).enabled) {
+            // Copy and cut take the cell's whole value when none of it is selected, as after
+            // the menu bar took the keys.
+            if ((id == res::ID_EDIT_COPY || id == res::ID_EDIT_CUT) && !m_editor->hasSelectedText())
+                m_editor->selectAll();
             if (id == res::ID_EDIT_COPY)
                 m_editor->copy();
             else if (id == res::ID_EDIT_CUT)
@@ -378,7 +382,7 @@ std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
     switch (id) {
     case res::ID_EDIT_COPY:
     case res::ID_EDIT_CUT:
-        return CommandState{editing && m_editor->hasSelectedText(), false};
+        return CommandState{editing && !m_editor->text().isEmpty(), false};
     case res::ID_EDIT_PASTE: {
         const QClipboard* clipboard = QGuiApplication::clipboard();
         return CommandState{editing && clipboard && !clipboard->text().isEmpty(), false};
@@ -649,9 +653,10 @@ bool PCCartelaView::isMoveAccelerator(const QKeySequence& key) const {
 bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
         if (event->type() == QEvent::FocusOut) {
-            // A menu opening keeps the focus where it was.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-                m_editor->isVisible())
+            // A menu opening, by the mouse or from the keyboard, keeps the cell being edited:
+            // its commands are what the Edit menu offers.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason && m_editor->isVisible())
                 onEditorFocusLost();
         } else if (event->type() == QEvent::KeyPress) {
             // Home, End, Page Up and Down move between cells; Escape takes the edit back.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QMouseEvent>
@@ -907,6 +908,25 @@ private Q_SLOTS:
         QCOMPARE(buttonTexts, expected);
         w.document->SetDialogLauncher(nullptr);
         ui::SetMainWindow(nullptr);
+    }
+
+    void menuFromTheKeyboardKeepsTheCell() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x05);
+        QTRY_VERIFY(w.view->Editor()->hasFocus());
+        // The menu bar takes the keys as Alt is pressed and released.
+        w.frame->menuBar()->setFocus(Qt::MenuBarFocusReason);
+        QVERIFY(w.view->Editor()->isVisible());
+        w.frame->UpdateCommandStates();
+        QVERIFY(w.frame->Action(res::ID_EDIT_COPY)->isEnabled());
+        QApplication::clipboard()->clear();
+        w.frame->Action(res::ID_EDIT_COPY)->trigger();  // the cell's value, selected or not
+        QCOMPARE(QApplication::clipboard()->text(), hex(TestEntry(0x05)));
+        w.view->Editor()->setFocus();
+        QCOMPARE(w.view->EditRow(), 1);
+        QCOMPARE(w.view->EditColumn(), 6);
     }
 
     void editorMenuOffersTheEditCommands() {
