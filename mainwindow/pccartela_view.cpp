@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QStatusBar>
 
 #include <cmath>
@@ -658,6 +659,9 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason && m_editor->isVisible())
                 onEditorFocusLost();
+        } else if (event->type() == QEvent::FocusIn) {
+            // Back from a menu or another window, typing retypes the cell, as after a click.
+            QTimer::singleShot(0, m_editor, [editor = m_editor] { editor->selectAll(); });
         } else if (event->type() == QEvent::KeyPress) {
             // Home, End, Page Up and Down move between cells; Escape takes the edit back.
             if (handleTableKey(*static_cast<QKeyEvent*>(event)))

@@ -927,6 +927,7 @@ private Q_SLOTS:
         w.view->Editor()->setFocus();
         QCOMPARE(w.view->EditRow(), 1);
         QCOMPARE(w.view->EditColumn(), 6);
+        QTRY_COMPARE(w.view->Editor()->selectedText(), hex(TestEntry(0x05)));  // typing retypes it
     }
 
     void editorMenuOffersTheEditCommands() {
