@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The view sizes its cells from the display's resolution in whole pixels; a fractional
+    // scale of the whole window (1.25 at 120 dpi) would put its one-pixel lines and borders
+    // between pixels. Scales are whole numbers, and the rest is left to the resolution.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::RoundPreferFloor);
     QApplication application(argc, argv);
     setNames();
     // Ties the window to the installed desktop entry and its icon.

@@ -2,6 +2,7 @@
 
 #include "ui/language_library.h"
 #include "resources/resource_ids.h"
+#include "ui/owner_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,7 +19,7 @@ unsigned PCAboutBox::ReleaseToken() const { return kAboutToken; }
 int PCAboutBox::ShowAbout(const char* firstText, const char* secondText, int /*reserved*/) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return -1;
-    QDialog box(QApplication::activeWindow());
+    QDialog box(ui::OwnerWindow());
     box.setWindowTitle(language::String(res::IDS_APP_TITLE));
     auto* layout = new QVBoxLayout(&box);
     for (const char* text : {firstText, secondText}) {

@@ -11,7 +11,9 @@
 #include "platform/installed_data.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/owner_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLocalServer>
@@ -21,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
 
@@ -32,7 +35,7 @@ constexpr int kChannelWaitMs = 2000;
 bool messagesToStderr() { return qEnvironmentVariableIsSet("CARTELA_MESSAGES_TO_STDERR"); }
 
 MessageAnswer unattendedAnswer(MessageButtons buttons) {
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
 }
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
@@ -61,17 +64,37 @@ MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons butt
     QString title = language::IsLoaded() ? language::String(res::IDS_APP_TITLE) : QString();
     if (title.isEmpty())
         title = QCoreApplication::applicationName();
-    QMessageBox box(boxIcon(icon), title, text,
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox::StandardButtons choices = QMessageBox::Ok;
+    if (buttons == MessageButtons::YesNo)
+        choices = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == MessageButtons::YesNoCancel)
+        choices = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    QMessageBox box(boxIcon(icon), title, text, choices, ui::OwnerWindow());
+    if (buttons == MessageButtons::YesNoCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    // The buttons speak the language library's language, as every other text does.
+    const std::pair<QMessageBox::StandardButton, int> buttonTexts[] = {
+        {QMessageBox::Ok, res::IDS_BUTTON_OK}, {QMessageBox::Yes, res::IDS_BUTTON_YES},
+        {QMessageBox::No, res::IDS_BUTTON_NO}, {QMessageBox::Cancel, res::IDS_BUTTON_CANCEL}};
+    for (const auto& [standard, id] : buttonTexts)
+        if (QAbstractButton* button = box.button(standard); button && language::IsLoaded())
+            if (const QString text = language::String(id); !text.isEmpty())
+                button->setText(text);
     const std::string detail = TakeMessageDetail();
     if (!detail.empty())
         box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
     const int answer = box.exec();
-    if (buttons == MessageButtons::Ok)
+    switch (buttons) {
+    case MessageButtons::Ok:
         return MessageAnswer::Ok;
-    return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::YesNo:
+        return answer == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::YesNoCancel:
+        break;
+    }
+    if (answer == QMessageBox::Yes)
+        return MessageAnswer::Yes;
+    return answer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
 QString sanitized(QString text) {
@@ -155,12 +178,14 @@ bool PCCartelaApp::InitInstance() {
     static PCCartelaDialogLauncher dialogLauncher;
     m_document->SetDialogLauncher(&dialogLauncher);
     m_mainWindow = m_frame.get();
+    ui::SetMainWindow(m_frame.get());
 
     if (!m_document->OnNewDocument())
         return false;  // the document has shown why
 
     m_view->OnInitialUpdate();
     m_frame->show();
+    MainWindowShown();
     PCCartelaDoc* document = m_document.get();
     PCCartelaFrame* frame = m_frame.get();
     QTimer::singleShot(0, frame, [document, frame] {
@@ -188,27 +213,46 @@ QString PCCartelaApp::InstanceServerName() const {
 
 bool PCCartelaApp::IsFirstInstance() {
     const QString name = InstanceServerName();
-    {
-        QLocalSocket caller;
-        caller.connectToServer(name);
-        if (caller.waitForConnected(kChannelWaitMs)) {
-            caller.write(kComeToFront);
-            caller.waitForBytesWritten(kChannelWaitMs);
-            caller.disconnectFromServer();
-            if (caller.state() != QLocalSocket::UnconnectedState)
-                caller.waitForDisconnected(kChannelWaitMs);
-            return false;
-        }
-    }
+    if (askToComeToFront(name))
+        return false;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // Nobody answered: what is left is the socket of a copy that did not end cleanly.
-        QLocalServer::removeServer(name);
-        m_server->listen(name);
-    }
+    if (!m_server->listen(name) && !TakeLeftOverChannel(name))
+        return false;  // another copy took the channel meanwhile and was asked to come forward
     connect(m_server, &QLocalServer::newConnection, this, &PCCartelaApp::acceptCaller);
     return true;
+}
+
+bool PCCartelaApp::TakeLeftOverChannel(const QString& name) {
+    // A copy that answers is alive, however slow it was a moment ago: its channel stays.
+    if (askToComeToFront(name))
+        return false;
+    // Nobody answered: what is left is the socket of a copy that did not end cleanly.
+    QLocalServer::removeServer(name);
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    }
+    m_server->listen(name);
+    return true;
+}
+
+bool PCCartelaApp::askToComeToFront(const QString& name) {
+    QLocalSocket caller;
+    caller.connectToServer(name);
+    if (!caller.waitForConnected(kChannelWaitMs))
+        return false;
+    caller.write(kComeToFront);
+    caller.waitForBytesWritten(kChannelWaitMs);
+    caller.disconnectFromServer();
+    if (caller.state() != QLocalSocket::UnconnectedState)
+        caller.waitForDisconnected(kChannelWaitMs);
+    return true;
+}
+
+void PCCartelaApp::MainWindowShown() {
+    if (std::exchange(m_frontPending, false))
+        bringToFront();
 }
 
 void PCCartelaApp::acceptCaller() {
@@ -225,8 +269,16 @@ void PCCartelaApp::acceptCaller() {
 
 void PCCartelaApp::bringToFront() {
     QWidget* window = m_mainWindow;
-    if (!window)
+    // Until the main window is shown the start is not done (it may be asking something):
+    // the request waits, and the half-built window stays hidden.
+    if (!window || !window->isVisible()) {
+        m_frontPending = true;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
         return;
+    }
     if (window->isMinimized())
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();

@@ -31,6 +31,11 @@ public:
     void SetInstanceServerName(const QString& name) { m_serverName = name; }
     /// The window that a second start brings forward; the main frame once it exists.
     void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+    /// The main window is on screen: a second start that asked before is answered now.
+    void MainWindowShown();
+    /// After listening on the channel failed: takes the channel over when nobody answers on
+    /// it (true), or asks the copy that does to come forward (false).
+    bool TakeLeftOverChannel(const QString& name);
 
     PCCartelaDoc* Document() const { return m_document.get(); }
     PCCartelaFrame* Frame() const { return m_frame.get(); }
@@ -48,11 +53,14 @@ Q_SIGNALS:
 private:
     void bringToFront();
     void acceptCaller();
+    /// True when a copy answered on the channel and was asked to come to the front.
+    static bool askToComeToFront(const QString& name);
 
     bool m_languageLoaded = false;
     QString m_serverName;
     QLocalServer* m_server = nullptr;
     QPointer<QWidget> m_mainWindow;
+    bool m_frontPending = false;
     // The frame (with its view) goes before the document it shows.
     std::unique_ptr<PCCartelaDoc> m_document;
     std::unique_ptr<PCCartelaFrame> m_frame;

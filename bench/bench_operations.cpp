@@ -104,7 +104,7 @@ struct QuietMessages {
     QuietMessages() {
         SetMessageHandler([](int id, MessageIcon, MessageButtons buttons) {
             std::fprintf(stderr, "unexpected message %d\n", id);
-            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+            return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
         });
     }
     ~QuietMessages() { SetMessageHandler({}); }

@@ -32,6 +32,12 @@ bool OpenSelectedCodePage(PCCartelaDoc& document, const std::optional<std::strin
 bool DeleteSelectedCodePage(PCCartelaDoc& document, const std::optional<std::string>& selected) {
     if (!selected)
         return false;
+    // The next start needs at least one code page.
+    if (document.CodePageCount() <= 1) {
+        ShowMessage(res::IDS_LAST_CODE_PAGE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    SetMessageDetail(*selected);  // the question names the code page
     if (ShowMessage(res::IDS_CONFIRM_DELETE, MessageIcon::Question, MessageButtons::YesNo) !=
         MessageAnswer::Yes)
         return false;

@@ -17,5 +17,5 @@ bool OpenSelectedCodePage(PCCartelaDoc& document, const std::optional<std::strin
 
 /// The delete dialog's OK: asks question 516 for the selected code page and deletes it on
 /// Yes. True when it was deleted, so the entry leaves the list. Without a selection nothing
-/// is asked and nothing is deleted.
+/// is asked and nothing is deleted; nor for the last code page, which is refused (540).
 bool DeleteSelectedCodePage(PCCartelaDoc& document, const std::optional<std::string>& selected);

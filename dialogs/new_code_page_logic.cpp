@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -49,7 +50,8 @@ std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
 }
 
 std::optional<std::string> DisplayNameKey(const std::string& displayName) {
-    const std::size_t bracket = displayName.find('(');
+    // The number is the last bracket: a name may hold brackets of its own.
+    const std::size_t bracket = displayName.rfind('(');
     if (bracket == std::string::npos)
         return std::nullopt;
     std::string key = displayName.substr(0, bracket);
@@ -95,15 +97,46 @@ bool NewCodePageLogic::Create(const NewCodePageRequest& request,
                               const std::function<void(NewCodePageRequest)>& create) const {
     if (request.baseName.empty())
         return false;
-    if (request.name.empty()) {
+    // Blanks at the edges of a name cannot be seen and are lost wherever a name is read back
+    // as a profile value; a name of blanks alone is no name.
+    NewCodePageRequest trimmed = request;
+    trimmed.name = TrimmedName(request.name);
+    if (trimmed.name.empty()) {
         ShowMessage(res::IDS_NAME_EMPTY, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
-    if (IsNameInUse(request.name)) {
+    if (trimmed.name.size() > kMaxNameLength) {
+        ShowMessage(res::IDS_NAME_TOO_LONG, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (IsNameInUse(trimmed.name)) {
         ShowMessage(res::IDS_NAME_IN_USE, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     if (create)
-        create(request);
+        create(trimmed);
     return true;
+}
+
+std::string TrimmedName(const std::string& name) {
+    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    while (begin < end && blank(static_cast<unsigned char>(name[begin])))
+        ++begin;
+    while (end > begin && blank(static_cast<unsigned char>(name[end - 1])))
+        --end;
+    return name.substr(begin, end - begin);
+}
+
+bool IsWholeNumberText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries) {
+    std::vector<std::string> distinct;
+    for (const std::string& entry : entries)
+        if (std::find(distinct.begin(), distinct.end(), entry) == distinct.end())
+            distinct.push_back(entry);
+    return distinct;
 }

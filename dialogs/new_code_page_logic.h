@@ -12,6 +12,15 @@
 
 /// Longest text one entry of the number and character set lists holds.
 inline constexpr std::size_t kValueEntryLength = 79;
+/// Longest name, in bytes, whose display name still reads back whole from the relations
+/// file and the recent list.
+inline constexpr std::size_t kMaxNameLength = 240;
+
+/// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
+bool IsWholeNumberText(const std::string& text);
+
+/// The texts of a list without repeats, in the order they first appear.
+std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries);
 
 /// The pieces of a values text such as "37:273:500:": the text before each ":", in order.
 /// Text after the last ":" is dropped; "::" gives an empty piece.
@@ -30,7 +39,10 @@ int EntryValue(const std::optional<std::string>& entry);
 std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
                                               const std::vector<std::string>& numberEntries);
 
-/// The name part of a display name: the text before the first "(" less the separating
+/// A typed name without the white space at its two ends.
+std::string TrimmedName(const std::string& name);
+
+/// The name part of a display name: the text before the last "(" less the separating
 /// character, trailing white space removed; nullopt when the name holds no "(".
 std::optional<std::string> DisplayNameKey(const std::string& displayName);
 
@@ -49,8 +61,9 @@ public:
     /// "MyCodePage", else "MyCodePage1", "MyCodePage2", ...: the first that is not in use.
     std::string MakeDefaultName() const;
 
-    /// The create button: refuses an empty name (518) or one in use (519); otherwise hands
-    /// the request to `create` and returns true, so the dialog closes. A request without a
+    /// The create button: trims the name, refuses one that is then empty (518), too long
+    /// (543) or in use (519); otherwise hands the request with the trimmed name to `create` and returns
+    /// true, so the dialog closes. A request without a
     /// base (no code page at all) does nothing.
     bool Create(const NewCodePageRequest& request,
                 const std::function<void(NewCodePageRequest)>& create) const;

@@ -30,12 +30,16 @@ protected:
     PCCodePageListDialog(int templateId, QWidget* parent);
     /// The display names the list offers, in order.
     virtual std::vector<std::string> Entries(const PCCartelaDoc& document) const = 0;
+    /// The entry selected at the start: the first one unless a dialog knows better.
+    virtual int InitialRow(const std::vector<std::string>& entries) const;
     void showEvent(QShowEvent* event) override;
 
     PCCartelaDoc* m_document = nullptr;
     QListWidget* m_list = nullptr;
 
 private:
+    void showWholeRows();
+
     bool m_initialised = false;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/dialog_support.h"
 #include "dialogs/round_trip_logic.h"
 #include "resources/resource_ids.h"
+#include "ui/hex_entry_field.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,8 @@ PCCodePairDialog::PCCodePairDialog(QString codeText, PCCartelaDoc* document, PCC
         return;
     m_mappedField->setMaxLength(kHexFieldLength);
     m_mappedBackField->setMaxLength(kHexFieldLength);
+    ui::MakeHexEntryField(m_mappedField, [] { ui::ShowStatusText(language::String(res::IDS_HEX_DIGITS_ONLY)); });
+    ui::MakeHexEntryField(m_mappedBackField, [] { ui::ShowStatusText(language::String(res::IDS_HEX_DIGITS_ONLY)); });
     MakeDefaultButton(m_ok);
     connect(m_mappedField, &QLineEdit::textChanged, this, &PCCodePairDialog::OnMappedChanged);
     connect(m_ok, &QPushButton::clicked, this, &PCCodePairDialog::accept);

@@ -4,26 +4,27 @@
 #include "dialogs/pcnewcodepage_dialog.h"
 #include "dialogs/pcopencodepage_dialog.h"
 #include "dialogs/pcroundtrip_dialog.h"
+#include "ui/owner_window.h"
 
 // A dialog whose template is missing from the language library is not shown at all: an
 // empty box would offer buttons that do nothing.
 
 void PCCartelaDialogLauncher::RunNewCodePageDialog(PCCartelaDoc& document) {
-    PCNewCodePageDialog dialog;
+    PCNewCodePageDialog dialog(ui::OwnerWindow());
     dialog.SetDocument(&document);
     if (dialog.IsReady())
         dialog.exec();
 }
 
 void PCCartelaDialogLauncher::RunOpenCodePageDialog(PCCartelaDoc& document) {
-    PCOpenCodePageDialog dialog;
+    PCOpenCodePageDialog dialog(ui::OwnerWindow());
     dialog.SetDocument(&document);
     if (dialog.IsReady())
         dialog.exec();
 }
 
 void PCCartelaDialogLauncher::RunDeleteCodePageDialog(PCCartelaDoc& document) {
-    PCDeleteCodePageDialog dialog;
+    PCDeleteCodePageDialog dialog(ui::OwnerWindow());
     dialog.SetDocument(&document);
     if (dialog.IsReady())
         dialog.exec();
@@ -31,7 +32,7 @@ void PCCartelaDialogLauncher::RunDeleteCodePageDialog(PCCartelaDoc& document) {
 
 void PCCartelaDialogLauncher::RunRoundTripDialog(PCCartelaDoc& document, PCDocumentView* view,
                                                  const std::vector<RoundTripEntry>& rows) {
-    PCRoundTripDialog dialog(nullptr, &document, view, rows);
+    PCRoundTripDialog dialog(ui::OwnerWindow(), &document, view, rows);
     if (dialog.IsReady())
         dialog.exec();
 }

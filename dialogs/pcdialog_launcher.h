@@ -1,5 +1,5 @@
 #pragma once
-// Runs the document's dialogs: each one modal, without a parent window, for one command.
+// Runs the document's dialogs: each one modal over the main window, for one command.
 
 #include "document/document_links.h"
 

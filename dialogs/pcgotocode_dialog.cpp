@@ -5,6 +5,7 @@
 #include "dialogs/go_to_code_logic.h"
 #include "mainwindow/pccartela_view.h"
 #include "resources/resource_ids.h"
+#include "ui/hex_entry_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@ PCGoToCodeDialog::PCGoToCodeDialog(QWidget* parent) : QDialog(parent) {
         return;
     m_codeField->setMaxLength(kCodeLength);
     m_codeField->clear();
+    ui::MakeHexEntryField(m_codeField, [] { ui::ShowStatusText(language::String(res::IDS_HEX_DIGITS_ONLY)); });
     MakeDefaultButton(m_ok);
     connect(m_ok, &QPushButton::clicked, this, &PCGoToCodeDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -30,6 +30,13 @@ PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     if (!IsReady())
         return;
     // Enter creates: a plain OK would close the dialog without creating anything.
+    // A name longer than fits is refused with a message when created, not cut while typed.
+    m_name->setMaxLength(32767);
+    // A number not in the lists can be typed in.
+    m_number->setEditable(true);
+    m_charSet->setEditable(true);
+    m_number->setInsertPolicy(QComboBox::NoInsert);
+    m_charSet->setInsertPolicy(QComboBox::NoInsert);
     MakeDefaultButton(m_create);
     m_cancel->setAutoDefault(false);
     // Only a choice of the user brings the lists in line; selections set here do not.
@@ -120,9 +127,15 @@ void PCNewCodePageDialog::OnInitDialog() {
     for (const std::string& name : m_logic.NameSnapshot())
         AddEntry(m_base, name);
     m_name->setText(LocalText(m_logic.MakeDefaultName()));
-    for (const std::string& number : ValueListEntries(m_document->ReadCodePageNumbers()))
+    // The name is what the user types first; the default goes when typing starts.
+    m_name->setFocus(Qt::OtherFocusReason);
+    m_name->selectAll();
+    // The sections' values in section order for the base rule; each value shown once.
+    m_numberEntries = ValueListEntries(m_document->ReadCodePageNumbers());
+    m_charSetEntries = ValueListEntries(m_document->ReadBaseCharSets());
+    for (const std::string& number : DistinctEntries(m_numberEntries))
         AddEntry(m_number, number);
-    for (const std::string& charSet : ValueListEntries(m_document->ReadBaseCharSets()))
+    for (const std::string& charSet : DistinctEntries(m_charSetEntries))
         AddEntry(m_charSet, charSet);
     // The first section's values, whichever base is shown first.
     m_base->setCurrentIndex(m_base->count() > 0 ? 0 : -1);
@@ -140,16 +153,14 @@ void PCNewCodePageDialog::OnBaseChanged() {
     const std::optional<std::string> base = SelectedEntry(m_base);
     if (!base)
         return;
-    std::vector<std::string> numbers;
-    for (int i = 0; i < m_number->count(); ++i)
-        numbers.push_back(EntryBytes(m_number, i));
-    const std::optional<std::size_t> match = MatchingValueEntry(*base, numbers);
+    const std::optional<std::size_t> match = MatchingValueEntry(*base, m_numberEntries);
     if (!match)
         return;
-    m_number->setCurrentIndex(static_cast<int>(*match));
-    // The lists are parallel; a shorter character set list has no entry to select.
-    m_charSet->setCurrentIndex(
-        static_cast<int>(*match) < m_charSet->count() ? static_cast<int>(*match) : -1);
+    m_number->setCurrentIndex(m_number->findText(LocalText(m_numberEntries[*match])));
+    // The sections' lists are parallel; a shorter character set list has no entry to select.
+    m_charSet->setCurrentIndex(*match < m_charSetEntries.size()
+                                   ? m_charSet->findText(LocalText(m_charSetEntries[*match]))
+                                   : -1);
 }
 
 void PCNewCodePageDialog::OnCreate() {
@@ -158,8 +169,15 @@ void PCNewCodePageDialog::OnCreate() {
     NewCodePageRequest request;
     request.baseName = SelectedEntry(m_base).value_or(std::string());
     request.name = LocalBytes(m_name->text());
-    request.baseCharSet = EntryValue(SelectedEntry(m_charSet));
-    request.codePageNumber = EntryValue(SelectedEntry(m_number));
+    const std::string charSet = LocalBytes(m_charSet->currentText());
+    const std::string number = LocalBytes(m_number->currentText());
+    if (!IsWholeNumberText(charSet) || !IsWholeNumberText(number)) {
+        ShowMessage(res::IDS_NUMBER_EXPECTED, MessageIcon::Error, MessageButtons::Ok);
+        (IsWholeNumberText(number) ? m_charSet : m_number)->setFocus();
+        return;
+    }
+    request.baseCharSet = EntryValue(charSet);
+    request.codePageNumber = EntryValue(number);
     if (CreatesFromStandard()) {
         const QListWidgetItem* chosen = m_standards->currentItem();
         const standards::EbcdicConverter* converter =

@@ -62,6 +62,8 @@ private:
 
     PCCartelaDoc* m_document = nullptr;
     NewCodePageLogic m_logic{{}};
+    std::vector<std::string> m_numberEntries;   // one per section, in section order
+    std::vector<std::string> m_charSetEntries;
     bool m_initialised = false;
     QComboBox* m_base = nullptr;
     QLineEdit* m_name = nullptr;

@@ -13,4 +13,5 @@ public:
 
 protected:
     std::vector<std::string> Entries(const PCCartelaDoc& document) const override;
+    int InitialRow(const std::vector<std::string>& entries) const override;
 };

@@ -8,6 +8,8 @@
 #include "resources/resource_ids.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -31,6 +33,20 @@ PCRoundTripDialog::PCRoundTripDialog(QWidget* parent, PCCartelaDoc* document, PC
     // Only a click on an item reports one: a double click below the last item opens nothing.
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { OnDoubleClick(item); });
+    // Enter on a row edits its pair, as a double click does, rather than closing the list.
+    m_list->installEventFilter(this);
+}
+
+bool PCRoundTripDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentItem() &&
+            (m_list->currentItem()->flags() & Qt::ItemIsEnabled)) {
+            OnDoubleClick(m_list->currentItem());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PCRoundTripDialog::showEvent(QShowEvent* event) {
@@ -62,6 +78,18 @@ void PCRoundTripDialog::OnInitDialog() {
         m_list->headerItem()->setTextAlignment(column, Qt::AlignLeft | Qt::AlignVCenter);
         header->resizeSection(column, widths[static_cast<std::size_t>(column)]);
     }
+    if (m_rows.empty()) {
+        // Said plainly, where the template explains the rows, rather than left to an empty
+        // list; without such a label one line of the list says it, and is no row to edit.
+        const QString none = language::String(res::IDS_NO_ROUND_TRIP_FAULTS);
+        if (auto* explanation = findChild<QLabel*>()) {
+            explanation->setText(none);
+        } else {
+            auto* line = new QTreeWidgetItem(m_list, QStringList(none));
+            line->setFlags(Qt::NoItemFlags);
+            line->setFirstColumnSpanned(true);
+        }
+    }
     for (const RoundTripEntry& row : m_rows) {
         const std::array<std::string, 3> texts = RoundTripRowTexts(row);
         auto* item = new QTreeWidgetItem(m_list);
@@ -75,9 +103,9 @@ int PCRoundTripDialog::RunCodePairDialog(PCCodePairDialog& dialog) {
 }
 
 void PCRoundTripDialog::OnDoubleClick(QTreeWidgetItem* item) {
-    if (!item || !m_document)
+    if (!item || !m_document || !(item->flags() & Qt::ItemIsEnabled))
         return;
-    PCCodePairDialog pair(item->text(0), m_document, m_view, nullptr);
+    PCCodePairDialog pair(item->text(0), m_document, m_view, this);
     const std::array<int, 2> labels = CodePairLabelIds(m_document->ShowsEbcdicToAnsi());
     pair.SetFirstLabel(language::String(labels[0]));
     pair.SetSecondLabel(language::String(labels[1]));

@@ -36,6 +36,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// Runs the code pair dialog of one row; returns how it ended.
     virtual int RunCodePairDialog(PCCodePairDialog& dialog);
 

@@ -10,10 +10,14 @@
 void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
     if (IsModified()) {
         MessageAnswer answer =
-            ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNo);
-        // A failed save keeps the edited tables open and modified rather than dropping them.
-        if (answer == MessageAnswer::Yes && !SaveTables())
+            ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
+        // Cancel keeps everything as it was; a failed save keeps the edited tables open and
+        // modified rather than dropping them.
+        if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !SaveTables())) {
+            if (refresh)
+                UpdateAllViews();
             return;
+        }
     }
     SetModifiedFlag(false);
 
@@ -77,7 +81,9 @@ bool PCCartelaDoc::SaveTables() {
 bool PCCartelaDoc::CanCloseFrame() {
     if (IsModified()) {
         MessageAnswer answer =
-            ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNo);
+            ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Cancel)
+            return false;
         if (answer == MessageAnswer::Yes) {
             if (!SaveTables())
                 return false;

@@ -60,7 +60,9 @@ bool PCCartelaDoc::OnCommand(int id) {
         }
         return true;
     case res::ID_FILE_SAVE:
-        SaveTables();
+        // With no code page open there is nothing to save, and no failure to report.
+        if (ShownTableSize() > 0)
+            SaveTables();
         return true;
     case res::ID_FILE_MRU_FILE1:
     case res::ID_FILE_MRU_FILE2:
@@ -80,12 +82,20 @@ bool PCCartelaDoc::OnCommand(int id) {
 
 CommandState PCCartelaDoc::UpdateCommand(int id) const {
     CommandState state;
-    if (id == res::ID_SHOW_EBCDIC_TO_ANSI)
+    const bool open = ShownTableSize() > 0;
+    if (id == res::ID_SHOW_EBCDIC_TO_ANSI) {
         state.checked = m_showEbcdicToAnsi == 1;
-    else if (id == res::ID_SHOW_ANSI_TO_EBCDIC)
+        state.enabled = open;
+    } else if (id == res::ID_SHOW_ANSI_TO_EBCDIC) {
         state.checked = m_showEbcdicToAnsi == 0;
-    else if (id == res::ID_FILE_MRU_FILE1)
+        state.enabled = open;
+    } else if (id == res::ID_FILE_SAVE || id == res::ID_ROUND_TRIP_CHECK) {
+        state.enabled = open;
+    } else if (id == res::ID_OPEN_CODE_PAGE || id == res::ID_FILE_OPEN || id == res::ID_DELETE_CODE_PAGE) {
+        state.enabled = CodePageCount() >= 2;  // the commands do nothing with fewer
+    } else if (id == res::ID_FILE_MRU_FILE1) {
         state.enabled = !RecentMenuEntries().empty();
+    }
     return state;
 }
 

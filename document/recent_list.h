@@ -1,6 +1,7 @@
 #pragma once
 // The short list of recently opened code pages, kept in the application profile.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     /// Moves `name` to the front: an equal entry (letter case ignored) is taken out first,
     /// otherwise the last entry drops off.
     void Add(const std::string& name);
+    /// Takes out every entry equal to `name` (exactly); the later ones move up.
+    void Remove(const std::string& name);
+    /// Keeps only the entries for which `keep` is true, in their order.
+    void RemoveUnless(const std::function<bool(const std::string&)>& keep);
 
     int Size() const { return static_cast<int>(m_entries.size()); }
     /// Entry `index` (0-based), empty when unused.

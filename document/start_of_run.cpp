@@ -61,6 +61,10 @@ bool PCCartelaDoc::OnNewDocument() {
     CheckRepositoryNames();
     m_directionLabel = LoadString(res::IDS_DIRECTION_EBCDIC_TO_ANSI);
 
+    // A recent code page that is no longer listed (deleted elsewhere, or renamed in the
+    // file) would be reported missing on every start: it leaves the list.
+    m_recentList->RemoveUnless(
+        [this](const std::string& name) { return m_codePageNames.find(name) != NameList::npos; });
     // A first run has no recent code page: start on the first one instead of reporting
     // the empty name as missing.
     const std::string& recent = (*m_recentList)[0];

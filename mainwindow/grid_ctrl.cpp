@@ -122,13 +122,18 @@ void CGridCtrl::SetCurrentColumn(short column) {
 void CGridCtrl::SetRowHeight(short row, long twips) {
     if (row < 0 || row >= rowCount())
         return;
-    setRowHeight(row, TwipsToPixels(twips, logicalDpiY()) + 1);
+    setRowHeight(row, TwipsToPixels(twips, dpiY()) + 1);
 }
 
 void CGridCtrl::SetColumnWidth(short column, long twips) {
     if (column < 0 || column >= columnCount())
         return;
-    setColumnWidth(column, TwipsToPixels(twips, logicalDpiX()) + 1);
+    setColumnWidth(column, TwipsToPixels(twips, dpiX()) + 1);
+}
+
+void CGridCtrl::SetDotsPerInch(int horizontal, int vertical) {
+    m_dpiX = horizontal;
+    m_dpiY = vertical;
 }
 
 int CGridCtrl::TwipsToPixels(long twips, int dotsPerInch) {

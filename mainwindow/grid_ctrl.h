@@ -39,6 +39,9 @@ public:
     void SetRowHeight(short row, long twips);
     void SetColumnWidth(short column, long twips);
 
+    /// Turns twips into pixels at this resolution instead of the display's; 0 for the display's.
+    void SetDotsPerInch(int horizontal, int vertical);
+
     /// Pixels of `twips` at `dotsPerInch`, rounded to the nearest pixel.
     static int TwipsToPixels(long twips, int dotsPerInch);
 
@@ -67,5 +70,10 @@ private:
     bool makeCurrentAt(const QPoint& viewportPos);
     bool mouseTakenElsewhere() const;
 
+    int dpiX() const { return m_dpiX > 0 ? m_dpiX : logicalDpiX(); }
+    int dpiY() const { return m_dpiY > 0 ? m_dpiY : logicalDpiY(); }
+
     bool m_pressed = false;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
 };

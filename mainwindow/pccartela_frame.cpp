@@ -20,10 +20,12 @@
 #include <QStatusBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int kIdleMessage = 0xE001;
+constexpr int kSavedMessageMs = 5000;
 // Shown for a lock indicator whose text the language library does not give.
 const char* const kIndicatorFallback[3] = {"CAP", "NUM", "SCRL"};
 const int kIndicatorIds[3] = {res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
@@ -53,7 +55,11 @@ PCCartelaFrame::PCCartelaFrame(QWidget* parent) : QMainWindow(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-PCCartelaFrame::~PCCartelaFrame() = default;
+PCCartelaFrame::~PCCartelaFrame() {
+    // The view goes while the menu's actions it updates are still there.
+    delete m_view;
+    m_view = nullptr;
+}
 
 bool PCCartelaFrame::Create() {
     if (!createMenus() || !createToolBar() || !createStatusBar())
@@ -69,7 +75,23 @@ bool PCCartelaFrame::Create() {
 }
 
 void PCCartelaFrame::SetWindowTitle(const std::string& title) {
-    setWindowTitle(QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size())));
+    m_appTitle = QString::fromLocal8Bit(title.data(), static_cast<qsizetype>(title.size()));
+    updateTitle();
+}
+
+void PCCartelaFrame::updateTitle() {
+    QString application = m_appTitle.isEmpty() ? language::String(res::IDS_APP_TITLE) : m_appTitle;
+    PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
+    if (!document || document->ShownTableSize() == 0) {
+        setWindowTitle(application);
+        setWindowModified(false);
+        return;
+    }
+    // The desktop's usual form: the document, its modified mark, the program.
+    const std::string name = document->CurrentName();
+    setWindowTitle(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())) +
+                   QStringLiteral("[*] - ") + application);
+    setWindowModified(document->IsModified());
 }
 
 void PCCartelaFrame::SetView(PCCartelaView* view) {
@@ -93,6 +115,8 @@ void PCCartelaFrame::ShowCodePair(unsigned code, unsigned value, int showEbcdicT
     m_codePairPane->setText(QString::asprintf(format, code & 0xFF, value & 0xFF));
     m_codePairPane->repaint();
 }
+
+void PCCartelaFrame::ClearCodePair() { m_codePairPane->clear(); }
 
 QString PCCartelaFrame::CodePairText() const { return m_codePairPane->text(); }
 
@@ -131,6 +155,17 @@ void PCCartelaFrame::OnSettingChange(const QString& section) {
 bool PCCartelaFrame::OnCommand(int id) {
     bool handled = m_view && m_view->OnCommand(id);
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
+    if (!handled && document && id == res::ID_FILE_SAVE && document->ShownTableSize() > 0) {
+        // A save that worked says so; one that did not has shown its message.
+        if (document->SaveTables()) {
+            const std::string name = document->CurrentName();
+            statusBar()->showMessage(
+                language::String(res::IDS_TABLES_SAVED)
+                    .arg(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()))),
+                kSavedMessageMs);
+        }
+        handled = true;
+    }
     if (!handled && document)
         handled = document->OnCommand(id);
     if (!handled && document)
@@ -150,14 +185,14 @@ void PCCartelaFrame::UpdateCommandStates() {
     for (auto& [id, action] : m_actions) {
         if (id >= res::ID_FILE_MRU_FILE1 && id <= res::ID_FILE_MRU_FILE3)
             continue;  // the recent-list update owns these
-        CommandState state;
-        if (!m_view || !m_view->UpdateCommand(id, state))
-            state = document->UpdateCommand(id);
+        const std::optional<CommandState> viewState = m_view ? m_view->UpdateCommand(id) : std::nullopt;
+        const CommandState state = viewState ? *viewState : document->UpdateCommand(id);
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
     }
     UpdateRecentMenu();
+    updateTitle();
 }
 
 QAction* PCCartelaFrame::Action(int id) const {
@@ -344,24 +379,40 @@ bool PCCartelaFrame::createStatusBar() {
     m_codePairPane = makePane(bar, res::IDS_STATUS_CODE_PAIR);
     m_codePairPane->setText(language::String(res::IDS_STATUS_CODE_PAIR));
     bar->addPermanentWidget(m_codePairPane);
-    // The lock states of the keyboard cannot be read here: the indicators keep their room and
-    // show nothing, as they do on any system while the lock is off.
+    // The lock states of the keyboard cannot be read here, and empty boxes that never show a
+    // state would only take the room of the menu tips: the indicators are made, not shown.
     for (int i = 0; i < 3; ++i) {
         m_indicatorTexts[i] = language::String(kIndicatorIds[i]);
         if (m_indicatorTexts[i].isEmpty())
             m_indicatorTexts[i] = QString::fromLatin1(kIndicatorFallback[i]);
         m_indicatorPanes[i] = makePane(bar, kIndicatorIds[i]);
         m_indicatorPanes[i]->setAlignment(Qt::AlignCenter);
-        bar->addPermanentWidget(m_indicatorPanes[i]);
+        m_indicatorPanes[i]->hide();
     }
     measureStatusPanes(1.0);
+    // String 5 gives the pane its room; the pane shows a pair only once a cell is selected.
+    m_codePairPane->clear();
     return true;
+}
+
+int PCCartelaFrame::widestCodePair(const QFontMetrics& metrics) const {
+    // Digits differ in width: the pane fits string 5 and the widest pair of either direction.
+    QString widestValue;
+    for (unsigned value = 0; value < 256; ++value) {
+        const QString text = QString::asprintf("%X", value);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widestValue))
+            widestValue = text;
+    }
+    int widest = metrics.horizontalAdvance(language::String(res::IDS_STATUS_CODE_PAIR));
+    for (const char* format : {"EBCDIC %1, ANSI %1", "ANSI %1, EBCDIC %1"})
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(format).arg(widestValue)));
+    return widest;
 }
 
 void PCCartelaFrame::measureStatusPanes(double codePairFactor) {
     const QFontMetrics metrics(statusBar()->font());
     const int codePairWidth = static_cast<int>(
-        std::trunc(codePairFactor * metrics.horizontalAdvance(m_codePairPane->text())));
+        std::trunc(codePairFactor * widestCodePair(metrics)));
     m_codePairPane->setFixedWidth(codePairWidth + kPanePadding);
     for (int i = 0; i < 3; ++i)
         m_indicatorPanes[i]->setFixedWidth(metrics.horizontalAdvance(m_indicatorTexts[i]) + kPanePadding);

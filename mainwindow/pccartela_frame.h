@@ -15,6 +15,7 @@ class PCCartelaDoc;
 class PCCartelaView;
 class PCCodePageToolBar;
 class QAction;
+class QFontMetrics;
 class QLabel;
 class QMenu;
 struct MenuItemDefinition;
@@ -43,9 +44,12 @@ public:
     /// Replaces the display's resolution for the scale, before Create; for other displays
     /// than the one at hand.
     void SetDpiScaleOverride(float horizontal, float vertical);
+    bool HasDpiScaleOverride() const { return m_dpiOverride.has_value(); }
 
     /// Status pane 1: the code pair of the selected entry.
     void ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi);
+    /// Empties pane 1: no entry is selected.
+    void ClearCodePair();
     QString CodePairText() const;
     /// Status pane 0 while no command prompt shows: both sides of the selected entry.
     void ShowCellDescription(const QString& text);
@@ -80,7 +84,10 @@ private:
     bool createToolBar();
     bool createStatusBar();
     void measureStatusPanes(double codePairFactor);
+    int widestCodePair(const QFontMetrics& metrics) const;
     void watchScreen();
+    /// The open code page with its modified mark, then the application title.
+    void updateTitle();
 
     PCCartelaDoc* m_document = nullptr;
     PCCartelaView* m_view = nullptr;
@@ -89,6 +96,7 @@ private:
     int m_toolbarResource = 0;
     std::optional<std::pair<float, float>> m_dpiOverride;
     bool m_created = false;
+    QString m_appTitle;
 
     QLabel* m_idlePane = nullptr;
     QLabel* m_codePairPane = nullptr;

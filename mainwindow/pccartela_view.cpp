@@ -10,17 +10,24 @@
 #include "mainwindow/pccodepage_toolbar.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/hex_entry_field.h"
+#include "ui/owner_window.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -61,6 +68,12 @@ PCCartelaView::PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document)
 PCCartelaView::~PCCartelaView() {
     if (m_holdsMouse)
         releaseMouse();
+    // The editor outlives this object by a little; its focus and text changes have no one
+    // to go to any more.
+    if (m_editor) {
+        m_editor->removeEventFilter(this);
+        m_editor->disconnect();
+    }
     if (m_document)
         m_document->RemoveView(this);
 }
@@ -81,6 +94,9 @@ bool PCCartelaView::Create() {
     resize(formSize);
 
     m_editor->setMaxLength(2);
+    ui::MakeHexEntryField(m_editor, [this] {
+        m_frame->statusBar()->showMessage(language::String(res::IDS_HEX_DIGITS_ONLY), 4000);
+    });
     m_editor->raise();
     // White behind the editor's text, as the data cells.
     QPalette editorColours = m_editor->palette();
@@ -88,9 +104,19 @@ bool PCCartelaView::Create() {
     editorColours.setColor(QPalette::Text, Qt::black);
     m_editor->setPalette(editorColours);
     m_editor->installEventFilter(this);
+    // The editor's menu offers the program's own Edit commands, in the language library's
+    // words and with their true states, instead of the editor's built-in menu.
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& at) { showEditorMenu(at); });
 
     m_grid->setItemDelegate(new DifferenceMarkDelegate(m_grid));
     connect(m_editor, &QLineEdit::textChanged, this, &PCCartelaView::onEditorChanged);
+    // The clipboard commands follow what the editor can do at each moment.
+    connect(m_editor, &QLineEdit::selectionChanged, m_frame, &PCCartelaFrame::UpdateCommandStates);
+    connect(m_editor, &QLineEdit::textChanged, m_frame, &PCCartelaFrame::UpdateCommandStates);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, m_frame, &PCCartelaFrame::UpdateCommandStates);
     connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::MouseMove, this, &PCCartelaView::onGridMouseMove);
@@ -182,6 +208,7 @@ void PCCartelaView::OnInitialUpdate() {
     m_grid->SetCurrentColumn(1);
     if (GridDimension() == 0) {
         hideEditor();
+        m_frame->ClearCodePair();
         return;
     }
     m_editText = hexText(m_document->ShownEntry(0));
@@ -198,6 +225,10 @@ void PCCartelaView::SetupGrid() {
     m_grid->SetFontStrikethrough(false);
     m_grid->SetFontUnderline(false);
     m_grid->SetFontSize(8.0f / m_frame->GetDpiScale(1));
+    // A resolution given for another display than the one at hand holds for the grid's sizes too.
+    if (m_frame->HasDpiScaleOverride())
+        m_grid->SetDotsPerInch(static_cast<int>(std::lround(96.0f * m_frame->GetDpiScale(0))),
+                               static_cast<int>(std::lround(96.0f * m_frame->GetDpiScale(1))));
     // The editor's text looks like the cell it covers.
     m_editor->setFont(m_grid->font());
     FitWindowToGrid();
@@ -228,22 +259,20 @@ void PCCartelaView::FitWindowToGrid() {
     for (int c = 0; c < columns; ++c)
         m_grid->SetColumnWidth(static_cast<short>(c), m_columnTwips);
 
-    m_cellHeight = kCellHeight;
-    m_cellWidth = kCellWidth;
-    int gridHeight = rows * (kCellHeight + 1);
-    int gridWidth = columns * (kCellWidth + 1);
-    if (odd) {
-        if (sx < 1.0f) {
-            gridHeight = truncate(static_cast<float>(gridHeight) * sy) + 5;
-            gridWidth = truncate(static_cast<float>(gridWidth) * sx);
-            m_cellHeight = truncate(16.0f * sy);
-            m_cellWidth = truncate(30.0f * sx);
-        } else {
-            sx = 1.0f;
-            sy = 1.0f;
-            gridWidth += 17;
-            m_cellWidth += 1;
-        }
+    // The cells are as large as the grid made them from the twips: an odd resolution rounds
+    // them to whole pixels, and the editor and the grid's frame follow what is drawn rather
+    // than a correction worked out beforehand (which left the editor off its cell).
+    m_cellHeight = rows > 1 ? m_grid->rowHeight(1) - 1 : kCellHeight;
+    m_cellWidth = columns > 1 ? m_grid->columnWidth(1) - 1 : kCellWidth;
+    int gridHeight = 0;
+    int gridWidth = 0;
+    for (int r = 0; r < rows; ++r)
+        gridHeight += m_grid->rowHeight(r);
+    for (int c = 0; c < columns; ++c)
+        gridWidth += m_grid->columnWidth(c);
+    if (odd && sx >= 1.0f) {
+        sx = 1.0f;
+        sy = 1.0f;
     }
 
     const int left = label.left();
@@ -277,6 +306,7 @@ void PCCartelaView::SelectCell(int row, int column) {
     const int n = GridDimension();
     if (row < 1 || column < 1 || row > n || column > n || code >= m_document->ShownTableSize()) {
         hideEditor();  // no code page open: nothing to edit
+        m_frame->ClearCodePair();
         return;
     }
     m_savedValue = static_cast<int>(m_document->ShownEntry(code));
@@ -327,7 +357,7 @@ void PCCartelaView::GoToCode(int code) {
 }
 
 void PCCartelaView::OpenGoToCodeDialog() {
-    PCGoToCodeDialog dialog;
+    PCGoToCodeDialog dialog(window());
     dialog.SetView(this);
     dialog.exec();
 }
@@ -343,19 +373,28 @@ bool PCCartelaView::OnCommand(int id) {
         moveCell(id);
         return true;
     case res::ID_GO_TO_CODE:
-        OpenGoToCodeDialog();
+        if (GridDimension() > 0)
+            OpenGoToCodeDialog();
         return true;
     case res::ID_EDIT_COPY:
-        m_editor->copy();
-        return true;
     case res::ID_EDIT_CUT:
-        m_editor->cut();
-        return true;
     case res::ID_EDIT_PASTE:
-        m_editor->paste();
-        return true;
     case res::ID_EDIT_UNDO:
-        m_editor->undo();
+        // Only an edit the user can see: a hidden editor still holds the last cell.
+        if (UpdateCommand(id).value_or(CommandState{}).enabled) {
+            // Copy and cut take the cell's whole value when none of it is selected, as after
+            // the menu bar took the keys.
+            if ((id == res::ID_EDIT_COPY || id == res::ID_EDIT_CUT) && !m_editor->hasSelectedText())
+                m_editor->selectAll();
+            if (id == res::ID_EDIT_COPY)
+                m_editor->copy();
+            else if (id == res::ID_EDIT_CUT)
+                m_editor->cut();
+            else if (id == res::ID_EDIT_PASTE)
+                m_editor->paste();
+            else
+                m_editor->undo();
+        }
         return true;
     case res::ID_VIEW_CHARACTERS:
         m_look.SetShowCharacters(!m_look.ShowsCharacters());
@@ -373,26 +412,35 @@ bool PCCartelaView::OnCommand(int id) {
     }
 }
 
-bool PCCartelaView::UpdateCommand(int id, CommandState& state) const {
-    if (id == res::ID_VIEW_CHARACTERS) {
-        state.checked = m_look.ShowsCharacters();
-        return true;
+std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
+    const bool editing = m_editor->isVisible() && m_editRow != 0 && m_editColumn != 0;
+    switch (id) {
+    case res::ID_EDIT_COPY:
+    case res::ID_EDIT_CUT:
+        return CommandState{editing && !m_editor->text().isEmpty(), false};
+    case res::ID_EDIT_PASTE: {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return CommandState{editing && clipboard && !clipboard->text().isEmpty(), false};
     }
-    if (id == res::ID_VIEW_DIFFERENCES) {
-        state.checked = m_look.ShowsDifferences();
-        return true;
+    case res::ID_EDIT_UNDO:
+        return CommandState{editing && m_editor->isUndoAvailable(), false};
+    case res::ID_GO_TO_CODE:
+        return CommandState{GridDimension() > 0, false};
+    case res::ID_VIEW_CHARACTERS:
+        return CommandState{true, m_look.ShowsCharacters()};
+    case res::ID_VIEW_DIFFERENCES:
+        return CommandState{true, m_look.ShowsDifferences()};
+    case res::ID_DIFFERENCES_LIST:
+        return CommandState{m_document->CurrentIndex() > 0, false};
+    default:
+        return std::nullopt;
     }
-    if (id == res::ID_DIFFERENCES_LIST) {
-        state.enabled = m_document->CurrentIndex() > 0;
-        return true;
-    }
-    return false;
 }
 
 void PCCartelaView::OpenDifferencesDialog() {
     if (m_document->CurrentIndex() <= 0)
         return;
-    PCDifferencesDialog dialog(nullptr, m_document, this);
+    PCDifferencesDialog dialog(ui::OwnerWindow(), m_document, this);
     if (dialog.IsReady())
         dialog.exec();
 }
@@ -443,11 +491,83 @@ void PCCartelaView::moveCell(int id) {
             row = lastRow;
         break;
     }
+    goToCell(row, column);
+}
+
+void PCCartelaView::goToCell(int row, int column) {
+    // The cell left shows the table's value, not the last text typed into it.
+    if (m_editRow != 0 && m_editColumn != 0)
+        RefreshCell(m_editRow, m_editColumn);
     m_editRow = static_cast<short>(row);
     m_editColumn = static_cast<short>(column);
     m_grid->SetCurrentRow(m_editRow);
     m_grid->SetCurrentColumn(m_editColumn);
     SelectCell(row, column);
+}
+
+bool PCCartelaView::handleTableKey(const QKeyEvent& key) {
+    if (GridDimension() == 0)
+        return false;
+    const int lastRow = m_grid->GetRowCount() - 1;
+    const int lastColumn = m_grid->GetColumnCount() - 1;
+    const int row = qBound(1, m_editRow != 0 ? int(m_editRow) : int(m_grid->GetCurrentRow()), lastRow);
+    const int column =
+        qBound(1, m_editColumn != 0 ? int(m_editColumn) : int(m_grid->GetCurrentColumn()), lastColumn);
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Home:
+        control ? goToCell(1, 1) : goToCell(row, 1);
+        return true;
+    case Qt::Key_End:
+        control ? goToCell(lastRow, lastColumn) : goToCell(row, lastColumn);
+        return true;
+    case Qt::Key_PageUp:
+        if (control)
+            return false;
+        goToCell(1, column);
+        return true;
+    case Qt::Key_PageDown:
+        if (control)
+            return false;
+        goToCell(lastRow, column);
+        return true;
+    case Qt::Key_Escape:
+        if (control || !m_editor->isVisible())
+            return false;
+        CancelCellEdit();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PCCartelaView::CancelCellEdit() {
+    if (m_editRow == 0 || m_editColumn == 0)
+        return;
+    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    if (code >= m_document->ShownTableSize())
+        return;
+    if (m_document->ShownEntry(code) != static_cast<unsigned>(m_savedValue))
+        m_document->SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+    m_editText = hexText(static_cast<unsigned>(m_savedValue));
+    m_editor->setText(m_editText);
+    m_editor->selectAll();
+    RefreshCell(m_editRow, m_editColumn);
+    m_frame->ShowCodePair(static_cast<unsigned>(code), static_cast<unsigned>(m_savedValue),
+                          m_document->ShowsEbcdicToAnsi() ? 1 : 0);
+    m_frame->UpdateCommandStates();
+}
+
+void PCCartelaView::keyPressEvent(QKeyEvent* event) {
+    // The keys reach the view from the grid while no cell is being edited.
+    if (handleTableKey(*event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PCCartelaView::onEditorChanged(const QString& text) {
@@ -463,9 +583,14 @@ void PCCartelaView::onEditorChanged(const QString& text) {
         if (value != m_document->ShownEntry(code)) {
             m_document->SetShownEntry(code, value);
             RefreshCell(m_editRow, m_editColumn);
+            // The status bar follows the entry as it is typed.
+            m_frame->ShowCodePair(static_cast<unsigned>(code), value, m_document->ShowsEbcdicToAnsi() ? 1 : 0);
         }
-    } else {
+    } else if (m_document->ShownEntry(code) != static_cast<unsigned>(m_savedValue)) {
+        // Text that is no entry puts back the value from the selection; only a real change
+        // of the entry marks the document.
         m_document->SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+        RefreshCell(m_editRow, m_editColumn);
     }
 }
 
@@ -486,6 +611,7 @@ void PCCartelaView::hideEditor() {
     m_editor->move(0, 0);
     m_editor->resize(1, 1);
     m_editor->hide();
+    m_frame->UpdateCommandStates();
 }
 
 void PCCartelaView::placeEditor(int x, int y) {
@@ -493,6 +619,7 @@ void PCCartelaView::placeEditor(int x, int y) {
     m_editor->raise();
     m_editor->show();
     m_editor->setCursorPosition(m_editor->text().size());
+    m_frame->UpdateCommandStates();
 }
 
 QRect PCCartelaView::DataArea() const {
@@ -527,16 +654,32 @@ void PCCartelaView::onGridMouseMove(short, short, int x, int y) {
 }
 
 void PCCartelaView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_holdsMouse) {
-        const QPoint at = event->position().toPoint();
-        const QRect g = m_grid->geometry();
-        const int gx = at.x() - g.left();
-        const int gy = at.y() - g.top();
-        const bool overData = m_cellWidth < gx && gx < g.width() && m_cellHeight < gy && gy < g.height();
-        if (overData || at.x() <= 0 || at.y() <= 0)
-            releaseMouseGuard();
-    }
+    // The hold is the whole desktop's pointer: it lasts only while the pointer is over the
+    // label cells, and ends wherever else it goes, out of the window included.
+    if (m_holdsMouse && !overLabelCells(event->position().toPoint()))
+        releaseMouseGuard();
     QWidget::mouseMoveEvent(event);
+}
+
+bool PCCartelaView::overLabelCells(const QPoint& at) const {
+    const QRect g = m_grid->geometry();
+    const int gx = at.x() - g.left();
+    const int gy = at.y() - g.top();
+    const bool inGrid = 0 < at.x() && 0 < at.y() && 0 <= gx && gx < g.width() && 0 <= gy && gy < g.height();
+    const bool overData = m_cellWidth < gx && m_cellHeight < gy;
+    return inGrid && !overData;
+}
+
+void PCCartelaView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_holdsMouse)
+        releaseMouseGuard();
+    QWidget::changeEvent(event);
+}
+
+void PCCartelaView::hideEvent(QHideEvent* event) {
+    if (m_holdsMouse)
+        releaseMouseGuard();
+    QWidget::hideEvent(event);
 }
 
 void PCCartelaView::releaseMouseGuard() {
@@ -562,10 +705,18 @@ bool PCCartelaView::isMoveAccelerator(const QKeySequence& key) const {
 bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
         if (event->type() == QEvent::FocusOut) {
-            // A menu opening keeps the focus where it was.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-                m_editor->isVisible())
+            // A menu opening, by the mouse or from the keyboard, keeps the cell being edited:
+            // its commands are what the Edit menu offers.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason && m_editor->isVisible())
                 onEditorFocusLost();
+        } else if (event->type() == QEvent::FocusIn) {
+            // Back from a menu or another window, typing retypes the cell, as after a click.
+            QTimer::singleShot(0, m_editor, [editor = m_editor] { editor->selectAll(); });
+        } else if (event->type() == QEvent::KeyPress) {
+            // Home, End, Page Up and Down move between cells; Escape takes the edit back.
+            if (handleTableKey(*static_cast<QKeyEvent*>(event)))
+                return true;
         } else if (event->type() == QEvent::ShortcutOverride) {
             // The editor would keep its cursor keys; the move commands come first.
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -578,4 +729,18 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PCCartelaView::showEditorMenu(const QPoint& at) {
+    m_frame->UpdateCommandStates();
+    QMenu menu(m_editor);
+    for (int id : {res::ID_EDIT_UNDO, 0, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE}) {
+        if (id == 0)
+            menu.addSeparator();
+        else if (QAction* action = m_frame->Action(id))
+            menu.addAction(action);
+    }
+    m_editorMenu = &menu;
+    menu.exec(m_editor->mapToGlobal(at));
+    m_editorMenu = nullptr;
 }

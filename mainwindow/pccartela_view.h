@@ -4,17 +4,22 @@
 
 #include "document/document_links.h"
 #include "mainwindow/table_cell_look.h"
+#include "document/pccartela_doc.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class CGridCtrl;
 struct CommandState;
 class PCCartelaDoc;
 class PCCartelaFrame;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
+class QMenu;
 
 class PCCartelaView : public QWidget, public PCDocumentView {
     Q_OBJECT
@@ -34,8 +39,8 @@ public:
 
     /// Handles the view's own commands; false for the others.
     bool OnCommand(int id);
-    /// The check mark of the view's own display commands; false for the others.
-    bool UpdateCommand(int id, CommandState& state) const;
+    /// Enabled state of the view's own commands; nullopt for the others.
+    std::optional<CommandState> UpdateCommand(int id) const;
 
     /// Runs the differences dialog on the open code page.
     virtual void OpenDifferencesDialog();
@@ -56,6 +61,8 @@ public:
     /// Selects data cell (row, column); the caller has set the edit cell to it.
     void SelectCell(int row, int column);
     void CellClicked();
+    /// Escape in the editor: the entry and the editor go back to the value at selection.
+    void CancelCellEdit();
     void GoToCode(int code);
 
     // For the dialogs and for tests.
@@ -70,6 +77,8 @@ public:
     /// Row height and column width given to the grid at the last layout, in twips.
     int RowTwips() const { return m_rowTwips; }
     int ColumnTwips() const { return m_columnTwips; }
+    /// The editor's menu while it is open, else null.
+    QMenu* EditorMenu() const { return m_editorMenu; }
     /// True while the view holds the mouse to keep it off the label cells.
     bool HoldsMouse() const { return m_holdsMouse; }
     /// The grid's data area in view coordinates, painted white.
@@ -78,6 +87,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,10 +98,17 @@ private:
     void onGridMouseMove(short button, short shift, int x, int y);
     void moveCell(int id);
     void decorateCell(int row, int column);
+    /// Selects data cell (row, column) after refreshing the cell left.
+    void goToCell(int row, int column);
+    /// Home, End, Page Up, Page Down (with Control: codes 00 and FF) and Escape.
+    bool handleTableKey(const QKeyEvent& key);
     void hideEditor();
+    void showEditorMenu(const QPoint& at);
     void placeEditor(int x, int y);
     int cellInset() const;
     void releaseMouseGuard();
+    /// True when `at` (view coordinates) lies over the grid's label row or column.
+    bool overLabelCells(const QPoint& at) const;
     bool isMoveAccelerator(const QKeySequence& key) const;
     PCCartelaFrame* frame() const { return m_frame; }
 
@@ -112,5 +131,6 @@ private:
     int m_columnTwips = 0;
     bool m_headersFilled = false;
     bool m_holdsMouse = false;
+    QMenu* m_editorMenu = nullptr;  // while the editor's menu is open
     Qt::FocusPolicy m_gridFocusPolicy = Qt::StrongFocus;
 };

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -39,6 +40,7 @@ void PCCodePageToolBar::AddCodePageList() {
     const int rowHeight = qMax(1, m_codePageList->fontMetrics().height() + 2);
     m_codePageList->setMaxVisibleItems(qMax(1, kListDropHeight / rowHeight));
     addWidget(m_codePageList);
+    m_codePageList->installEventFilter(this);
 
     // `activated` comes only from the user: the program's selections stay silent.
     connect(m_codePageList, &QComboBox::activated, this, [this](int index) {
@@ -114,4 +116,20 @@ void PCCodePageToolBar::selectIndex(int index) {
     // An open drop-down follows the selection, as the list's own keys would move it.
     if (m_codePageList->view()->isVisible() && index >= 0)
         m_codePageList->view()->setCurrentIndex(m_codePageList->model()->index(index, 0));
+}
+
+bool PCCodePageToolBar::eventFilter(QObject* watched, QEvent* event) {
+    // A letter typed into the closed list would open the first code page it matches at once.
+    // It opens the drop-down at that entry instead; Enter or a click there opens it.
+    if (watched == m_codePageList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const QString text = key->text();
+        if (plain && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+            openDropDown();
+            m_codePageList->view()->keyboardSearch(text);
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }

@@ -42,6 +42,9 @@ Q_SIGNALS:
     /// The user picked an entry; the program's own selections never emit it.
     void CodePagePicked(const std::string& name);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void openDropDown();
     void selectIndex(int index);

@@ -20,7 +20,7 @@ TextMessageHandler& textHandler() {
 // Without a user interface a question cannot be answered: No never writes anything.
 MessageAnswer fallbackAnswer(const std::string& text, MessageButtons buttons) {
     std::fprintf(stderr, "cartela: %s\n", text.c_str());
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include <string>
 
 enum class MessageIcon { None, Error, Question };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 using MessageHandler = std::function<MessageAnswer(int stringId, MessageIcon, MessageButtons)>;
 using TextMessageHandler =

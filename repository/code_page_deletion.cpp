@@ -30,6 +30,11 @@ std::string quotedIfNeeded(const std::string& value) {
 } // namespace
 
 void PCCartelaDoc::DeleteCodePage(std::string name) {
+    // Without a code page the next start ends at once.
+    if (CodePageCount() <= 1) {
+        ShowMessage(res::IDS_LAST_CODE_PAGE, MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
     const int idx = FindCodePage(name);
     if (idx == 0)
         return;
@@ -50,6 +55,11 @@ void PCCartelaDoc::DeleteCodePage(std::string name) {
     // The open code page moves down with the others, so its next save finds its own section.
     if (m_currentIndex > idx)
         --m_currentIndex;
+    // A deleted code page can no longer be opened from the recent list.
+    if (m_recentList) {
+        m_recentList->Remove(name);
+        m_recentList->WriteList();
+    }
 }
 
 void PCCartelaDoc::RemoveRelationsEntry(int idx) {

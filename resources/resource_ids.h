@@ -69,6 +69,16 @@ inline constexpr int IDS_HEADING_CHARACTERS = 554;
 inline constexpr int IDS_NO_STANDARD_CHOSEN = 555;
 inline constexpr int IDS_TIP_STANDARD = 556;             // %1 reference name, %2 its entry
 inline constexpr int IDS_STANDARD_UNAVAILABLE = 557;
+inline constexpr int IDS_LAST_CODE_PAGE = 558;
+inline constexpr int IDS_HEX_DIGITS_ONLY = 559;
+inline constexpr int IDS_TABLES_SAVED = 560;         // %1: the code page's display name
+inline constexpr int IDS_NAME_TOO_LONG = 561;
+inline constexpr int IDS_NUMBER_EXPECTED = 562;
+inline constexpr int IDS_NO_ROUND_TRIP_FAULTS = 563;
+inline constexpr int IDS_BUTTON_OK = 564;            // the buttons of the message boxes
+inline constexpr int IDS_BUTTON_YES = 565;
+inline constexpr int IDS_BUTTON_NO = 566;
+inline constexpr int IDS_BUTTON_CANCEL = 567;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -8,7 +8,7 @@ packages=(
   # Qt6UiTools needs the CMake files of Qt6OpenGL(Widgets); qt6-base-dev only recommends them.
   libqt6opengl6-dev
   libsqlite3-dev libbenchmark-dev libicu-dev icu-devtools
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils python3 libx11-6
   libgl-dev fonts-dejavu-core
   # The installed desktop file, AppStream file and man page are checked by the tests.
   desktop-file-utils appstream groff-base

@@ -25,6 +25,11 @@
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
+
+// The detail that came with the last message shown, such as the path and the reason.
+std::string lastDetail(const MessageRecorder& recorder) {
+    return recorder.Messages().empty() ? std::string() : recorder.Messages().back().detail;
+}
 const std::vector<FixtureCodePage> kShippedPages = {{"Alpha (37)", "CP037", 37}, {"Beta (273)", "CP273", 273}};
 
 std::optional<QByteArray> contentOf(const QString& path) {
@@ -278,9 +283,8 @@ void TestFirstStart::existingPersonalFolder() {
     const auto before = treeOf(f.dataHome);
 
     MessageRecorder recorder;
-    TakeMessageDetail();
     const bool goesOn = PrepareFirstStart(f.ShippedFolder());
-    const QString shown = QString::fromStdString(TakeMessageDetail());
+    const QString shown = QString::fromStdString(lastDetail(recorder));
     QCOMPARE(treeOf(f.dataHome), before);
     if (!detail.isEmpty()) {
         QVERIFY(!goesOn);
@@ -337,7 +341,6 @@ void TestFirstStart::failureLeavesNothing() {
     const auto settings = treeOf(root + "/config");
 
     MessageRecorder recorder;
-    TakeMessageDetail();
     bool goesOn = true;
     {
         // The relations file fits, the store does not.
@@ -349,7 +352,7 @@ void TestFirstStart::failureLeavesNothing() {
         goesOn = PrepareFirstStart(f.ShippedFolder());
         limit.reset();
     }
-    const QString shown = QString::fromStdString(TakeMessageDetail());
+    const QString shown = QString::fromStdString(lastDetail(recorder));
     qInfo("detail: %s", qPrintable(shown));
     QVERIFY(!goesOn);
     QCOMPARE(recorder.Ids(), std::vector<int>{res::IDS_FIRST_START_FAILED});

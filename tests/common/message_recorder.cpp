@@ -4,12 +4,12 @@
 
 MessageRecorder::MessageRecorder() {
     m_previous = SetMessageHandler([this](int id, MessageIcon icon, MessageButtons buttons) {
-        m_messages.push_back({id, {}, icon, buttons});
+        m_messages.push_back({id, {}, TakeMessageDetail(), icon, buttons});
         return answer(buttons);
     });
     m_previousText =
         SetTextMessageHandler([this](const std::string& text, MessageIcon icon, MessageButtons buttons) {
-            m_messages.push_back({0, text, icon, buttons});
+            m_messages.push_back({0, text, TakeMessageDetail(), icon, buttons});
             return answer(buttons);
         });
 }

@@ -10,6 +10,7 @@
 struct RecordedMessage {
     int id = 0;
     std::string text;  // for the texts the program carries itself
+    std::string detail;  // what was attached to the message, such as the name asked about
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
 };

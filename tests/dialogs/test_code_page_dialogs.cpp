@@ -61,6 +61,8 @@ private Q_SLOTS:
         dialog.show();
         QCOMPARE(entries(dialog.BaseList()), (QStringList{"A (37)", "B (273)", "C (500)"}));
         QCOMPARE(dialog.NameField()->text(), QString("MyCodePage"));
+        QCOMPARE(dialog.NameField()->selectedText(), QString("MyCodePage"));  // typing replaces it
+        QCOMPARE(dialog.focusWidget(), dialog.NameField());
         QCOMPARE(entries(dialog.NumberList()), (QStringList{"37", "273", "500"}));
         QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819", "1141", "1252"}));
         // The first entries, though the open code page is C (500).
@@ -199,12 +201,70 @@ private Q_SLOTS:
         dialog.show();
         QCOMPARE(dialog.NumberList()->count(), 0);
         QCOMPARE(dialog.NumberList()->currentIndex(), -1);
-        dialog.NameField()->setText("Zero");
+        dialog.NameField()->setText("Typed");
+        // Nothing to choose and nothing typed: no number, so nothing is created.
+        dialog.CreateButton()->click();
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_NUMBER_EXPECTED}));
+        QVERIFY(dialog.isVisible());
+        // Only digits make a number.
+        for (const char* text : {"12a", "-5", " 37"}) {
+            messages.Clear();
+            dialog.NumberList()->setEditText(text);
+            dialog.CreateButton()->click();
+            QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_NUMBER_EXPECTED}));
+        }
+        QCOMPARE(document->CodePageCount(), 2);
+        messages.Clear();
+        dialog.NumberList()->setFocus();
+        dialog.NumberList()->lineEdit()->selectAll();
+        QTest::keyClicks(dialog.NumberList(), "1140");
         dialog.CreateButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(document->CodePageNameAt(3), std::string("Zero (0)"));
-        QVERIFY(fixture.ReadRelations().find("BaseCharSet=819\r\nCodePageNumber=0\r\n") !=
+        QCOMPARE(document->CodePageNameAt(3), std::string("Typed (1140)"));
+        QVERIFY(fixture.ReadRelations().find("BaseCharSet=819\r\nCodePageNumber=1140\r\n") !=
                 std::string::npos);
+    }
+
+    void valuesAreListedOnce() {
+        OpenedDocument page({kA, {"A2 (37)", "CP037B", 37, 819}, kB, {"B2 (273)", "CP273B", 273, 1141}});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(entries(dialog.NumberList()), (QStringList{"37", "273"}));
+        QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819", "1141"}));
+        // The base still brings its own section's values.
+        QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
+        QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
+        QCOMPARE(dialog.BaseList()->currentText(), QString("B (273)"));
+        QCOMPARE(dialog.NumberList()->currentText(), QString("273"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1141"));
+    }
+
+    void longNameIsRefusedNotCut() {
+        OpenedDocument page({kA, kB});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        const QString tooLong(static_cast<int>(kMaxNameLength) + 1, QLatin1Char('x'));
+        dialog.NameField()->setText(tooLong);
+        QCOMPARE(dialog.NameField()->text(), tooLong);  // nothing cut away
+        dialog.CreateButton()->click();
+        QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_NAME_TOO_LONG}));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(page.document->CodePageCount(), 2);
+        // The longest name that fits is created, and reads back whole.
+        page.messages.Clear();
+        const QString longest(static_cast<int>(kMaxNameLength), QLatin1Char('y'));
+        dialog.NameField()->setText(longest);
+        dialog.CreateButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const std::string created = longest.toStdString() + " (37)";
+        QCOMPARE(page.document->CurrentName(), created);
+        auto restarted = StartDocument();
+        QVERIFY(restarted);
+        QCOMPARE(restarted->CodePageNameAt(3), created);
     }
 
     // Delete code page dialog.
@@ -300,6 +360,25 @@ private Q_SLOTS:
         QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_SAVE_CHANGES}));
         QCOMPARE(page.document->CurrentName(), std::string("A (37)"));
         QCOMPARE(ShownPair(*page.document), FixtureInstallation::MakePair(1));
+    }
+
+    void openStartsOnTheOpenOneAndOpensOnDoubleClick() {
+        OpenedDocument page({kA, kB, kC}, {"B (273)"});
+        QVERIFY(page.document);
+        PCOpenCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QCOMPARE(dialog.List()->selectedItems().front()->text(), QString("B (273)"));
+        // Whole rows only: the list's inside is a multiple of the row height.
+        const int inside = dialog.List()->viewport()->height();
+        QCOMPARE(inside % dialog.List()->sizeHintForRow(0), 0);
+        QListWidgetItem* c = dialog.List()->item(2);
+        const QPoint at = dialog.List()->visualItemRect(c).center();
+        QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dialog.List()->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(page.document->CurrentName(), std::string("C (500)"));
     }
 
     void openTheChosenOneOrNone() {

@@ -74,10 +74,29 @@ private Q_SLOTS:
         QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_CONFIRM_DELETE}));
         QCOMPARE(messages.Messages().front().icon, MessageIcon::Question);
         QCOMPARE(messages.Messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(messages.Messages().front().detail, std::string("B (273)"));  // named
         QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "C (500)"}));
         QVERIFY(!fixture.StoredPair("CP273"));
         QVERIFY(fixture.ReadRelations().find("B (273)") == std::string::npos);
         QCOMPARE(doc->CurrentName(), std::string("A (37)"));
+    }
+
+    void deletedCodePageLeavesTheRecentList() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        fixture.WriteRecentList({"A (37)", "B (273)", "C (500)"});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::Yes);
+        QVERIFY(DeleteSelectedCodePage(*doc, std::string("B (273)")));
+        QCOMPARE(doc->RecentMenuEntries(), (Names{"A (37)", "C (500)"}));
+        // Written at once: a start before this run ends does not offer it either.
+        PCRecentList written(fixture.ProfilePath(), "MRU", "file%d", 3, 30);
+        written.ReadList();
+        QCOMPARE(written[0], std::string("A (37)"));
+        QCOMPARE(written[1], std::string("C (500)"));
+        QCOMPARE(written[2], std::string());
     }
 
     void deleteKeepsEverythingOnNo() {
@@ -93,6 +112,37 @@ private Q_SLOTS:
         QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "B (273)", "C (500)"}));
         QCOMPARE(fixture.ReadRelations(), relations);
         QVERIFY(fixture.StoredPair("CP273"));
+    }
+
+    void lastCodePageIsNeverDeleted() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB});
+        auto doc = StartDocument();
+        QVERIFY(doc);
+        MessageRecorder messages;
+        messages.AnswerNext(MessageAnswer::Yes);
+        QVERIFY(DeleteSelectedCodePage(*doc, std::string("B (273)")));
+        messages.Clear();
+        messages.AnswerNext(MessageAnswer::Yes);
+        // Whether open or not, the last one stays: no question, the reason instead.
+        QVERIFY(!DeleteSelectedCodePage(*doc, std::string("A (37)")));
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_LAST_CODE_PAGE}));
+        QCOMPARE(messages.Messages().front().icon, MessageIcon::Error);
+        messages.Clear();
+        doc->DeleteCodePage("A (37)");
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_LAST_CODE_PAGE}));
+        QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)"}));
+        QVERIFY(!doc->UpdateCommand(res::ID_DELETE_CODE_PAGE).enabled);
+        QVERIFY(!doc->UpdateCommand(res::ID_OPEN_CODE_PAGE).enabled);
+        QVERIFY(!doc->UpdateCommand(res::ID_FILE_OPEN).enabled);
+        QVERIFY(doc->UpdateCommand(res::ID_NEW_CODE_PAGE).enabled);
+        QVERIFY(fixture.StoredPair("CP037"));
+        QVERIFY(fixture.ReadRelations().find("A (37)") != std::string::npos);
+        // The next start finds it.
+        doc.reset();
+        auto restarted = StartDocument();
+        QVERIFY(restarted);
+        QCOMPARE(restarted->CodePageCount(), 1);
     }
 
     void nothingSelectedDoesNothing() {

@@ -68,8 +68,12 @@ private Q_SLOTS:
         QTest::newRow("tab before blank") << QStringList{"Tab\t (37)"} << QByteArray("Tab") << true;
         QTest::newRow("no blank before bracket")
             << QStringList{"Tight(37)"} << QByteArray("Tigh") << true;
-        QTest::newRow("first bracket counts")
-            << QStringList{"A (b) (37)"} << QByteArray("A") << true;
+        QTest::newRow("last bracket counts")
+            << QStringList{"A (b) (37)"} << QByteArray("A (b)") << true;
+        QTest::newRow("bracket in the name")
+            << QStringList{"Delta(1) (37)"} << QByteArray("Delta(1)") << true;
+        QTest::newRow("part before a bracket of the name")
+            << QStringList{"Delta(1) (37)"} << QByteArray("Delt") << false;
         QTest::newRow("bracket first") << QStringList{"(37)"} << QByteArray("") << true;
     }
 
@@ -201,15 +205,20 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray("") << res::IDS_NAME_EMPTY;
         QTest::newRow("in use") << QByteArray("Test") << res::IDS_NAME_IN_USE;
         QTest::newRow("other case") << QByteArray("test") << 0;
-        QTest::newRow("trailing blank") << QByteArray("Test ") << 0;
-        QTest::newRow("blank only") << QByteArray(" ") << 0;
+        QTest::newRow("trailing blank") << QByteArray("Test ") << res::IDS_NAME_IN_USE;
+        QTest::newRow("leading blank") << QByteArray(" Test") << res::IDS_NAME_IN_USE;
+        QTest::newRow("blank only") << QByteArray(" ") << res::IDS_NAME_EMPTY;
+        QTest::newRow("blanks and a tab") << QByteArray(" \t  ") << res::IDS_NAME_EMPTY;
+        QTest::newRow("new name with edge blanks") << QByteArray("  Lead ") << 0;
+        QTest::newRow("name with a bracket") << QByteArray("Gamma(2)") << 0;
+        QTest::newRow("same name with a bracket") << QByteArray("Delta(1) ") << res::IDS_NAME_IN_USE;
     }
 
     void createChecks() {
         QFETCH(QByteArray, name);
         QFETCH(int, message);
         MessageRecorder messages;
-        const NewCodePageLogic logic({"Latin (37)", "Test (500)"});
+        const NewCodePageLogic logic({"Latin (37)", "Test (500)", "Delta(1) (37)"});
         const NewCodePageRequest request{"Latin (37)", name.toStdString(), 1252, 500};
         std::vector<NewCodePageRequest> handed;
         const bool created =
@@ -218,7 +227,8 @@ private Q_SLOTS:
         if (message == 0) {
             QCOMPARE(handed.size(), std::size_t(1));
             QCOMPARE(handed[0].baseName, request.baseName);
-            QCOMPARE(handed[0].name, request.name);
+            QCOMPARE(handed[0].name, TrimmedName(request.name));
+            QVERIFY(!handed[0].name.empty() && handed[0].name.front() != ' ' && handed[0].name.back() != ' ');
             QCOMPARE(handed[0].baseCharSet, 1252);
             QCOMPARE(handed[0].codePageNumber, 500);
             QVERIFY(messages.Ids().empty());

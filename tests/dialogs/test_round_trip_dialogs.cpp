@@ -168,10 +168,30 @@ private Q_SLOTS:
         ScriptedRoundTripDialog dialog(nullptr, &document, nullptr, document.BuildRoundTripList());
         dialog.resize(400, 300);
         dialog.show();
+        // The dialog says so in words.
         QCOMPARE(dialog.List()->topLevelItemCount(), 0);
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        QVERIFY2(texts.contains(language::String(res::IDS_NO_ROUND_TRIP_FAULTS)), qPrintable(texts.join('|')));
         doubleClickAt(dialog.List(), QPoint(20, 10));
         QCOMPARE(dialog.opened, 0);
         QVERIFY(messages.Ids().empty());
+    }
+
+    void enterOnARowOpensThePairEditor() {
+        RoundTripPage page;
+        QVERIFY(page.document);
+        ScriptedRoundTripDialog dialog(nullptr, page.document.get(), nullptr,
+                                       page.document->BuildRoundTripList());
+        dialog.show();
+        QVERIFY(dialog.List()->topLevelItemCount() > 1);
+        dialog.List()->setFocus();
+        dialog.List()->setCurrentItem(dialog.List()->topLevelItem(1));
+        QTest::keyClick(dialog.List(), Qt::Key_Return);
+        QCOMPARE(dialog.opened, 1);
+        QCOMPARE(dialog.caption, dialog.List()->topLevelItem(1)->text(0));
+        QVERIFY(dialog.isVisible());  // Enter did not close the list
     }
 
     void doubleClickOpensThePairEditor_data() {
@@ -237,14 +257,19 @@ private Q_SLOTS:
         dialog.MappedField()->clear();
         QTest::keyClicks(dialog.MappedField(), "42");
         QCOMPARE(dialog.MappedBackField()->text(), QString("99"));
+        // Lower case is taken as upper case; a character that is no hex digit is not taken.
+        dialog.MappedField()->clear();
+        QTest::keyClicks(dialog.MappedField(), "c1");
+        QCOMPARE(dialog.MappedField()->text(), QString("C1"));
         dialog.MappedField()->clear();
         QTest::keyClicks(dialog.MappedField(), "G");
+        QCOMPARE(dialog.MappedField()->text(), QString());
         QCOMPARE(dialog.MappedBackField()->text(), QString("0"));
 
         dialog.OkButton()->click();
         QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_INVALID_PAIR}));
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.MappedField()->text(), QString("G"));
+        QCOMPARE(dialog.MappedField()->text(), QString());
         QVERIFY(!page.document->IsModified());
 
         dialog.MappedField()->setText("C1");
@@ -330,21 +355,25 @@ private Q_SLOTS:
 
     void goToCode_data() {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field"); // what the field took of the keys
         QTest::addColumn<int>("row"); // 0: refused
         QTest::addColumn<int>("column");
-        QTest::newRow("41") << "41" << 5 << 2;
-        QTest::newRow("0") << "0" << 1 << 1;
-        QTest::newRow("00") << "00" << 1 << 1;
-        QTest::newRow("FF") << "FF" << 16 << 16;
-        QTest::newRow("F") << "F" << 1 << 16;
-        QTest::newRow("empty") << "" << 0 << 0;
-        QTest::newRow("f") << "f" << 0 << 0;
-        QTest::newRow("1G") << "1G" << 0 << 0;
-        QTest::newRow("blank and digit") << " 1" << 0 << 0;
+        QTest::newRow("41") << "41" << "41" << 5 << 2;
+        QTest::newRow("0") << "0" << "0" << 1 << 1;
+        QTest::newRow("00") << "00" << "00" << 1 << 1;
+        QTest::newRow("FF") << "FF" << "FF" << 16 << 16;
+        QTest::newRow("F") << "F" << "F" << 1 << 16;
+        QTest::newRow("empty") << "" << "" << 0 << 0;
+        QTest::newRow("f folds") << "f" << "F" << 1 << 16;
+        QTest::newRow("a5 folds") << "a5" << "A5" << 11 << 6;
+        QTest::newRow("G not taken") << "1G" << "1" << 1 << 2;
+        QTest::newRow("blank not taken") << " 1" << "1" << 1 << 2;
+        QTest::newRow("nothing taken") << "xyz" << "" << 0 << 0;
     }
 
     void goToCode() {
         QFETCH(QString, text);
+        QFETCH(QString, field);
         QFETCH(int, row);
         QFETCH(int, column);
         StartedWindow w;
@@ -358,11 +387,12 @@ private Q_SLOTS:
         QCOMPARE(dialog.CodeField()->text(), QString());
         QCOMPARE(dialog.CodeField()->maxLength(), 2);
         QTest::keyClicks(dialog.CodeField(), text);
+        QCOMPARE(dialog.CodeField()->text(), field);
         dialog.OkButton()->click();
         if (row == 0) {
             QCOMPARE(w.messages.Ids(), (std::vector<int>{res::IDS_INVALID_CODE}));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(dialog.CodeField()->text(), text);
+            QCOMPARE(dialog.CodeField()->text(), field);
             dialog.CancelButton()->click();
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QCOMPARE(codeAtCell(*w.view), 0x22);
@@ -381,8 +411,9 @@ private Q_SLOTS:
         StartedWindow w;
         QVERIFY(w.Ready());
         bool reached = false;
-        WhenModal<PCGoToCodeDialog>(&reached, [](PCGoToCodeDialog& dialog) {
-            QVERIFY(!dialog.parentWidget());
+        QWidget* frame = w.frame.get();
+        WhenModal<PCGoToCodeDialog>(&reached, [frame](PCGoToCodeDialog& dialog) {
+            QCOMPARE(dialog.parentWidget(), frame);  // kept over the main window
             QTest::keyClicks(dialog.CodeField(), "A5");
             QTest::keyClick(dialog.CodeField(), Qt::Key_Return);
         });

@@ -84,10 +84,29 @@ private Q_SLOTS:
         document->SwitchToCodePage("Beta (273)");
         QCOMPARE(messages->Ids(), std::vector<int>{res::IDS_SAVE_CHANGES});
         QCOMPARE(messages->Messages().front().icon, MessageIcon::Question);
-        QCOMPARE(messages->Messages().front().buttons, MessageButtons::YesNo);
+        QCOMPARE(messages->Messages().front().buttons, MessageButtons::YesNoCancel);
         QCOMPARE(document->ShownEntry(0x41), save ? 0x99u : static_cast<unsigned char>(FixtureInstallation::MakePair(2)[0x41]));
         QVERIFY(!document->IsModified());
         QCOMPARE(fixture->StoredPair("CP273")->at(0x41) == static_cast<char>(0x99), save);
+    }
+
+    void cancelLeavesEverythingAsItWas() {
+        auto document = StartDocument();
+        QVERIFY(document);
+        document->SwitchToCodePage("Beta (273)");
+        document->SetShownEntry(0x41, 0x99);
+        const std::optional<QByteArray> stored = fixture->StoredPair("CP273");
+        messages->Clear();
+        messages->AnswerNext(MessageAnswer::Cancel);
+        document->SwitchToCodePage("Alpha (37)");
+        messages->AnswerNext(MessageAnswer::Cancel);
+        QVERIFY(!document->CanCloseFrame());
+        QCOMPARE(messages->Ids(), (std::vector<int>{res::IDS_SAVE_CHANGES, res::IDS_SAVE_CHANGES}));
+        QCOMPARE(document->CurrentName(), std::string("Beta (273)"));
+        QCOMPARE(document->ShownEntry(0x41), 0x99u);
+        QVERIFY(document->IsModified());
+        QCOMPARE(fixture->StoredPair("CP273"), stored);
+        QCOMPARE(document->RecentMenuEntries().front(), std::string("Beta (273)"));
     }
 
     void unknownNameKeepsTheTablesAndClearsTheFlag() {

@@ -155,6 +155,22 @@ private Q_SLOTS:
         QCOMPARE(actual, after);
     }
 
+    void recentListKeepsNamesExactly() {
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/profile.ini").toStdString();
+        const std::vector<std::string> names = {" Lead (37)", "Tail (273) ", "\"Quoted\""};
+        {
+            PCRecentList list(path, "MRU", "file%d", 3, 30);
+            for (auto it = names.crbegin(); it != names.crend(); ++it)
+                list.Add(*it);
+            QVERIFY(list.WriteList());
+        }
+        PCRecentList reread(path, "MRU", "file%d", 3, 30);
+        reread.ReadList();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(reread[i], names[static_cast<std::size_t>(i)]);
+    }
+
     void recentListIsWrittenUnderItsKeys() {
         QTemporaryDir dir;
         const std::string path = (dir.path() + "/tavex/cartela.ini").toStdString();

@@ -107,16 +107,44 @@ private Q_SLOTS:
         QCOMPARE(ShownPair(*document), FixtureInstallation::MakePair(2));
     }
 
-    void recentNameThatNoLongerExistsIsReported() {
+    void recentNameThatNoLongerExistsIsDropped_data() {
+        QTest::addColumn<QStringList>("recent");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("only entry") << QStringList{"Gone (1)"} << "Alpha (37)" << QStringList{"Alpha (37)"};
+        QTest::newRow("first of two")
+            << QStringList{"Gone (1)", "Beta (273)"} << "Beta (273)" << QStringList{"Beta (273)"};
+        QTest::newRow("in the middle") << QStringList{"Beta (273)", "Gone (1)", "Alpha (37)"}
+                                       << "Beta (273)" << QStringList{"Beta (273)", "Alpha (37)"};
+        QTest::newRow("other letter case") << QStringList{"beta (273)"} << "Alpha (37)"
+                                           << QStringList{"Alpha (37)"};
+    }
+
+    void recentNameThatNoLongerExistsIsDropped() {
+        QFETCH(QStringList, recent);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, kept);
         FixtureInstallation fixture;
         fixture.Install(kPages);
-        fixture.WriteRecentList({"Gone (1)"});
+        std::vector<std::string> names;
+        for (const QString& name : recent)
+            names.push_back(name.toStdString());
+        fixture.WriteRecentList(names);
         MessageRecorder messages;
-        auto document = StartDocument();
-        QVERIFY(document);
-        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND});
-        QCOMPARE(document->ShownTableSize(), 0);
-        QVERIFY(document->CurrentName().empty());
+        {
+            auto document = StartDocument();
+            QVERIFY(document);
+            QVERIFY(messages.Ids().empty());
+            QCOMPARE(document->CurrentName(), opened.toStdString());
+            QStringList menu;
+            for (const std::string& entry : document->RecentMenuEntries())
+                menu << QString::fromStdString(entry);
+            QCOMPARE(menu, kept);
+        }
+        PCRecentList written(fixture.ProfilePath(), "MRU", "file%d", 3, 30);
+        written.ReadList();
+        QCOMPARE(QString::fromStdString(written[0]), kept.front());
+        QCOMPARE(QString::fromStdString(written[1]), kept.size() > 1 ? kept[1] : QString());
     }
 
     void endOfRunLeavesFilesForTheNextStart() {

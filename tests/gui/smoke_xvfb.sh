@@ -28,7 +28,7 @@ run_demo=$1; title=$2; log=$3
 pid=$!
 window=
 for _ in $(seq 1 150); do
-  window=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name "${title}\$" 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.2

@@ -52,9 +52,16 @@ struct StartedWindow {
     }
 
     /// Installs the three code pages, "Beta (273)" with the test pair and opened first.
+    /// `unstored` code pages are listed in the relations file without tables in the store.
     explicit StartedWindow(std::optional<std::pair<float, float>> dpi = std::nullopt,
-                           std::vector<std::string> recent = {"Beta (273)"}) {
+                           std::vector<std::string> recent = {"Beta (273)"},
+                           const std::vector<FixtureCodePage>& unstored = {}) {
         fixture.Install(Pages());
+        if (!unstored.empty()) {
+            std::vector<FixtureCodePage> listed = Pages();
+            listed.insert(listed.end(), unstored.begin(), unstored.end());
+            fixture.WriteRelations(FixtureInstallation::RelationsText(listed));
+        }
         fixture.StorePair("CP273", TestPair());
         fixture.WriteRecentList(recent);
         RegisterAboutBoxComponent();

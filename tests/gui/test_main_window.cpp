@@ -1,7 +1,11 @@
 // The main window on screen: grid content, caption, toolbar list, status pair, editing,
 // moves, direction commands, layout figures and the settings change.
 
+#include "app/pccartela_app.h"
+#include "dialogs/pcdialog_launcher.h"
+#include "dialogs/pcroundtrip_dialog.h"
 #include "resources/resource_ids.h"
+#include "ui/owner_window.h"
 #include "tests/gui/started_window.h"
 
 #include <QAbstractItemView>
@@ -12,10 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
@@ -110,6 +120,29 @@ private Q_SLOTS:
         QCOMPARE(list->currentIndex(), 0);
     }
 
+    void typingInTheListOpensNothing() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x10);
+        QTest::keyClick(w.view->Editor(), Qt::Key_9);  // a change that question 503 would drop
+        QComboBox* list = w.ToolBar()->CodePageList();
+        QSignalSpy picks(w.ToolBar(), &PCCodePageToolBar::CodePagePicked);
+        list->setFocus();
+        QTRY_VERIFY(w.ToolBar()->CodePageListHasFocus());
+        QTest::keyClick(list, Qt::Key_G);
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 0);
+        QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
+        QVERIFY(w.document->IsModified());
+        // The drop-down shows the match; only Enter there opens it.
+        QTRY_VERIFY(list->view()->isVisible());
+        QCOMPARE(list->view()->currentIndex().row(), 2);
+        QTest::keyClick(list->view(), Qt::Key_Return);
+        QCOMPARE(picks.count(), 1);
+        QCOMPARE(w.document->CurrentName(), std::string("Gamma (500)"));
+    }
+
     void codePair_data() {
         QTest::addColumn<unsigned>("code");
         QTest::addColumn<unsigned>("value");
@@ -169,19 +202,121 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Backspace);
         QCOMPARE(editor->text(), QString());
         QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
-        QVERIFY(w.document->IsModified());
-        // The cell shows the last valid text until it is refreshed.
-        QCOMPARE(w.CellText(2, 3), QString("7"));
-
-        // Lower case is no hex digit either.
-        w.document->SetModifiedFlag(false);
-        w.Select(0x13);
-        QTest::keyClicks(editor, "a");
-        QCOMPARE(w.document->ShownEntry(0x13), TestEntry(0x13));
-        QVERIFY(w.document->IsModified());
+        QVERIFY(w.document->IsModified());  // the 7 was a change
+        // The cell shows what the table holds.
+        QCOMPARE(w.CellText(2, 3), hex(TestEntry(0x12)));
     }
 
-    void deletingAllTextMarksModified() {
+    void hexEntryFoldsAndRefuses() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x12);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClicks(editor, "7b");
+        QCOMPARE(editor->text(), QString("7B"));
+        QCOMPARE(w.document->ShownEntry(0x12), 0x7Bu);
+        // Not taken at all, and the status bar says why.
+        w.Select(0x13);
+        w.document->SetModifiedFlag(false);
+        for (const char* key : {"g", "x", " ", "-"}) {
+            w.frame->statusBar()->clearMessage();
+            QTest::keyClicks(editor, key);
+            QCOMPARE(editor->text(), hex(TestEntry(0x13)));
+            QCOMPARE(w.frame->statusBar()->currentMessage(), local(LoadString(res::IDS_HEX_DIGITS_ONLY)));
+        }
+        QCOMPARE(w.document->ShownEntry(0x13), TestEntry(0x13));
+        QVERIFY(!w.document->IsModified());
+        // "f2" is F2.
+        QTest::keyClicks(editor, "f2");
+        QCOMPARE(w.document->ShownEntry(0x13), 0xF2u);
+        QCOMPARE(w.CellText(2, 4), QString("F2"));
+    }
+
+    void tableKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Home: first of the row") << int(Qt::Key_Home) << false << 0x30;
+        QTest::newRow("End: last of the row") << int(Qt::Key_End) << false << 0x3F;
+        QTest::newRow("Ctrl+Home: code 00") << int(Qt::Key_Home) << true << 0x00;
+        QTest::newRow("Ctrl+End: code FF") << int(Qt::Key_End) << true << 0xFF;
+        QTest::newRow("Page Up: top of the column") << int(Qt::Key_PageUp) << false << 0x05;
+        QTest::newRow("Page Down: bottom of the column") << int(Qt::Key_PageDown) << false << 0xF5;
+    }
+
+    void tableKeys() {
+        QFETCH(int, key);
+        QFETCH(bool, control);
+        QFETCH(int, expected);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x35);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);  // typed, then left: the cell shows the table
+        QTest::keyClick(w.view->Editor(), Qt::Key_Backspace);
+        QTest::keyClick(w.view->Editor(), Qt::Key(key), control ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(codeOf(*w.view), expected);
+        QCOMPARE(w.view->Editor()->text(), hex(TestEntry(expected)));
+        QCOMPARE(w.CellText(4, 6), hex(TestEntry(0x35)));
+        QCOMPARE(w.frame->CodePairText(),
+                 QString("EBCDIC %1, ANSI %2").arg(hex(expected), hex(TestEntry(expected))));
+    }
+
+    void escapeTakesTheEditBack() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x12);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClick(editor, Qt::Key_7);
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 12, ANSI 7"));  // follows the typing
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
+        QCOMPARE(editor->text(), hex(TestEntry(0x12)));
+        QCOMPARE(editor->selectedText(), hex(TestEntry(0x12)));
+        QCOMPARE(w.CellText(2, 3), hex(TestEntry(0x12)));
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 12, ANSI %1").arg(hex(TestEntry(0x12))));
+        // Typing again goes on from there.
+        QTest::keyClicks(editor, "6a");
+        QCOMPARE(w.document->ShownEntry(0x12), 0x6Au);
+    }
+
+    void directionAndCheckShortcuts() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        for (int id : {res::ID_SHOW_EBCDIC_TO_ANSI, res::ID_SHOW_ANSI_TO_EBCDIC, res::ID_ROUND_TRIP_CHECK})
+            QVERIFY2(!w.frame->Action(id)->shortcuts().isEmpty(), qPrintable(QString::number(id)));
+        w.Select(0x41);
+        const QKeyCombination backward = w.frame->Action(res::ID_SHOW_ANSI_TO_EBCDIC)->shortcuts().first()[0];
+        QTest::keyClick(w.view->Editor(), backward.key(), backward.keyboardModifiers());
+        QVERIFY(!w.document->ShowsEbcdicToAnsi());
+        const QKeyCombination forward = w.frame->Action(res::ID_SHOW_EBCDIC_TO_ANSI)->shortcuts().first()[0];
+        QTest::keyClick(w.view->Editor(), forward.key(), forward.keyboardModifiers());
+        QVERIFY(w.document->ShowsEbcdicToAnsi());
+    }
+
+    void leftCellShowsTheTablesValue_data() {
+        QTest::addColumn<int>("command");
+        QTest::newRow("next") << res::ID_MOVE_NEXT;
+        QTest::newRow("previous") << res::ID_MOVE_PREVIOUS;
+        QTest::newRow("up") << res::ID_MOVE_UP;
+        QTest::newRow("down") << res::ID_MOVE_DOWN;
+    }
+
+    void leftCellShowsTheTablesValue() {
+        QFETCH(int, command);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0xC0);
+        QLineEdit* editor = w.view->Editor();
+        QTest::keyClick(editor, Qt::Key_7);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(w.document->ShownEntry(0xC0), TestEntry(0xC0));
+        w.frame->OnCommand(command);
+        QVERIFY(codeOf(*w.view) != 0xC0);
+        QCOMPARE(w.CellText(13, 1), hex(TestEntry(0xC0)));
+    }
+
+    void textThatIsNoEntryChangesNothing() {
         StartedWindow w;
         QVERIFY(w.Ready());
         w.Select(0x20);
@@ -189,7 +324,13 @@ private Q_SLOTS:
         QTest::keyClick(w.view->Editor(), Qt::Key_Delete);  // all text is selected
         QCOMPARE(w.view->Editor()->text(), QString());
         QCOMPARE(w.document->ShownEntry(0x20), TestEntry(0x20));
-        QVERIFY(w.document->IsModified());
+        QVERIFY(!w.document->IsModified());
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        QCOMPARE(w.CellText(3, 1), hex(TestEntry(0x20)));
+        QVERIFY(!w.document->IsModified());
+        // Switching asks nothing: there is nothing to save.
+        w.document->SwitchToCodePage("Gamma (500)");
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 0);
     }
 
     void typingTheSameValueWritesNothing() {
@@ -357,8 +498,8 @@ private Q_SLOTS:
         w.Select(0x10);
         QTRY_VERIFY(w.view->Editor()->hasFocus());
         QTest::keyClick(w.view->Editor(), Qt::Key_9);
-        QTest::keyClick(w.view->Editor(), Qt::Key_G);  // invalid: entry back to its saved value
-        QCOMPARE(w.CellText(2, 1), QString("9"));
+        QTest::keyClick(w.view->Editor(), Qt::Key_Backspace);  // no entry: back to its saved value
+        QCOMPARE(w.CellText(2, 1), hex(TestEntry(0x10)));
         w.ToolBar()->CodePageList()->setFocus();
         QTRY_VERIFY(!w.view->Editor()->isVisible());
         QCOMPARE(w.CellText(2, 1), hex(TestEntry(0x10)));
@@ -428,6 +569,37 @@ private Q_SLOTS:
         QCOMPARE(w.view->Editor()->text(), QString());
     }
 
+    void clipboardCommandsNeedAVisibleEdit() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0xD5);
+        QAction* paste = w.frame->Action(res::ID_EDIT_PASTE);
+        QAction* copy = w.frame->Action(res::ID_EDIT_COPY);
+        QAction* undo = w.frame->Action(res::ID_EDIT_UNDO);
+        QVERIFY(paste && copy && undo);
+        QApplication::clipboard()->setText("A");
+        QVERIFY(paste->isEnabled());
+        QVERIFY(copy->isEnabled());   // the editor's text is all selected
+        QVERIFY(!undo->isEnabled());  // nothing typed yet
+
+        QComboBox* list = w.ToolBar()->CodePageList();
+        list->setFocus();
+        QTRY_VERIFY(!w.view->Editor()->isVisible());
+        QVERIFY(!paste->isEnabled());
+        QVERIFY(!copy->isEnabled());
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        w.frame->OnCommand(res::ID_EDIT_PASTE);
+        QCOMPARE(w.document->ShownEntry(0xD5), TestEntry(0xD5));
+        QVERIFY(!w.document->IsModified());
+        QCOMPARE(w.CellText(14, 6), hex(TestEntry(0xD5)));
+
+        // Back in a cell, a typed change can be undone.
+        w.Select(0x10);
+        QTest::keyClick(w.view->Editor(), Qt::Key_9);
+        QVERIFY(undo->isEnabled());
+    }
+
     void labelGuardKeepsMouseOffLabels() {
         StartedWindow w;
         QVERIFY(w.Ready());
@@ -452,6 +624,19 @@ private Q_SLOTS:
         QVERIFY(w.view->HoldsMouse());
         moveTo(QPoint(0, 50));  // the view's left edge
         QVERIFY(!w.view->HoldsMouse());
+
+        // Anywhere off the labels ends the hold: right of the column labels and out of the
+        // window, below the row labels and out of it, or up onto the caption.
+        const QPoint leaves[] = {QPoint(w.view->width() + 40, g.top() + 8),
+                                 QPoint(g.left() + 8, w.view->height() + 40),
+                                 QPoint(g.left() + 40, g.top() - 3)};
+        for (const QPoint& at : leaves) {
+            Q_EMIT grid->MouseMove(0, 0, 40, 10);
+            QVERIFY(w.view->HoldsMouse());
+            moveTo(at);
+            QVERIFY2(!w.view->HoldsMouse(), qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
+            QCOMPARE(QWidget::mouseGrabber(), nullptr);
+        }
     }
 
     void layout_data() {
@@ -468,8 +653,10 @@ private Q_SLOTS:
                                 << res::IDR_MAINFRAME;
         QTest::newRow("120 dpi") << 1.25f << 1.25f << false << 192 << 360 << 30 << QSize(529, 291)
                                  << 527 + 75 << res::IDR_MAINFRAME_LARGE;
-        QTest::newRow("96 by 108 dpi") << 1.0f << 1.125f << true << 213 << 450 << 31 << QSize(546, 291)
-                                       << 544 + 60 << res::IDR_MAINFRAME;
+        // The grid makes 213 twips 16 pixels and 450 twips 30: the cells keep their size and
+        // the grid its width, so the editor still lies on its cell.
+        QTest::newRow("96 by 108 dpi") << 1.0f << 1.125f << true << 213 << 450 << 30 << QSize(529, 291)
+                                       << 527 + 60 << res::IDR_MAINFRAME;
         QTest::newRow("144 dpi") << 1.5f << 1.5f << false << 160 << 300 << 30 << QSize(529, 291)
                                  << 527 + 90 << res::IDR_MAINFRAME_LARGE;
     }
@@ -502,6 +689,14 @@ private Q_SLOTS:
         const QRect gridInFrame(w.Grid()->mapTo(w.frame.get(), QPoint(0, 0)), w.Grid()->size());
         QVERIFY(w.frame->rect().contains(gridInFrame));
         QVERIFY(gridInFrame.bottom() < w.frame->statusBar()->geometry().top());
+        // The editor lies on its cell wherever it is, the last one included.
+        for (int code : {0x00, 0x0F, 0x88, 0xFF}) {
+            w.Select(code);
+            const QRect cell = w.Grid()->visualItemRect(w.Grid()->item((code >> 4) + 1, (code & 15) + 1));
+            const QRect inside(w.Grid()->viewport()->mapTo(w.view, cell.topLeft()), cell.size() - QSize(1, 1));
+            QCOMPARE(w.view->Editor()->pos(), inside.topLeft());
+            QVERIFY2(inside.contains(w.view->Editor()->geometry()), qPrintable(QString::number(code)));
+        }
         const QRect caption = w.view->Caption()->geometry();
         QCOMPARE(w.Grid()->geometry().top(), caption.top() + caption.height() + 5);
         QCOMPARE(w.Grid()->geometry().left(), caption.left());
@@ -568,7 +763,8 @@ private Q_SLOTS:
     }
 
     void noCodePageOpen() {
-        StartedWindow w(std::nullopt, {"Missing (1)"});
+        // Listed, but its tables are missing from the store.
+        StartedWindow w(std::nullopt, {"Missing (1)"}, {{"Missing (1)", "CPMISSING", 1}});
         QVERIFY(w.Ready());
         QCOMPARE(w.messages.Count(res::IDS_CODE_PAGE_NOT_FOUND), 1);
         QCOMPARE(w.view->GridDimension(), 0);
@@ -577,6 +773,17 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(1, 1), QString());
         QVERIFY(!w.view->Editor()->isVisible());
         QCOMPARE(w.ToolBar()->SelectedIndex(), -1);
+        // Nothing to show, save or check: the pair pane is empty and the commands are off.
+        QCOMPARE(w.frame->CodePairText(), QString());
+        for (int id : {res::ID_FILE_SAVE, res::ID_SHOW_EBCDIC_TO_ANSI, res::ID_SHOW_ANSI_TO_EBCDIC,
+                       res::ID_ROUND_TRIP_CHECK, res::ID_GO_TO_CODE, res::ID_EDIT_PASTE}) {
+            QAction* action = w.frame->Action(id);
+            QVERIFY(action);
+            QVERIFY2(!action->isEnabled(), qPrintable(QString::number(id)));
+        }
+        w.messages.Clear();
+        w.frame->OnCommand(res::ID_FILE_SAVE);
+        QVERIFY(w.messages.Ids().empty());
         w.frame->OnCommand(res::ID_MOVE_NEXT);
         w.view->GoToCode(0x41);
         QVERIFY(!w.view->Editor()->isVisible());
@@ -589,6 +796,163 @@ private Q_SLOTS:
         QCOMPARE(w.CellText(16, 16), QString("2F"));
         QVERIFY(w.view->Editor()->isVisible());
         QCOMPARE(w.view->Editor()->text(), hex(TestEntry(codeOf(*w.view))));
+        QVERIFY(!w.frame->CodePairText().isEmpty());
+        for (int id : {res::ID_FILE_SAVE, res::ID_SHOW_EBCDIC_TO_ANSI, res::ID_ROUND_TRIP_CHECK,
+                       res::ID_GO_TO_CODE})
+            QVERIFY(w.frame->Action(id)->isEnabled());
+    }
+
+    void codePairPaneFitsEveryPair() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        // Lock states cannot be read: their panes are not shown at all.
+        for (int id : {res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL}) {
+            QLabel* indicator = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(id));
+            QVERIFY(indicator);
+            QVERIFY(!indicator->isVisible());
+        }
+        // Every menu tip fits beside the pair pane.
+        const QFontMetrics tipMetrics(w.frame->statusBar()->font());
+        QLabel* pairPane = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(res::IDS_STATUS_CODE_PAIR));
+        const int room = w.frame->statusBar()->width() - pairPane->width() - 12;
+        for (const QAction* action : w.frame->findChildren<QAction*>())
+            QVERIFY2(tipMetrics.horizontalAdvance(action->statusTip()) <= room, qPrintable(action->statusTip()));
+        QLabel* pane = w.frame->statusBar()->findChild<QLabel*>(QStringLiteral("c%1").arg(res::IDS_STATUS_CODE_PAIR));
+        QVERIFY(pane);
+        const QFontMetrics metrics(pane->font());
+        for (int direction = 0; direction < 2; ++direction)
+            for (unsigned code = 0; code < 256; code += 0x11)
+                for (unsigned value : {0x7Du, 0xD0u, 0xDDu, 0x4Du, 0xFFu}) {
+                    w.frame->ShowCodePair(code, value, direction);
+                    QVERIFY2(metrics.horizontalAdvance(pane->text()) <= pane->contentsRect().width(),
+                             qPrintable(pane->text()));
+                }
+    }
+
+    void dialogsAndBoxesBelongToTheMainWindow() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        ui::SetMainWindow(w.frame.get());
+        PCCartelaDialogLauncher launcher;
+        w.document->SetDialogLauncher(&launcher);
+        // Each modal window names the window it belongs to; the code pair dialog opened from
+        // the round-trip list belongs to that list.
+        struct Seen {
+            QString className;
+            QWidget* parent;      // compared only while the frame lives
+            QString parentClass;  // the parent may be gone once looked at
+        };
+        QList<Seen> seen;
+        QStringList buttonTexts;
+        std::function<void()> closeNext = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                QTimer::singleShot(10, closeNext);
+                return;
+            }
+            QWidget* parent = modal->parentWidget();
+            seen.append({QString::fromLatin1(modal->metaObject()->className()), parent,
+                         parent ? QString::fromLatin1(parent->metaObject()->className()) : QString()});
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                for (QAbstractButton* button : box->buttons())
+                    buttonTexts << button->text();
+            if (auto* roundTrip = qobject_cast<PCRoundTripDialog*>(modal); roundTrip && seen.size() == 1) {
+                QTimer::singleShot(0, closeNext);
+                roundTrip->OnDoubleClick(roundTrip->List()->topLevelItem(0));
+                roundTrip->reject();
+                return;
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        };
+        auto run = [&](int command) {
+            seen.clear();
+            QTimer::singleShot(0, closeNext);
+            w.frame->OnCommand(command);
+            return seen;
+        };
+        for (int command : {res::ID_NEW_CODE_PAGE, res::ID_OPEN_CODE_PAGE, res::ID_DELETE_CODE_PAGE,
+                            res::ID_GO_TO_CODE}) {
+            const auto shown = run(command);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].parent == w.frame.get(), qPrintable(shown[0].className));
+        }
+        w.Select(0x10);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);  // one code that does not come back
+        const auto shown = run(res::ID_ROUND_TRIP_CHECK);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].className, QString("PCRoundTripDialog"));
+        QVERIFY(shown[0].parent == w.frame.get());
+        QCOMPARE(shown[1].className, QString("PCCodePairDialog"));
+        QCOMPARE(shown[1].parentClass, QString("PCRoundTripDialog"));
+
+        // The message boxes of the program.
+        const MessageHandler recorder = SetMessageHandler({});
+        const TextMessageHandler textRecorder = SetTextMessageHandler({});
+        PCCartelaApp::InstallMessageHandlers();
+        seen.clear();
+        QTimer::singleShot(0, closeNext);
+        ShowMessage(res::IDS_INVALID_CODE, MessageIcon::Error, MessageButtons::Ok);
+        QTimer::singleShot(0, closeNext);
+        ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
+        SetMessageHandler(recorder);
+        SetTextMessageHandler(textRecorder);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].className, QString("QMessageBox"));
+        QVERIFY(seen[0].parent == w.frame.get());
+        // Their buttons speak the language library's words.
+        buttonTexts.sort();
+        QStringList expected = {language::String(res::IDS_BUTTON_OK), language::String(res::IDS_BUTTON_YES),
+                                language::String(res::IDS_BUTTON_NO), language::String(res::IDS_BUTTON_CANCEL)};
+        expected.sort();
+        QCOMPARE(buttonTexts, expected);
+        w.document->SetDialogLauncher(nullptr);
+        ui::SetMainWindow(nullptr);
+    }
+
+    void menuFromTheKeyboardKeepsTheCell() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QVERIFY(QTest::qWaitForWindowActive(w.frame.get()));
+        w.Select(0x05);
+        QTRY_VERIFY(w.view->Editor()->hasFocus());
+        // The menu bar takes the keys as Alt is pressed and released.
+        w.frame->menuBar()->setFocus(Qt::MenuBarFocusReason);
+        QVERIFY(w.view->Editor()->isVisible());
+        w.frame->UpdateCommandStates();
+        QVERIFY(w.frame->Action(res::ID_EDIT_COPY)->isEnabled());
+        QApplication::clipboard()->clear();
+        w.frame->Action(res::ID_EDIT_COPY)->trigger();  // the cell's value, selected or not
+        QCOMPARE(QApplication::clipboard()->text(), hex(TestEntry(0x05)));
+        w.view->Editor()->setFocus();
+        QCOMPARE(w.view->EditRow(), 1);
+        QCOMPARE(w.view->EditColumn(), 6);
+        QTRY_COMPARE(w.view->Editor()->selectedText(), hex(TestEntry(0x05)));  // typing retypes it
+    }
+
+    void editorMenuOffersTheEditCommands() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x05);
+        QStringList texts;
+        QList<bool> enabled;
+        QTimer::singleShot(0, [&] {
+            if (QMenu* menu = w.view->EditorMenu()) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator()) {
+                        texts << action->text();
+                        enabled << action->isEnabled();
+                    }
+                menu->close();
+            }
+        });
+        Q_EMIT w.view->Editor()->customContextMenuRequested(QPoint(2, 2));
+        QStringList expected;
+        for (int id : {res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE})
+            expected << w.frame->Action(id)->text();
+        QCOMPARE(texts, expected);  // the menu's words, from the language library
+        QCOMPARE(enabled.value(0), false);  // nothing typed: no undo
+        QCOMPARE(enabled.value(2), true);   // the cell's text is selected: copy
     }
 
     void aboutBoxShowsItsTexts() {
@@ -608,6 +972,57 @@ private Q_SLOTS:
         QCOMPARE(shown, QStringList({local(LoadString(res::IDS_ABOUT_FIRST)),
                                      local(LoadString(res::IDS_ABOUT_SECOND))}));
         QVERIFY(w.messages.Messages().empty());
+    }
+
+    void titleShowsTheCodePageAndItsMark() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        QCOMPARE(w.frame->windowTitle(), QString("Beta (273)[*] - Cartela"));
+        QVERIFY(!w.frame->isWindowModified());
+        w.Select(0x20);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);
+        QVERIFY(w.frame->isWindowModified());
+        QVERIFY(w.frame->OnCommand(res::ID_FILE_SAVE));
+        QVERIFY(!w.frame->isWindowModified());
+        QCOMPARE(w.frame->statusBar()->currentMessage(), QString("Saved the tables of Beta (273)."));
+        QCOMPARE(w.fixture.StoredPair("CP273")->at(0x20), char(0x7));
+        w.messages.AnswerNext(MessageAnswer::No);
+        w.document->SwitchToCodePage("Gamma (500)");
+        QCOMPARE(w.frame->windowTitle(), QString("Gamma (500)[*] - Cartela"));
+    }
+
+    void failedSaveSaysNothingOfSuccess() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        // The section of the open code page names no repository: the save cannot go anywhere.
+        std::string relations = w.fixture.ReadRelations();
+        const std::size_t at = relations.find("Repository=CP273");
+        QVERIFY(at != std::string::npos);
+        relations.replace(at, std::string("Repository=CP273").size(), "Repositori=CP273");
+        w.fixture.WriteRelations(relations);
+        w.frame->statusBar()->clearMessage();
+        QVERIFY(w.frame->OnCommand(res::ID_FILE_SAVE));
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_FAILED), 1);
+        QCOMPARE(w.frame->statusBar()->currentMessage(), QString());
+    }
+
+    void cancelKeepsTheWindowAndTheEdits() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0);
+        QTest::keyClick(w.view->Editor(), Qt::Key_7);
+        w.messages.AnswerNext(MessageAnswer::Cancel);
+        QVERIFY(w.frame->OnCommand(res::ID_APP_EXIT));
+        QVERIFY(w.frame->isVisible());
+        QVERIFY(w.document->IsModified());
+        QCOMPARE(w.document->ShownEntry(0), 0x7u);
+        // Switching from the list, with Cancel: the list shows the open code page again.
+        w.messages.AnswerNext(MessageAnswer::Cancel);
+        Q_EMIT w.ToolBar()->CodePagePicked("Gamma (500)");
+        QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
+        QCOMPARE(w.ToolBar()->CodePageAt(w.ToolBar()->SelectedIndex()), std::string("Beta (273)"));
+        QCOMPARE(w.CellText(1, 1), QString("7"));
+        QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 2);
     }
 
     void exitClosesTheFrame() {

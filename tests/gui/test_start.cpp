@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -203,6 +204,46 @@ private Q_SLOTS:
         QTRY_COMPARE(front.count(), 1);
         QCOMPARE(QApplication::activeModalWidget(), &dialog);
         QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    }
+
+    void secondStartWaitsForTheMainWindow() {
+        const QString name = uniqueName();
+        QWidget window;  // built, not yet shown: the first copy is still starting
+        PCCartelaApp first;
+        first.SetInstanceServerName(name);
+        first.SetMainWindow(&window);
+        QVERIFY(first.IsFirstInstance());
+        QSignalSpy front(&first, &PCCartelaApp::BroughtToFront);
+
+        PCCartelaApp second;
+        second.SetInstanceServerName(name);
+        QVERIFY(!second.IsFirstInstance());
+        QTest::qWait(300);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(front.count(), 0);
+
+        window.show();
+        first.MainWindowShown();
+        QCOMPARE(front.count(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+    }
+
+    void liveChannelIsNeverTakenOver() {
+        // A copy listening on the channel, whichever way the other's listen failed.
+        const QString name = uniqueName();
+        QLocalServer live;
+        QVERIFY(live.listen(name));
+        QSignalSpy called(&live, &QLocalServer::newConnection);
+        PCCartelaApp late;
+        late.SetInstanceServerName(name);
+        QVERIFY(!late.TakeLeftOverChannel(name));
+        QTRY_COMPARE(called.count(), 1);
+        QVERIFY(live.isListening());
+        // The channel still leads to the live copy.
+        QLocalSocket caller;
+        caller.connectToServer(name);
+        QVERIFY(caller.waitForConnected(2000));
+        QTRY_COMPARE(called.count(), 2);
     }
 
     void leftOverChannelIsTakenOver() {

@@ -462,7 +462,8 @@ void TestBadInput::storeDamagedWhileOpen() {
     MessageRecorder recorder;
     TakeMessageDetail();
     QCOMPARE(document->SaveTables(), saves);
-    const std::string detail = TakeMessageDetail();
+    // The recorder takes the detail with the message it belongs to.
+    const std::string detail = recorder.Messages().empty() ? std::string() : recorder.Messages().front().detail;
     if (saves) {
         QCOMPARE(recorder.Ids(), std::vector<int>());
         QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(edited));
@@ -510,7 +511,8 @@ void TestBadInput::storeLockedLongerThanTheWait() {
     MessageRecorder recorder;
     TakeMessageDetail();
     QVERIFY(!document->SaveTables());
-    const std::string detail = TakeMessageDetail();
+    // The recorder takes the detail with the message it belongs to.
+    const std::string detail = recorder.Messages().empty() ? std::string() : recorder.Messages().front().detail;
     QCOMPARE(recorder.Ids(), std::vector<int>{res::IDS_SAVE_FAILED});
     QVERIFY2(detail.find("locked") != std::string::npos, detail.c_str());
     QVERIFY(document->IsModified());
