@@ -2,8 +2,8 @@
 
 #include "ui/language_library.h"
 #include "ui/dialog_support.h"
-#include "document/code_page_reference.h"
 #include "document/pccartela_doc.h"
+#include "document/standard_code_page.h"
 #include "resources/resource_ids.h"
 
 #include "platform/message_box.h"
@@ -186,30 +186,14 @@ void PCNewCodePageDialog::OnCreate() {
             ShowMessage(res::IDS_NO_STANDARD_CHOSEN, MessageIcon::Error, MessageButtons::Ok);
             return;
         }
-        const standards::ReferenceResult built = standards::BuildReferencePair(converter->name, request.baseCharSet);
+        const standards::ReferenceResult built = RequestStandardDefinition(*converter, request);
         if (!built.reference) {
             SetMessageDetail(standards::DescribeProblem(built));
             ShowMessage(res::IDS_STANDARD_UNAVAILABLE, MessageIcon::Error, MessageButtons::Ok);
             return;
         }
-        request.baseName = converter->name;
-        if (converter->ccsid > 0)
-            request.codePageNumber = converter->ccsid;
-        request.standardPair = built.reference->pair;
     }
     PCCartelaDoc* document = m_document;
-    if (m_logic.Create(request, [document](NewCodePageRequest r) {
-            const bool fromStandard = r.standardPair.has_value();
-            const std::string definition = r.baseName;
-            const std::string displayName = r.name + " (" + std::to_string(r.codePageNumber) + ")";
-            document->CreateCodePage(std::move(r));
-            // A definition that its number does not name (ibm-37-s390 has the number 37) is
-            // kept as the new code page's reference.
-            const int created = document->CodePageCount();
-            if (fromStandard && document->CodePageNameAt(created) == displayName &&
-                ReadCodePageReference(*document, created).name != definition &&
-                WriteReferenceChoice(*document, created, definition))
-                document->UpdateAllViews();
-        }))
+    if (m_logic.Create(request, [document](NewCodePageRequest r) { CreateRequestedCodePage(*document, std::move(r)); }))
         accept();
 }

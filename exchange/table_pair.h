@@ -2,7 +2,8 @@
 // What every table file format shares: the pair as it crosses a boundary, what a file says
 // about the code page it came from, and the making of a pair from one table.
 
-#include <array>
+#include "standards/table_pair.h"
+
 #include <string>
 
 namespace exchange {
@@ -11,7 +12,8 @@ inline constexpr int kTableBytes = 256;
 inline constexpr int kPairBytes = 512;
 
 /// Bytes 0-255: ANSI code of each EBCDIC code; 256-511: EBCDIC code of each ANSI code.
-using TablePair = std::array<unsigned char, kPairBytes>;
+using TablePair = standards::TablePair;
+static_assert(std::tuple_size_v<TablePair> == kPairBytes);
 
 /// The code page a pair belongs to, for the header of a written file and for reading the
 /// ANSI side of a .ucm file.

@@ -10,18 +10,13 @@
 // stands on two bytes of a set, the byte that ICU converts the character back to comes first.
 
 #include "standards/base_char_set.h"
+#include "standards/table_pair.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace standards {
-
-/// A table pair in the stored order: bytes 0-255 give the ANSI code of each EBCDIC code,
-/// bytes 256-511 the EBCDIC code of each ANSI code.
-using TablePair = std::array<unsigned char, 512>;
-inline constexpr int kAnsiToEbcdicOffset = 256;
 
 struct ReferencePair {
     TablePair pair{};

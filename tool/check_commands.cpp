@@ -7,6 +7,7 @@
 
 #include "exchange/document_exchange.h"
 #include "resources/resource_ids.h"
+#include "standards/table_differences.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -100,21 +101,25 @@ int RunCheck(const QStringList& arguments) {
 }
 
 int RunDiff(const QStringList& arguments) {
-    CommandParser command(QStringLiteral("diff NAME (--with OTHER | --reference ibm-NNN) [--json]"),
+    CommandParser command(QStringLiteral("diff NAME [--with OTHER | --reference ibm-NNN] [--json]"),
                           QStringLiteral("Lists the entries in which the tables of NAME differ from those of the "
-                                         "code page OTHER, or from the standard definition of an IBM code page. "
-                                         "Exit status 1 when they differ."));
+                                         "code page OTHER, or from the standard definition ibm-NNN of ICU against "
+                                         "NAME's base character set. Without either, NAME is compared with its own "
+                                         "standard, as the editor's Differences from Standard does: the reference "
+                                         "kept for it there, else the definition its code page number names. Exit "
+                                         "status 1 when they differ."));
     const QCommandLineOption with(QStringLiteral("with"), QStringLiteral("Another code page of the installation."),
                                   QStringLiteral("OTHER"));
     const QCommandLineOption reference(QStringLiteral("reference"),
-                                       QStringLiteral("A standard definition, such as ibm-37."), QStringLiteral("ibm-NNN"));
+                                       QStringLiteral("A standard definition of ICU, such as ibm-37 or ibm-1047."),
+                                       QStringLiteral("ibm-NNN"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Write the differences as JSON."));
     command.parser.addOptions({with, reference, json});
     command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
     if (const auto status = command.Parse(arguments, 1, 1))
         return *status;
-    if (command.parser.isSet(with) == command.parser.isSet(reference))
-        return command.UsageError("give either --with OTHER or --reference ibm-NNN");
+    if (command.parser.isSet(with) && command.parser.isSet(reference))
+        return command.UsageError("give --with OTHER or --reference ibm-NNN, not both");
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
 
     ToolSession session;
@@ -124,42 +129,42 @@ int RunDiff(const QStringList& arguments) {
     PCCartelaDoc& document = session.Document();
     if (!session.Open(name))
         return kFailure;
-    const exchange::TablePair pair = *exchange::OpenCodePagePair(document);
-    exchange::TablePair other{};
-    std::string otherName;
+    const standards::TablePair pair = *exchange::OpenCodePagePair(document);
+    std::optional<Reference> other;
+    std::string why;
     if (command.parser.isSet(reference)) {
-        otherName = Bytes(command.parser.value(reference));
-        std::string why;
-        if (!ReferencePair(otherName, exchange::OpenCodePageSource(document).baseCharSet, other, why)) {
-            session.Report(why);
-            return kFailure;
-        }
-    } else {
-        otherName = Bytes(command.parser.value(with));
+        other = StandardReference(Bytes(command.parser.value(reference)),
+                                  exchange::OpenCodePageSource(document).baseCharSet, why);
+    } else if (command.parser.isSet(with)) {
+        const std::string otherName = Bytes(command.parser.value(with));
         if (!session.Open(otherName))
             return kFailure;
-        other = *exchange::OpenCodePagePair(document);
+        other = Reference{*exchange::OpenCodePagePair(document), otherName};
+    } else {
+        other = OwnReference(document, document.CurrentIndex(), why);
+    }
+    if (!other) {
+        session.Report("\"" + name + "\": " + why);
+        return kFailure;
     }
 
-    QJsonArray differences;
-    for (int i = 0; i < exchange::kPairBytes; ++i) {
-        if (pair[i] == other[i])
-            continue;
-        const bool ebcdicToAnsi = i < exchange::kTableBytes;
-        const int code = i % exchange::kTableBytes;
-        differences.append(QJsonObject{{"direction", DirectionName(ebcdicToAnsi)},
-                                       {"code", code},
-                                       {"value", pair[i]},
-                                       {"otherValue", other[i]}});
+    QJsonArray list;
+    const std::vector<standards::TableDifference> differences = standards::ListDifferences(pair, other->pair);
+    for (const standards::TableDifference& difference : differences) {
+        const bool ebcdicToAnsi = difference.direction == standards::TableDirection::EbcdicToAnsi;
+        list.append(QJsonObject{{"direction", DirectionName(ebcdicToAnsi)},
+                                {"code", difference.code},
+                                {"value", difference.entry},
+                                {"otherValue", difference.referenceEntry}});
         if (!command.parser.isSet(json))
-            std::printf("%s %02X: %02X in %s, %02X in %s\n", fromLabel(ebcdicToAnsi), code, pair[i], name.c_str(),
-                        other[i], otherName.c_str());
+            std::printf("%s %02X: %02X in %s, %02X in %s\n", fromLabel(ebcdicToAnsi), difference.code,
+                        difference.entry, name.c_str(), difference.referenceEntry, other->name.c_str());
     }
     if (command.parser.isSet(json))
-        PrintJson(QJsonDocument(QJsonObject{{"name", Text(name)}, {"with", Text(otherName)}, {"differences", differences}}));
-    else if (differences.isEmpty())
-        std::printf("%s and %s: the same pair\n", name.c_str(), otherName.c_str());
-    return differences.isEmpty() ? kSuccess : kFinding;
+        PrintJson(QJsonDocument(QJsonObject{{"name", Text(name)}, {"with", Text(other->name)}, {"differences", list}}));
+    else if (differences.empty())
+        std::printf("%s and %s: the same pair\n", name.c_str(), other->name.c_str());
+    return differences.empty() ? kSuccess : kFinding;
 }
 
 } // namespace tool

@@ -24,8 +24,8 @@ const Command kCommands[] = {
     {"export", tool::RunExport, "write a code page's tables to a file (ttbl, ucm, bin, c)"},
     {"import", tool::RunImport, "replace a code page's tables with a file's, and save them"},
     {"check", tool::RunCheck, "round-trip faults of one or every code page (exit 1 when any)"},
-    {"diff", tool::RunDiff, "where two pairs differ (exit 1 when they do)"},
-    {"new", tool::RunNew, "create a code page as a copy of another"},
+    {"diff", tool::RunDiff, "where a code page differs from its standard or another (exit 1 when it does)"},
+    {"new", tool::RunNew, "create a code page as a copy of another or from a standard definition"},
     {"delete", tool::RunDelete, "delete a code page and its tables"},
 };
 

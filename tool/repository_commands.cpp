@@ -6,6 +6,7 @@
 #include "tool/reference_definitions.h"
 
 #include "dialogs/new_code_page_logic.h"
+#include "document/standard_code_page.h"
 #include "exchange/document_exchange.h"
 
 #include <cstdio>
@@ -26,10 +27,13 @@ std::optional<int> positiveNumber(const QString& text) {
 } // namespace
 
 int RunNew(const QStringList& arguments) {
-    CommandParser command(QStringLiteral("new NAME (--copy-of BASE [--number N] [--base-char-set N] | --standard ibm-NNN)"),
-                          QStringLiteral("Creates the code page \"NAME (N)\" as a copy of the code page BASE, as the "
-                                         "editor's new code page dialog does. Its host code page number and base "
-                                         "character set are BASE's unless given."));
+    CommandParser command(QStringLiteral("new NAME (--copy-of BASE | --standard ibm-NNN) [--number N] [--base-char-set N]"),
+                          QStringLiteral("Creates the code page \"NAME (N)\" as the editor's new code page dialog does: "
+                                         "a copy of the code page BASE, or the tables of the standard definition "
+                                         "ibm-NNN of ICU against the base character set. A copy takes BASE's host "
+                                         "code page number and base character set unless given; a standard "
+                                         "definition takes the number in its name and the base character set that "
+                                         "the dialog offers first (the first code page's) unless given."));
     const QCommandLineOption copyOf(QStringLiteral("copy-of"), QStringLiteral("The code page to copy, by display name."),
                                     QStringLiteral("BASE"));
     const QCommandLineOption number(QStringLiteral("number"), QStringLiteral("The host code page number."),
@@ -37,7 +41,8 @@ int RunNew(const QStringList& arguments) {
     const QCommandLineOption charSet(QStringLiteral("base-char-set"), QStringLiteral("The base character set, such as 819 or 1252."),
                                      QStringLiteral("N"));
     const QCommandLineOption standard(QStringLiteral("standard"),
-                                      QStringLiteral("Make the tables from the standard definition, such as ibm-37."),
+                                      QStringLiteral("Make the tables from a standard definition of ICU, such as ibm-37 "
+                                                     "or ibm-1140."),
                                       QStringLiteral("ibm-NNN"));
     command.parser.addOptions({copyOf, number, charSet, standard});
     command.parser.addPositionalArgument(QStringLiteral("NAME"),
@@ -56,43 +61,65 @@ int RunNew(const QStringList& arguments) {
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
 
     ToolSession session;
+    // An unknown definition is told before the installation is touched.
+    const standards::EbcdicConverter* definition = nullptr;
     if (command.parser.isSet(standard)) {
-        exchange::TablePair pair{};
         std::string why;
-        if (!ReferencePair(Bytes(command.parser.value(standard)), givenCharSet.value_or(0), pair, why)) {
-            session.SetContext("new");
+        session.SetContext("new");
+        definition = FindStandard(Bytes(command.parser.value(standard)), why);
+        if (!definition) {
             session.Report(why);
             return kFailure;
         }
+        if (definition->ccsid == 0 && !givenNumber)
+            return command.UsageError(definition->name + " has no number in its name; give --number N");
     }
     if (!session.Start())
         return kFailure;
     session.SetContext("new");
     PCCartelaDoc& document = session.Document();
-    const std::string base = Bytes(command.parser.value(copyOf));
-    const std::optional<int> basePosition = session.FindCodePage(base);
-    if (!basePosition)
-        return kFailure;
 
     NewCodePageRequest request;
-    request.baseName = base;
     request.name = name;
-    const exchange::TableSource baseSource = exchange::CodePageSource(document, *basePosition);
-    request.codePageNumber = givenNumber.value_or(baseSource.codePageNumber);
-    request.baseCharSet = givenCharSet.value_or(baseSource.baseCharSet);
+    std::string origin;
+    if (definition) {
+        // The dialog's first entry of the character set list unless one is given.
+        const std::vector<std::string> charSets = ValueListEntries(document.ReadBaseCharSets());
+        request.baseCharSet = givenCharSet.value_or(
+            EntryValue(charSets.empty() ? std::nullopt : std::optional<std::string>(charSets.front())));
+        const standards::ReferenceResult built = RequestStandardDefinition(*definition, request);
+        if (!built.reference) {
+            session.Report(definition->name + ": " + standards::DescribeProblem(built) + "; give another --base-char-set");
+            return kFailure;
+        }
+        if (givenNumber)
+            request.codePageNumber = *givenNumber;
+        origin = "from the standard definition " + definition->name + " with base character set " +
+                 std::to_string(request.baseCharSet);
+    } else {
+        const std::string base = Bytes(command.parser.value(copyOf));
+        const std::optional<int> basePosition = session.FindCodePage(base);
+        if (!basePosition)
+            return kFailure;
+        request.baseName = base;
+        const exchange::TableSource baseSource = exchange::CodePageSource(document, *basePosition);
+        request.codePageNumber = givenNumber.value_or(baseSource.codePageNumber);
+        request.baseCharSet = givenCharSet.value_or(baseSource.baseCharSet);
+        origin = "as a copy of " + base;
+    }
     const std::string displayName = name + " (" + std::to_string(request.codePageNumber) + ")";
     session.SetContext("new: " + displayName);
 
-    const int before = document.CodePageCount();
     const int errors = session.ErrorCount();
+    bool created = false;
     const NewCodePageLogic rules(NewCodePageLogic::SnapshotOf(document));
-    if (!rules.Create(request, [&](NewCodePageRequest accepted) { document.CreateCodePage(std::move(accepted)); }))
+    if (!rules.Create(request, [&](NewCodePageRequest accepted) {
+            created = CreateRequestedCodePage(document, std::move(accepted));
+        }))
         return kFailure;  // the name check has said why
-    const bool created = document.CodePageCount() == before + 1 && document.CurrentName() == displayName &&
-                         session.ErrorCount() == errors;
-    if (!created)
+    if (!created || document.CurrentName() != displayName || session.ErrorCount() != errors)
         return kFailure;  // the creation has said why
-    std::printf("%s: created as a copy of %s, repository %s\n", displayName.c_str(), base.c_str(),
+    std::printf("%s: created %s, repository %s\n", displayName.c_str(), origin.c_str(),
                 document.RepositoryNameAt(document.CodePageCount()).c_str());
     return kSuccess;
 }

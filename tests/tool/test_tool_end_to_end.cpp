@@ -2,7 +2,10 @@
 // output and exit status, the files it writes and reads, and the editor's document opening
 // what the tool made.
 
+#include "document/code_page_reference.h"
 #include "exchange/table_file.h"
+#include "standards/reference_pair.h"
+#include "standards/table_differences.h"
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
@@ -14,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +47,19 @@ Run runTool(const QStringList& arguments, const QString& folder = QString()) {
 }
 
 QByteArray demoPair(const char* repository) { return DemoPair(repository); }
+
+QByteArray referencePair(const char* converter, int baseCharSet) {
+    const standards::ReferenceResult built = standards::BuildReferencePair(converter, baseCharSet);
+    if (!built.reference)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(built.reference->pair.data()), 512);
+}
+
+standards::TablePair tablePair(const QByteArray& bytes) {
+    standards::TablePair pair{};
+    std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), 512), pair.begin());
+    return pair;
+}
 
 const FixtureCodePage kLatin{"Latin (37)", "CP037", 37, 819};
 const FixtureCodePage kFaults{"Faults (37)", "CPFAULT", 37, 819};
@@ -248,16 +265,207 @@ private Q_SLOTS:
                                       "(cartela-tool list shows them)\n"));
     }
 
-    void theStandardDefinitionsAnswerNotAvailable() {
-        const QString notAvailable =
-            "ibm-37: not available: the standard definitions (reference pairs from ICU) are not part of this build\n";
-        const Run diff = runTool({"diff", "Latin (37)", "--reference", "ibm-37"});
-        QCOMPARE(diff.status, 2);
-        QCOMPARE(diff.err, "cartela-tool: diff: " + notAvailable);
-        const Run created = runTool({"new", "Std", "--standard", "ibm-37"});
-        QCOMPARE(created.status, 2);
-        QCOMPARE(created.err, "cartela-tool: new: " + notAvailable);
-        QVERIFY(!runTool({"list"}).out.contains("Std"));
+    // The faulty page against ibm-37, named or found from its number: exactly its documented
+    // faults; a clean page: none. An alias names the same definition.
+    void diffWithTheStandard_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        const QString faults = "ANSI 30: F1 in Faults (37), F0 in ibm-37\n"
+                               "ANSI 41: C2 in Faults (37), C1 in ibm-37\n"
+                               "ANSI 61: 82 in Faults (37), 81 in ibm-37\n"
+                               "ANSI E9: 52 in Faults (37), 51 in ibm-37\n";
+        QTest::newRow("faulty page, --reference") << QStringList{"diff", "Faults (37)", "--reference", "ibm-37"} << 1 << faults;
+        QTest::newRow("faulty page, its own standard") << QStringList{"diff", "Faults (37)"} << 1 << faults;
+        QTest::newRow("faulty page, an alias") << QStringList{"diff", "Faults (37)", "--reference", "IBM037"} << 1 << faults;
+        QTest::newRow("clean page, --reference") << QStringList{"diff", "Latin (37)", "--reference", "ibm-37"} << 0
+            << "Latin (37) and ibm-37: the same pair\n";
+        QTest::newRow("clean page, its own standard") << QStringList{"diff", "German (273)"} << 0
+            << "German (273) and ibm-273: the same pair\n";
+    }
+
+    void diffWithTheStandard() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, out);
+    }
+
+    // Another definition against the page's own base character set, as JSON: every entry in
+    // which the stored pair differs from that definition's pair, and nothing else.
+    void diffWithTheStandardAsJson() {
+        const Run json = runTool({"diff", "German (273)", "--reference", "ibm-37", "--json"});
+        QCOMPARE(json.status, 1);
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(report.value("name").toString(), QString("German (273)"));
+        QCOMPARE(report.value("with").toString(), QString("ibm-37"));
+        const QByteArray german = demoPair("CP273");
+        const QByteArray latin = referencePair("ibm-37", 819);
+        QCOMPARE(latin.size(), 512);
+        const QJsonArray differences = report.value("differences").toArray();
+        QSet<int> listed;
+        for (const QJsonValue& value : differences) {
+            const QJsonObject d = value.toObject();
+            const int at = (d.value("direction").toString() == "e2a" ? 0 : 256) + d.value("code").toInt();
+            QCOMPARE(d.value("value").toInt(), int(static_cast<unsigned char>(german[at])));
+            QCOMPARE(d.value("otherValue").toInt(), int(static_cast<unsigned char>(latin[at])));
+            listed.insert(at);
+        }
+        for (int at = 0; at < 512; ++at)
+            QCOMPARE(listed.contains(at), german[at] != latin[at]);
+        // EBCDIC 4A is 'Ä' in 273 and '¢' in 37.
+        QVERIFY(differences.contains(QJsonObject{{"direction", "e2a"}, {"code", 0x4A}, {"value", 0xC4}, {"otherValue", 0xA2}}));
+
+        const Run faults = runTool({"diff", "Faults (37)", "--json"});
+        QCOMPARE(faults.status, 1);
+        const QJsonObject own = QJsonDocument::fromJson(faults.out.toUtf8()).object();
+        QCOMPARE(own.value("with").toString(), QString("ibm-37"));
+        QCOMPARE(own.value("differences").toArray().first().toObject(),
+                 (QJsonObject{{"direction", "a2e"}, {"code", 0x30}, {"value", 0xF1}, {"otherValue", 0xF0}}));
+        QCOMPARE(own.value("differences").toArray().size(), 4);
+    }
+
+    // A reference picked in the editor's Differences dialog is the one a plain diff uses.
+    void diffUsesTheReferenceKeptForTheCodePage_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("reference");
+        QTest::newRow("a converter") << "ibm-1047" << "ibm-1047" << referencePair("ibm-1047", 819);
+        QTest::newRow("another code page") << "German (273)" << "German (273)" << demoPair("CP273");
+    }
+
+    void diffUsesTheReferenceKeptForTheCodePage() {
+        QFETCH(QString, choice);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, reference);
+        {
+            MessageRecorder messages;
+            auto document = StartDocument();
+            QVERIFY(document);
+            QVERIFY(WriteReferenceChoice(*document, 1, choice.toStdString()));
+        }
+        const Run run = runTool({"diff", "Latin (37)", "--json"});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 1);
+        const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(report.value("with").toString(), name);
+        const std::vector<standards::TableDifference> expected =
+            standards::ListDifferences(tablePair(demoPair("CP037")), tablePair(reference));
+        QVERIFY(!expected.empty());
+        QCOMPARE(report.value("differences").toArray().size(), qsizetype(expected.size()));
+        // --reference names its definition whatever is kept.
+        QCOMPARE(runTool({"diff", "Latin (37)", "--reference", "ibm-37"}).status, 0);
+    }
+
+    void diffWithoutAStandardFails_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("unknown converter") << QStringList{"diff", "Latin (37)", "--reference", "ibm-9999"}
+            << "cartela-tool: diff: \"Latin (37)\": ICU has no EBCDIC converter ibm-9999 (names such as ibm-37, "
+               "ibm-273 or ibm-1047)\n";
+        QTest::newRow("not an EBCDIC converter") << QStringList{"diff", "Latin (37)", "--reference", "ibm-850"}
+            << "cartela-tool: diff: \"Latin (37)\": ICU has no EBCDIC converter ibm-850 (names such as ibm-37, "
+               "ibm-273 or ibm-1047)\n";
+        QTest::newRow("a number ICU has no definition of") << QStringList{"diff", "Odd (9999)"}
+            << "cartela-tool: diff: \"Odd (9999)\": No standard definition: ICU has no EBCDIC converter ibm-9999\n";
+    }
+
+    void diffWithoutAStandardFails() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        QCOMPARE(runTool({"new", "Odd", "--copy-of", "Latin (37)", "--number", "9999"}).status, 0);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, QString());
+    }
+
+    // The stored pair is the definition's against the base character set, the section is
+    // written as a copy's is, and the editor opens the code page with that pair.
+    void newFromAStandardDefinition_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("displayName");
+        QTest::addColumn<QString>("definition");
+        QTest::addColumn<int>("baseCharSet");
+        QTest::addColumn<QString>("keptReference");
+        // Without --base-char-set: the dialog's first entry, the first code page's 819.
+        QTest::newRow("defaults") << QStringList{"--standard", "ibm-273"} << "Std (273)" << "ibm-273" << 819 << "";
+        QTest::newRow("an alias, a base character set") << QStringList{"--standard", "cp1140", "--base-char-set", "1252"}
+            << "Std (1140)" << "ibm-1140" << 1252 << "";
+        QTest::newRow("a number the definition's name does not hold")
+            << QStringList{"--standard", "ibm-37-s390"} << "Std (37)" << "ibm-37-s390" << 819 << "ibm-37-s390";
+        QTest::newRow("another number") << QStringList{"--standard", "ibm-273", "--number", "4711"} << "Std (4711)"
+            << "ibm-273" << 819 << "ibm-273";
+    }
+
+    void newFromAStandardDefinition() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, displayName);
+        QFETCH(QString, definition);
+        QFETCH(int, baseCharSet);
+        QFETCH(QString, keptReference);
+        const QByteArray expected = referencePair(definition.toLatin1().constData(), baseCharSet);
+        QCOMPARE(expected.size(), 512);
+
+        const Run created = runTool(QStringList{"new", "Std"} + options);
+        QCOMPARE(created.err, QString());
+        QCOMPARE(created.status, 0);
+        QCOMPARE(created.out, QString("%1: created from the standard definition %2 with base character set %3, "
+                                      "repository CP1\n").arg(displayName, definition).arg(baseCharSet));
+        QCOMPARE(m_fixture->StoredPair("CP1"), expected);
+        const QString relations = QString::fromStdString(m_fixture->ReadRelations());
+        QVERIFY2(relations.contains(QString("[CodePage.5]\r\nRepository=CP1\r\nBaseCharSet=%1\r\nCodePageNumber=%2\r\n")
+                                        .arg(baseCharSet).arg(displayName.section('(', 1).chopped(1))),
+                 qPrintable(relations));
+        QCOMPARE(relations.contains("Reference="), !keptReference.isEmpty());
+
+        // Compared with its own standard, the new code page has no differences.
+        const Run own = runTool({"diff", displayName});
+        QCOMPARE(own.status, 0);
+        QCOMPARE(own.out, QString("%1 and %2: the same pair\n").arg(displayName, definition));
+
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CodePageCount(), 5);
+        document->SwitchToCodePage(displayName.toStdString());
+        QCOMPARE(QString::fromStdString(document->CurrentName()), displayName);
+        QCOMPARE(ShownPair(*document), expected);
+        QCOMPARE(QString::fromStdString(ReadCodePageReference(*document, 5).choice), keptReference);
+        QCOMPARE(messages.Ids(), std::vector<int>{});
+    }
+
+    void aRefusedStandardDefinitionChangesNothing_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("unknown converter") << QStringList{"--standard", "ibm-9999"}
+            << "cartela-tool: new: ICU has no EBCDIC converter ibm-9999 (names such as ibm-37, ibm-273 or ibm-1047)";
+        QTest::newRow("not an EBCDIC converter") << QStringList{"--standard", "iso-8859-1"}
+            << "cartela-tool: new: ICU has no EBCDIC converter iso-8859-1 (names such as ibm-37, ibm-273 or ibm-1047)";
+        QTest::newRow("no base character set") << QStringList{"--standard", "ibm-273", "--base-char-set", "9999"}
+            << "cartela-tool: new: ibm-273: ICU has no single-byte converter ibm-9999 for the base character set; "
+               "give another --base-char-set";
+        QTest::newRow("no number in the name") << QStringList{"--standard", "ebcdic-xml-us"}
+            << "cartela-tool new: ebcdic-xml-us has no number in its name; give --number N";
+        QTest::newRow("name in use") << QStringList{"--standard", "ibm-273", "--number", "37"}
+            << "cartela-tool: new: Latin (37): A code page with this name already exists. Type another name.";
+    }
+
+    void aRefusedStandardDefinitionChangesNothing() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, firstLine);
+        const QString name = firstLine.contains("already exists") ? "Latin" : "Std";
+        const QString relations = QString::fromStdString(m_fixture->ReadRelations());
+        const Run run = runTool(QStringList{"new", name} + options);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.section('\n', 0, 0), firstLine);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()), relations);
+        QCOMPARE(m_fixture->StoredPair("CP1"), std::nullopt);
+        QCOMPARE(m_fixture->StoredPair("CP037"), demoPair("CP037"));
     }
 
     void usageErrorsEndWithStatusTwo_data() {
@@ -274,8 +482,8 @@ private Q_SLOTS:
             << "cartela-tool export: /tmp/x.txt: the extension tells no format; give --format ttbl|ucm|bin|c";
         QTest::newRow("C source is not read") << QStringList{"import", "Latin (37)", "/tmp/x.h"}
             << "cartela-tool import: /tmp/x.h: C source is written only, never read";
-        QTest::newRow("diff needs one other") << QStringList{"diff", "Latin (37)"}
-            << "cartela-tool diff: give either --with OTHER or --reference ibm-NNN";
+        QTest::newRow("diff takes one other") << QStringList{"diff", "Latin (37)", "--with", "German (273)", "--reference", "ibm-37"}
+            << "cartela-tool diff: give --with OTHER or --reference ibm-NNN, not both";
         QTest::newRow("new needs a base") << QStringList{"new", "X"}
             << "cartela-tool new: give either --copy-of BASE or --standard ibm-NNN";
         QTest::newRow("bad number") << QStringList{"new", "X", "--copy-of", "Latin (37)", "--number", "3x"}
@@ -302,6 +510,15 @@ private Q_SLOTS:
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin]\n"));
         QVERIFY(help.out.contains("--format <format>"));
+        const Run diff = runTool({"diff", "--help"});
+        QCOMPARE(diff.status, 0);
+        QVERIFY(diff.out.startsWith("Usage: cartela-tool diff NAME [--with OTHER | --reference ibm-NNN] [--json]\n"));
+        QVERIFY(diff.out.contains("--reference <ibm-NNN>"));
+        const Run created = runTool({"new", "--help"});
+        QCOMPARE(created.status, 0);
+        QVERIFY(created.out.startsWith("Usage: cartela-tool new NAME (--copy-of BASE | --standard ibm-NNN) [--number N] "
+                                       "[--base-char-set N]\n"));
+        QVERIFY(created.out.contains("--standard <ibm-NNN>"));
     }
 
     // Started elsewhere, with the installation's folder given: a relative FILE names a file of

@@ -1,0 +1,21 @@
+#pragma once
+// A new code page made from a standard definition of ICU, the same for the new code page
+// dialog and the tool: the definition's pair against the chosen base character set, the
+// number its name holds, and the definition kept as the code page's "Reference" where that
+// number does not name it.
+
+#include "document/pccartela_doc.h"
+#include "standards/ebcdic_converters.h"
+#include "standards/reference_pair.h"
+
+/// Makes `request` one for `definition`: the definition's name as the base, the number in
+/// its name where it has one (else the request's stays), and its reference pair against the
+/// request's base character set as the pair to store. When ICU cannot build the pair the
+/// result says why (standards::DescribeProblem) and the request is unchanged.
+standards::ReferenceResult RequestStandardDefinition(const standards::EbcdicConverter& definition,
+                                                     NewCodePageRequest& request);
+
+/// Creates the code page of `request` as CreateCodePage does. One made from a standard
+/// definition that its number does not name (ibm-37-s390 has the number 37) keeps the
+/// definition as its "Reference". True when the code page is listed under its new name.
+bool CreateRequestedCodePage(PCCartelaDoc& document, NewCodePageRequest request);
