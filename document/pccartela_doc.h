@@ -3,7 +3,6 @@
 // pages, the paths of the two data files and the seams to the outside components.
 
 #include "document/document_links.h"
-#include "document/name_list.h"
 #include "document/recent_list.h"
 
 #include <memory>
@@ -30,6 +29,27 @@ struct NewCodePageRequest {
     std::string name;
     int baseCharSet = 0;
     int codePageNumber = 0;
+};
+
+/// How a deletion ended.
+enum class CodePageDeletion {
+    Deleted,
+    /// Message 515: a display name above it is missing; the later code pages moved down only
+    /// up to it, as far as the relations file allows.
+    CutShort,
+    /// Message 511: no code page of that name.
+    NotFound,
+    /// The open code page is not deleted: its number would then name another one.
+    RefusedOpen,
+    /// Message 528: the relations file could not be written; nothing changed.
+    NotWritten,
+};
+
+/// How far RemoveRelationsEntry got.
+struct RelationsRemoval {
+    int moved = 0;        ///< later code pages moved down one number
+    bool complete = false; ///< all of them moved, and the last key and section are gone
+    bool written = false;  ///< the file was written; when not, nothing changed
 };
 
 /// Enabled and checked state of a menu item.
@@ -102,8 +122,8 @@ public:
     std::string MakeRepositoryName(std::string baseName);
     bool StoreTablesAs(std::string repositoryName);
     void CreateCodePage(NewCodePageRequest request);
-    void DeleteCodePage(std::string name);
-    void RemoveRelationsEntry(int idx);
+    CodePageDeletion DeleteCodePage(std::string name);
+    RelationsRemoval RemoveRelationsEntry(int idx);
     void CheckRepositoryNames();
 
     // Commands.
@@ -128,12 +148,14 @@ private:
     /// Writes the document's pair under `repository` in one replacing transaction; false
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);
+    /// StorePairAs for the bytes of a pair other than the document's.
+    bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
     bool WriteRelationsFlush();
     void RefreshFrameCodePageList();
 
     std::unique_ptr<PCRecentList> m_recentList;
     std::vector<std::string> m_repositoryNames;
-    NameList m_codePageNames;
+    std::vector<std::string> m_codePageNames;
     std::string m_currentName;
     std::string m_directionLabel;
     char m_tablesPath[kPathCapacity] = {};

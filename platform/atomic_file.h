@@ -4,14 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <sys/stat.h>
-
 /// Replaces the file at `path` with `data`: written to a temporary file in the same folder,
 /// synced, then renamed over the old one, so readers and a crash see the old or the new file
 /// whole. An existing file keeps its mode, and its owner and group where allowed. False when
 /// the data did not reach the disk; the old file is then unchanged.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
-/// WriteFileAtomically that also tells what the path shows right after: `written` is true,
-/// with `after` filled from the path, when it names the file just written and nothing has
-/// changed that file's data since.
-bool WriteFileAtomically(const std::string& path, std::string_view data, bool& written, struct stat& after);
