@@ -145,6 +145,8 @@ public:
 
 private:
     ByteTable PairBuffer() const;
+    /// What an opening of code page `name` does once the listing gave its pair.
+    void TakeOpenedPair(const std::string& name, const unsigned char* pair);
     /// Writes the document's pair under `repository` in one replacing transaction; false
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);

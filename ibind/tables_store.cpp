@@ -30,6 +30,9 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " data BLOB NOT NULL,"
     " PRIMARY KEY(key, name)) WITHOUT ROWID";
+/// The names of a key without their data: listing every stored name reads this small index
+/// instead of every pair.
+constexpr const char* kNameIndex = "CREATE INDEX IF NOT EXISTS store_names ON store_values(key, name)";
 
 /// A prepared statement that finalises itself.
 class Statement {
@@ -164,6 +167,10 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
             return refuse(sqlite3_errmsg(db));
         hasTable = true;
     }
+    // A store made before the index gets it at its first opening for writing; one that
+    // cannot be written is read without it.
+    if (hasTable && access == Access::ReadWrite && objects < 2)
+        sqlite3_exec(db, kNameIndex, nullptr, nullptr, nullptr);
     return std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -76,7 +77,7 @@ bool isKeyLine(std::string_view line, std::string_view key) {
 
 } // namespace
 
-std::size_t IniDocument::NameHash::operator()(std::string_view name) const noexcept {
+std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
     // FNV-1a over the lower-cased bytes.
     std::size_t hash = 14695981039346656037ull;
     for (char c : name) {
@@ -86,26 +87,35 @@ std::size_t IniDocument::NameHash::operator()(std::string_view name) const noexc
     return hash;
 }
 
-bool IniDocument::sameName(std::string_view a, std::string_view b) {
-    a = trimmed(a);
-    b = trimmed(b);
+bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-IniDocument::IniDocument() : m_sections(1) {}
+bool IniDocument::sameName(std::string_view a, std::string_view b) { return NameEqual()(trimmed(a), trimmed(b)); }
 
-IniDocument::IniDocument(std::string_view text) : m_read(text.begin(), text.end()), m_sections(1) {
+IniDocument::IniDocument() : IniDocument(std::string_view()) {}
+
+IniDocument::IniDocument(std::string_view text)
+    : m_arena(std::make_unique<std::pmr::monotonic_buffer_resource>()), m_read(text.begin(), text.end()),
+      m_sections(m_arena.get()), m_firstSection(m_arena.get()) {
     std::string_view rest(m_read.data(), m_read.size());
     if (rest.substr(0, 3) == "\xEF\xBB\xBF") {
         m_byteOrderMark = true;
         rest.remove_prefix(3);
     }
+    // The lines, and where each header stands; only a line whose first non-blank character
+    // is '[' needs a closer look.
+    std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
+    std::vector<std::pair<std::size_t, std::string_view>> headers;
     bool lineEndSeen = false;
     while (!rest.empty()) {
-        std::size_t end = 0;
-        while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n')
-            ++end;
+        // The line ends at its first CR or LF.
+        const void* lf = std::memchr(rest.data(), '\n', rest.size());
+        std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) : rest.size();
+        if (const void* cr = std::memchr(rest.data(), '\r', end))
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - rest.data());
         Line line{rest.substr(0, end), LineEnd::None};
         std::size_t next = end;
         if (end < rest.size()) {
@@ -117,17 +127,28 @@ IniDocument::IniDocument(std::string_view text) : m_read(text.begin(), text.end(
             lineEndSeen = true;
         }
         rest.remove_prefix(next);
-        const Parsed parsed = parse(line.bytes);
-        if (parsed.kind == Parsed::Kind::Header) {
-            Section& section = m_sections.emplace_back();
-            section.name = parsed.name;
+        std::size_t first = 0;
+        while (first < line.bytes.size() && isBlank(line.bytes[first]))
+            ++first;
+        if (first < line.bytes.size() && line.bytes[first] == '[')
+            if (const Parsed parsed = parse(line.bytes); parsed.kind == Parsed::Kind::Header)
+                headers.emplace_back(lines.size(), parsed.name);
+        lines.push_back(line);
+    }
+
+    m_sections.reserve(headers.size() + 1);
+    m_firstSection.reserve(headers.size());
+    for (std::size_t h = 0; h <= headers.size(); ++h) {
+        const std::size_t begin = h == 0 ? 0 : headers[h - 1].first;
+        const std::size_t end = h < headers.size() ? headers[h].first : lines.size();
+        Section& section = m_sections.emplace_back(m_arena.get());
+        section.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(begin),
+                             lines.begin() + static_cast<std::ptrdiff_t>(end));
+        if (h > 0) {
+            section.name = headers[h - 1].second;
             section.hasHeader = true;
-            m_firstSection.try_emplace(parsed.name, m_sections.size() - 1);
-        } else if (parsed.kind == Parsed::Kind::Key) {
-            Section& section = m_sections.back();
-            section.keys.try_emplace(parsed.name, section.lines.size());
+            m_firstSection.try_emplace(section.name, h);
         }
-        m_sections.back().lines.push_back(line);
     }
 }
 
@@ -162,25 +183,29 @@ std::size_t IniDocument::findSection(std::string_view name) const {
 }
 
 std::size_t IniDocument::findKey(const Section& section, std::string_view key) {
+    if (!section.keysMade) {
+        for (std::size_t i = section.hasHeader ? 1 : 0; i < section.lines.size(); ++i)
+            if (const Parsed parsed = parse(section.lines[i].bytes); parsed.kind == Parsed::Kind::Key)
+                section.keys.try_emplace(parsed.name, i);
+        section.keysMade = true;
+    }
     const auto found = section.keys.find(trimmed(key));
     return found == section.keys.end() ? npos : found->second;
 }
 
-void IniDocument::indexKeys(Section& section) {
+void IniDocument::dropKeys(Section& section) {
     section.keys.clear();
-    for (std::size_t i = section.hasHeader ? 1 : 0; i < section.lines.size(); ++i)
-        if (const Parsed parsed = parse(section.lines[i].bytes); parsed.kind == Parsed::Kind::Key)
-            section.keys.try_emplace(parsed.name, i);
+    section.keysMade = false;
 }
 
 void IniDocument::indexSections() {
     m_firstSection.clear();
+    m_firstSection.reserve(m_sections.size());
     for (std::size_t s = 1; s < m_sections.size(); ++s)
         m_firstSection.try_emplace(m_sections[s].name, s);
 }
 
-std::optional<std::string_view> IniDocument::value(std::string_view section, std::string_view key) const {
-    const std::size_t s = findSection(section);
+std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_view key) const {
     if (s == npos)
         return std::nullopt;
     const std::size_t line = findKey(m_sections[s], key);
@@ -248,7 +273,7 @@ void IniDocument::endLastLine() {
 std::size_t IniDocument::addSection(std::string_view name) {
     endLastLine();
     const std::string_view header = store("[" + std::string(name) + "]");
-    Section& section = m_sections.emplace_back();
+    Section& section = m_sections.emplace_back(m_arena.get());
     section.name = header.substr(1, name.size());
     section.hasHeader = true;
     section.lines.push_back({header, m_newLineEnd});
@@ -283,7 +308,7 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
     if (at > 0 && section.lines[at - 1].end == LineEnd::None)
         section.lines[at - 1].end = m_newLineEnd;
     section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), {store(std::move(line)), m_newLineEnd});
-    indexKeys(section);
+    dropKeys(section);
     return Change::Changed;
 }
 
@@ -297,7 +322,7 @@ IniDocument::Change IniDocument::removeKey(std::string_view name, std::string_vi
         return Change::None;
     section.lines.erase(section.lines.begin() + static_cast<std::ptrdiff_t>(at));
     // A later duplicate of the key may now be the one that is seen.
-    indexKeys(section);
+    dropKeys(section);
     return Change::Changed;
 }
 
@@ -340,7 +365,8 @@ IniDocument::Change IniDocument::replaceSectionLines(std::string_view sectionArg
             return Change::None;
     }
 
-    std::vector<Line> result(section.lines.begin(), section.lines.begin() + static_cast<std::ptrdiff_t>(at));
+    std::pmr::vector<Line> result(section.lines.begin(), section.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                                  m_arena.get());
     if (result.back().end == LineEnd::None)
         result.back().end = m_newLineEnd;
     for (std::string_view line : lines)
@@ -349,6 +375,6 @@ IniDocument::Change IniDocument::replaceSectionLines(std::string_view sectionArg
         if (!std::binary_search(keyLines.begin(), keyLines.end(), i))
             result.push_back(section.lines[i]);
     section.lines = std::move(result);
-    indexKeys(section);
+    dropKeys(section);
     return Change::Changed;
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +35,14 @@ public:
 
     /// The value of `key` in `section`, unquoted; none when the section or key is missing.
     /// The view is valid while the document lives.
-    std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+    std::optional<std::string_view> value(std::string_view section, std::string_view key) const {
+        return valueIn(findSection(section), key);
+    }
+    /// The same in two steps, for reading many keys of one section: which section `name`
+    /// (trimmed) finds (npos when none), and the value of `key` in it.
+    std::size_t findSection(std::string_view name) const;
+    std::optional<std::string_view> valueIn(std::size_t section, std::string_view key) const;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     /// Zero-terminated names, one after another: every section, or every key of a section,
     /// once, spelled as in the file's first occurrence. Empty names are left out, since they
@@ -65,29 +74,33 @@ private:
         std::string_view bytes; ///< without the line end; in m_read or m_written
         LineEnd end = LineEnd::None;
     };
-    /// Case-insensitive hashing and comparison of names.
+    /// Case-insensitive hashing and comparison of trimmed names. The hash is not declared
+    /// noexcept, so that the maps keep each name's hash instead of computing it again.
     struct NameHash {
-        std::size_t operator()(std::string_view name) const noexcept;
+        std::size_t operator()(std::string_view name) const;
     };
     struct NameEqual {
-        bool operator()(std::string_view a, std::string_view b) const noexcept { return sameName(a, b); }
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
     };
     /// Name to the first item of that name; the names are views into the lines.
-    using NameMap = std::unordered_map<std::string_view, std::size_t, NameHash, NameEqual>;
+    using NameMap = std::pmr::unordered_map<std::string_view, std::size_t, NameHash, NameEqual>;
     struct Section {
+        explicit Section(std::pmr::memory_resource* arena) : lines(arena), keys(arena) {}
         std::string_view name;  ///< trimmed; empty for the text before the first header
         bool hasHeader = false; ///< false only for the text before the first header
-        std::vector<Line> lines; ///< the header line first, when there is one
-        NameMap keys;            ///< key name to the index of its first key line
+        std::pmr::vector<Line> lines; ///< the header line first, when there is one
+        /// Key name to the index of its first key line. Made at the first lookup in the
+        /// section, so that reading a file costs no more than finding its headers, and
+        /// dropped whenever a key line comes, goes or moves.
+        mutable NameMap keys;
+        mutable bool keysMade = false;
     };
 
-    /// Which section `name` (trimmed) finds; npos when there is none.
-    std::size_t findSection(std::string_view name) const;
     /// The index in the section's lines of the key line that `key` (trimmed) finds; npos
     /// when there is none.
     static std::size_t findKey(const Section& section, std::string_view key);
-    /// Rebuilds the key map of a section after its lines changed.
-    static void indexKeys(Section& section);
+    /// Drops the key map of a section whose key lines came, went or moved.
+    static void dropKeys(Section& section);
     /// Rebuilds the map of section names after a section went.
     void indexSections();
     /// Stores the bytes of a new line for the life of the document.
@@ -97,12 +110,13 @@ private:
     /// Adds an empty section at the end; its index.
     std::size_t addSection(std::string_view name);
 
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
+    /// Where the lines, sections and maps live: a file of many sections is read with few
+    /// allocations, and all of it goes at once with the document.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> m_arena;
     std::vector<char> m_read;           ///< the file as read; never changed, so views stay valid
     std::deque<std::string> m_written;  ///< bytes of the lines made since; a deque keeps them in place
     bool m_byteOrderMark = false;
     LineEnd m_newLineEnd = LineEnd::CrLf; ///< the file's first line end; CR LF for a new file
-    std::vector<Section> m_sections;      ///< [0] is the text before the first header
+    std::pmr::vector<Section> m_sections; ///< [0] is the text before the first header
     NameMap m_firstSection;               ///< section name to the first section of that name
 };

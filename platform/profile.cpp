@@ -259,9 +259,9 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
     std::vector<std::string> values;
     values.reserve(count);
     const HeldFile* file = section ? heldFile(path) : nullptr;
+    const std::size_t found = file ? file->document.findSection(section) : IniDocument::npos;
     for (unsigned long long n = first; n < static_cast<unsigned long long>(first) + count; ++n) {
-        const std::optional<std::string_view> value =
-            file ? file->document.value(section, std::to_string(n)) : std::nullopt;
+        const std::optional<std::string_view> value = file ? file->document.valueIn(found, std::to_string(n)) : std::nullopt;
         values.emplace_back(cut(value, defaultValue, capacity));
     }
     return values;

@@ -15,7 +15,8 @@
 using namespace relations;
 
 // Each repair is what an opening and StoreTablesAs would do, in the same order and with the
-// same names, but the copies are written together: all pairs in one store transaction, then
+// same names, but the pairs are read in one walk of the listing and the copies are written
+// together: all pairs in one store transaction, then
 // all "Repository" keys with one flush of the relations file. A crash in between leaves
 // extra stored pairs, never a code page pointing at a pair that is not stored.
 void PCCartelaDoc::CheckRepositoryNames() {
@@ -51,18 +52,39 @@ void PCCartelaDoc::CheckRepositoryNames() {
     };
     std::vector<Repair> repairs;
     std::vector<PCStoreValue> pairs;
+    // What an opening of each code page to repair would load: the pair of the first listed
+    // entry of its display name, all read in one walk of the listing.
+    std::unordered_map<std::string, std::vector<unsigned char>> listed;
+    for (int r : order)
+        listed.try_emplace(m_codePageNames[r]);
+    if (m_codePage) {
+        std::string holder;
+        m_codePage->Rewind();
+        m_codePage->BeginNames(holder);
+        for (int i = 0; i <= count && m_codePage->EntryName(holder) == 0; ++i, m_codePage->NextEntry()) {
+            auto wanted = listed.find(holder);
+            if (wanted == listed.end() || !wanted->second.empty())
+                continue;
+            wanted->second.assign(kPairSize, 0);
+            m_codePage->EntryTables(wanted->second.data());
+        }
+    }
+
     std::unordered_set<std::string> used = UsedRepositoryNames(m_relationsPath);
     for (int r : order) {
-        OpenCodePageAt(r + 1, false);
-        // A failed opening leaves other tables in the document: never store those under
-        // this code page.
+        // Each repair is an opening, with its messages and its place in the recent list.
+        const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
+        if (pair.empty()) {
+            ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
+            continue;
+        }
+        SetModifiedFlag(false);
+        TakeOpenedPair(m_codePageNames[r], pair.data());
+        // An opening that found another code page of the name leaves other tables in the
+        // document: never store those under this code page.
         if (m_currentIndex != r + 1)
             continue;
         std::string fresh = MakeFreeRepositoryName(m_repositoryNames[r], used);
-        if (ShownTableSize() == 0) {
-            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-            continue;
-        }
         // The name counts as used from here on, as if it stood in the file already.
         used.insert(fresh);
         pairs.push_back({fresh, PairBuffer()});
