@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_set>
 
 namespace {
 
@@ -54,7 +53,6 @@ int CodePageEnumeration::Rewind() {
         m_store.reset();
         return 1;
     }
-    const std::unordered_set<std::string_view> stored(storedNames.begin(), storedNames.end());
 
     // The code pages run from [CodePage.1] up to the first section without "Repository".
     const char* path = relationsPath.c_str();
@@ -63,7 +61,7 @@ int CodePageEnumeration::Rewind() {
     std::vector<std::string> names = GetPrivateProfileNumberedKeys(
         "CodePage", 1, static_cast<unsigned>(repositories.size()), "Error", kTextCapacity, path);
     for (std::size_t i = 0; i < repositories.size(); ++i)
-        if (stored.count(repositories[i]))
+        if (std::binary_search(storedNames.begin(), storedNames.end(), repositories[i]))
             m_entries.push_back({std::move(names[i]), std::move(repositories[i])});
 
     // The end text must differ from every listed name, however strange the relations file is.

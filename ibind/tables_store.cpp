@@ -343,7 +343,7 @@ bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& n
     names.clear();
     if (!m_hasTable)
         return true;
-    Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1");
+    Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1 ORDER BY name");
     if (!select.ok()) {
         fail(sqlite3_errmsg(m_db));
         return false;

@@ -154,7 +154,9 @@ std::string_view cut(const std::optional<std::string_view>& value, const char* d
 
 unsigned copyString(std::string_view text, char* buffer, unsigned capacity) {
     text = cut(text, nullptr, capacity);
-    std::memcpy(buffer, text.data(), text.size());
+    // An empty view may have no bytes behind it at all.
+    if (!text.empty())
+        std::memcpy(buffer, text.data(), text.size());
     buffer[text.size()] = '\0';
     return static_cast<unsigned>(text.size());
 }
