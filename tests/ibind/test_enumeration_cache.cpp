@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-// More code pages than the component asks for one by one before it reads all names.
+// Enough code pages for changes near the top, in the middle and at the end of the list.
 constexpr int kPages = 40;
 
 std::vector<FixtureCodePage> pages(int count) {

@@ -56,8 +56,8 @@ void ageFile(const QString& path) {
     times[0].tv_sec -= 3600;
     times[1].tv_sec -= 3600;
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    // The change time cannot be moved back; let it age too, so the file's identity is
-    // trusted by the cache and the path that compares it with the disk is the one taken.
+    // The change time cannot be moved back; let it age too, so that the file looks as one
+    // left alone for a while, whose times alone could not show a later edit.
     QThread::msleep(150);
 }
 
@@ -730,7 +730,7 @@ void ProfileTest::flushShowsOutsideEdit_data() {
     QTest::addColumn<bool>("oldFile");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("restoreTimes");
-    // An old file is trusted by its identity; a fresh one is read again after each flush.
+    // Old or fresh, edited in place or replaced: the read after each flush sees the edit.
     QTest::newRow("fresh file, replaced") << false << false << false;
     QTest::newRow("fresh file, same size in place") << false << true << false;
     QTest::newRow("old file, replaced") << true << false << false;
