@@ -25,8 +25,10 @@ public:
 
     IniDocument();
     explicit IniDocument(std::string_view text);
+    /// Moved whole: the lines keep pointing into the same storage.
     IniDocument(IniDocument&&) noexcept = default;
-    IniDocument& operator=(IniDocument&&) noexcept = default;
+    /// Not assigned: the containers would move into another arena than their own.
+    IniDocument& operator=(IniDocument&&) = delete;
 
     /// The file's bytes.
     std::string text() const;
