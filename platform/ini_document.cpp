@@ -258,7 +258,12 @@ std::string IniDocument::sectionLineList(std::string_view name) const {
     return list;
 }
 
-std::string_view IniDocument::store(std::string bytes) { return m_written.emplace_back(std::move(bytes)); }
+std::string_view IniDocument::store(std::string_view bytes) {
+    char* copy = static_cast<char*>(m_arena->allocate(std::max<std::size_t>(bytes.size(), 1), 1));
+    if (!bytes.empty())
+        std::memcpy(copy, bytes.data(), bytes.size());
+    return {copy, bytes.size()};
+}
 
 void IniDocument::endLastLine() {
     for (auto section = m_sections.rbegin(); section != m_sections.rend(); ++section) {
@@ -298,7 +303,7 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
         line = std::string(parse(section.lines[at].bytes).name) + "=" + std::string(value);
         if (section.lines[at].bytes == line)
             return Change::None;
-        section.lines[at].bytes = store(std::move(line));
+        section.lines[at].bytes = store(line);
         return Change::Changed;
     }
     // After the last key line, so before the blank lines that part it from the next section.
@@ -307,7 +312,7 @@ IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::stri
         --at;
     if (at > 0 && section.lines[at - 1].end == LineEnd::None)
         section.lines[at - 1].end = m_newLineEnd;
-    section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), {store(std::move(line)), m_newLineEnd});
+    section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), {store(line), m_newLineEnd});
     dropKeys(section);
     return Change::Changed;
 }
@@ -350,7 +355,7 @@ IniDocument::Change IniDocument::replaceSectionLines(std::string_view sectionArg
     if (added)
         s = addSection(name);
     Section& section = m_sections[s];
-    std::vector<std::size_t> keyLines;
+    std::pmr::vector<std::size_t> keyLines(m_arena.get());
     for (std::size_t i = 1; i < section.lines.size(); ++i)
         if (parse(section.lines[i].bytes).kind == Parsed::Kind::Key)
             keyLines.push_back(i);
@@ -370,7 +375,7 @@ IniDocument::Change IniDocument::replaceSectionLines(std::string_view sectionArg
     if (result.back().end == LineEnd::None)
         result.back().end = m_newLineEnd;
     for (std::string_view line : lines)
-        result.push_back({store(std::string(line)), m_newLineEnd});
+        result.push_back({store(line), m_newLineEnd});
     for (std::size_t i = at; i < section.lines.size(); ++i)
         if (!std::binary_search(keyLines.begin(), keyLines.end(), i))
             result.push_back(section.lines[i]);

@@ -2,7 +2,6 @@
 // The parsed text of one INI file, in the reading of the profile functions.
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -73,7 +72,7 @@ public:
 private:
     enum class LineEnd : unsigned char { None, CrLf, Lf, Cr };
     struct Line {
-        std::string_view bytes; ///< without the line end; in m_read or m_written
+        std::string_view bytes; ///< without the line end; in m_read or the arena
         LineEnd end = LineEnd::None;
     };
     /// Case-insensitive hashing and comparison of trimmed names. The hash is not declared
@@ -106,17 +105,17 @@ private:
     /// Rebuilds the map of section names after a section went.
     void indexSections();
     /// Stores the bytes of a new line for the life of the document.
-    std::string_view store(std::string bytes);
+    std::string_view store(std::string_view bytes);
     /// Gives the last line of the file a line end before anything is added behind it.
     void endLastLine();
     /// Adds an empty section at the end; its index.
     std::size_t addSection(std::string_view name);
 
-    /// Where the lines, sections and maps live: a file of many sections is read with few
-    /// allocations, and all of it goes at once with the document.
+    /// Where the lines, sections and maps live, and the bytes of lines written since the file
+    /// was read: a file of many sections is read and changed with few allocations, and all of
+    /// it goes at once with the document.
     std::unique_ptr<std::pmr::monotonic_buffer_resource> m_arena;
     std::vector<char> m_read;           ///< the file as read; never changed, so views stay valid
-    std::deque<std::string> m_written;  ///< bytes of the lines made since; a deque keeps them in place
     bool m_byteOrderMark = false;
     LineEnd m_newLineEnd = LineEnd::CrLf; ///< the file's first line end; CR LF for a new file
     std::pmr::vector<Section> m_sections; ///< [0] is the text before the first header
