@@ -32,12 +32,7 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
             if (holder == name) {
                 unsigned char pair[kPairSize] = {};
                 m_codePage->EntryTables(pair);
-                m_currentName = name;
-                m_ebcdicToAnsi.assign(pair, pair + kTableSize);
-                m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
-                m_currentIndex = FindCodePage(name);
-                if (m_recentList)
-                    m_recentList->Add(name);
+                TakeOpenedPair(name, pair);
                 found = true;
                 break;
             }
@@ -48,6 +43,15 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
         ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
     if (refresh)
         UpdateAllViews();
+}
+
+void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
+    m_currentName = name;
+    m_ebcdicToAnsi.assign(pair, pair + kTableSize);
+    m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
+    m_currentIndex = FindCodePage(name);
+    if (m_recentList)
+        m_recentList->Add(name);
 }
 
 void PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {

@@ -19,7 +19,7 @@ PCCartelaDoc::~PCCartelaDoc() {
 std::string PCCartelaDoc::CodePageNameAt(int position) const {
     if (position < 1 || position > CodePageCount())
         return {};
-    return std::string(m_codePageNames[static_cast<std::size_t>(position - 1)]);
+    return m_codePageNames[static_cast<std::size_t>(position - 1)];
 }
 
 std::string PCCartelaDoc::RepositoryNameAt(int position) const {
@@ -29,12 +29,12 @@ std::string PCCartelaDoc::RepositoryNameAt(int position) const {
 }
 
 int PCCartelaDoc::FindCodePage(const std::string& name) const {
-    const std::size_t found = m_codePageNames.find(name);
-    if (found == NameList::npos) {
+    const auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
+    if (found == m_codePageNames.end()) {
         ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
         return 0;
     }
-    return static_cast<int>(found) + 1;
+    return static_cast<int>(found - m_codePageNames.begin()) + 1;
 }
 
 // Codes outside the table read as 0 and are never written: the view may ask before any
@@ -104,9 +104,9 @@ ByteTable PCCartelaDoc::PairBuffer() const {
     return pair;
 }
 
-bool PCCartelaDoc::StorePairAs(const std::string& repository) { return StorePairAs(repository, PairBuffer()); }
+bool PCCartelaDoc::StorePairAs(const std::string& repository) { return StorePairBytesAs(repository, PairBuffer()); }
 
-bool PCCartelaDoc::StorePairAs(const std::string& repository, const ByteTable& pair) {
+bool PCCartelaDoc::StorePairBytesAs(const std::string& repository, const ByteTable& pair) {
     bool stored = false;
     OpenTableStore();
     if (m_tableStore) {

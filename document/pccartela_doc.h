@@ -3,7 +3,6 @@
 // pages, the paths of the two data files and the seams to the outside components.
 
 #include "document/document_links.h"
-#include "document/name_list.h"
 #include "document/recent_list.h"
 
 #include <array>
@@ -43,6 +42,30 @@ struct NewCodePageRequest {
 
 /// The base of the repository names of code pages made from a standard definition.
 inline constexpr const char* kStandardRepositoryStem = "CP";
+
+/// How a deletion ended.
+enum class CodePageDeletion {
+    Deleted,
+    /// Message 515: a display name above it is missing; the later code pages moved down only
+    /// up to it, as far as the relations file allows.
+    CutShort,
+    /// Message 511: no code page of that name.
+    NotFound,
+    /// The open code page is not deleted: its number would then name another one.
+    RefusedOpen,
+    /// Message 558: the last code page of an installation is not deleted, as the next start
+    /// would find none.
+    RefusedLast,
+    /// Message 528: the relations file could not be written; nothing changed.
+    NotWritten,
+};
+
+/// How far RemoveRelationsEntry got.
+struct RelationsRemoval {
+    int moved = 0;        ///< later code pages moved down one number
+    bool complete = false; ///< all of them moved, and the last key and section are gone
+    bool written = false;  ///< the file was written; when not, nothing changed
+};
 
 /// Enabled and checked state of a menu item.
 struct CommandState {
@@ -120,8 +143,8 @@ public:
     std::string MakeRepositoryName(std::string baseName);
     bool StoreTablesAs(std::string repositoryName);
     void CreateCodePage(NewCodePageRequest request);
-    void DeleteCodePage(std::string name);
-    void RemoveRelationsEntry(int idx);
+    CodePageDeletion DeleteCodePage(std::string name);
+    RelationsRemoval RemoveRelationsEntry(int idx);
     void CheckRepositoryNames();
 
     // Commands.
@@ -143,16 +166,19 @@ public:
 
 private:
     ByteTable PairBuffer() const;
+    /// What an opening of code page `name` does once the listing gave its pair.
+    void TakeOpenedPair(const std::string& name, const unsigned char* pair);
     /// Writes the document's pair under `repository` in one replacing transaction; false
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);
-    bool StorePairAs(const std::string& repository, const ByteTable& pair);
+    /// StorePairAs for the bytes of a pair other than the document's.
+    bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
     bool WriteRelationsFlush();
     void RefreshFrameCodePageList();
 
     std::unique_ptr<PCRecentList> m_recentList;
     std::vector<std::string> m_repositoryNames;
-    NameList m_codePageNames;
+    std::vector<std::string> m_codePageNames;
     std::string m_currentName;
     std::string m_directionLabel;
     char m_tablesPath[kPathCapacity] = {};

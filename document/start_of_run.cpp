@@ -10,6 +10,7 @@
 #include "platform/xdg_paths.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,7 +65,9 @@ bool PCCartelaDoc::OnNewDocument() {
     // A recent code page that is no longer listed (deleted elsewhere, or renamed in the
     // file) would be reported missing on every start: it leaves the list.
     m_recentList->RemoveUnless(
-        [this](const std::string& name) { return m_codePageNames.find(name) != NameList::npos; });
+        [this](const std::string& name) {
+            return std::find(m_codePageNames.begin(), m_codePageNames.end(), name) != m_codePageNames.end();
+        });
     // A first run has no recent code page: start on the first one instead of reporting
     // the empty name as missing.
     const std::string& recent = (*m_recentList)[0];

@@ -574,7 +574,7 @@ std::string applyWrite(RefFile& model, std::string_view text, Choices& choices, 
         if (RefSection* s = findSection(model, section))
             model.sections.erase(model.sections.begin() + (s - model.sections.data()));
     } else if (kind < 88) {
-        // A text edit, which readers that keep what they read follow by what it changed.
+        // A text edit, written at once; the reads after it see the file as edited.
         std::string edited;
         const ProfileTextEdit result = EditPrivateProfileText(path, [&](std::string& current) {
             const size_t at = choices.below(current.size() + 1);
@@ -745,93 +745,6 @@ void PrepareWorkspace() {
     });
 }
 
-/// Taking an entry out of a numbered list in one pass against the steps it stands for, each
-/// on its own copy of `text`: the files come out the same, a refused pass changed nothing, and the
-/// copy a pass leaves reads as its text does.
-std::string compareNumberedRemoval(const std::string& text, Choices& choices) {
-    const unsigned first = 1 + static_cast<unsigned>(choices.below(3));
-    const unsigned last = first + static_cast<unsigned>(choices.below(6));
-    auto rewrite = [](std::string_view value, std::string& out) {
-        if (value == "NoMore")
-            return false;
-        out.append(value.size() % 2 ? "\"" : "").append(value).append(value.size() % 2 ? "\"" : "");
-        return true;
-    };
-    auto steps = [&](const char* path) {
-        const std::vector<std::string> values =
-            GetPrivateProfileNumberedKeys("CodePage", first + 1, last - first, "NoMore", 0, path);
-        std::vector<std::string> targets, sources;
-        std::vector<std::pair<std::string, std::string>> keys;
-        for (unsigned k = first; k < last; ++k) {
-            targets.push_back("CodePage." + std::to_string(k));
-            sources.push_back("CodePage." + std::to_string(k + 1));
-            std::string written;
-            if (rewrite(values[k - first], written))
-                keys.emplace_back(std::to_string(k), written);
-        }
-        CopyPrivateProfileSections(targets, sources, path);
-        WritePrivateProfileStrings("CodePage", keys, path);
-        WritePrivateProfileStringA(("CodePage." + std::to_string(last)).c_str(), nullptr, nullptr, path);
-        WritePrivateProfileStringA("CodePage", std::to_string(last).c_str(), nullptr, path);
-    };
-    const std::string stepsPath = workspace() + "/steps.ini";
-    const std::string passPath = workspace() + "/pass.ini";
-    if (!writeWhole(stepsPath, text) || !writeWhole(passPath, text))
-        return "the scratch files cannot be written";
-    DropProfileCache(nullptr);
-    steps(stepsPath.c_str());
-    const bool inOnePass =
-        RemovePrivateProfileNumberedEntry("CodePage", "CodePage.", first, last, rewrite, passPath.c_str());
-    if (!inOnePass)
-        steps(passPath.c_str());
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-    const std::optional<std::string> bySteps = readWhole(stepsPath);
-    const std::optional<std::string> byPass = readWhole(passPath);
-    if (!bySteps || !byPass || *bySteps != *byPass)
-        return std::string("removing ") + std::to_string(first) + " of " + std::to_string(last) +
-               (inOnePass ? " in one pass" : " after a refused pass") + " gives " + shown(byPass.value_or("")) +
-               " instead of " + shown(bySteps.value_or(""));
-    // The copy the pass leaves, kept past the flush, reads as its text does.
-    if (inOnePass) {
-        const std::string error = compareReads(refParse(*byPass), passPath, choices);
-        if (!error.empty())
-            return "reading " + shown(*byPass) + " after removing " + std::to_string(first) + " of " +
-                   std::to_string(last) + " in one pass: " + error;
-    }
-    return {};
-}
-
-/// The key line handed out for a text edit against the write it stands for, each on its own
-/// copy of `text`: put in at its place, it gives what the write gives.
-std::string compareNewKeyLine(const std::string& text, Choices& choices) {
-    const RefFile model = refParse(text);
-    const std::string section = chooseSection(model, text, choices);
-    const std::string key = chooseKey(model, section, text, choices);
-    const std::string value = chooseValue(text, choices);
-    const std::string writtenPath = workspace() + "/written.ini";
-    const std::string editedPath = workspace() + "/edited.ini";
-    if (!writeWhole(writtenPath, text) || !writeWhole(editedPath, text))
-        return "the scratch files cannot be written";
-    DropProfileCache(nullptr);
-    std::size_t offset = 0;
-    std::string line;
-    const bool handedOut =
-        NewPrivateProfileKeyLine(section.c_str(), key.c_str(), value.c_str(), editedPath.c_str(), offset, line);
-    WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), writtenPath.c_str());
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
-    if (!handedOut)
-        return {};
-    if (offset > text.size())
-        return "the line for " + shown(key) + " goes at " + std::to_string(offset) + ", past the end";
-    std::string expected = text;
-    expected.insert(offset, line);
-    const std::optional<std::string> written = readWhole(writtenPath);
-    if (!written || *written != expected)
-        return "writing " + shown(section) + " " + shown(key) + "=" + shown(value) + " gives " +
-               shown(written.value_or("")) + ", the line handed out gives " + shown(expected);
-    return {};
-}
-
 std::string CheckProfileText(const uint8_t* data, size_t size) {
     PrepareWorkspace();
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -873,11 +786,6 @@ std::string CheckProfileText(const uint8_t* data, size_t size) {
     error = compareReads(reread, path, choices);
     if (!error.empty())
         return "reading again after " + log + "on " + shown(text) + ": " + error;
-    error = compareNumberedRemoval(text, choices);
-    if (error.empty())
-        error = compareNewKeyLine(text, choices);
-    if (!error.empty())
-        return "on " + shown(text) + ": " + error;
     return {};
 }
 

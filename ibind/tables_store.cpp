@@ -7,9 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <utility>
 
 // Journal choice: a rollback journal with synchronous=EXTRA. A rollback-journal database
@@ -19,9 +16,6 @@
 // call returns, even if the power goes right after. Writers keep the journal file between
 // commits (PERSIST) and only zero its header: making and removing a file at every commit cost
 // more than the syncs themselves, and a save is mostly syncs.
-//
-// Every write of this process is logged with the file change counter it started from, so a
-// reader that keeps what it read can tell whether the file changed only by those writes.
 //
 // A 0-byte file is what SQLite itself takes for a new database: it holds nothing to lose, so
 // a read-write open gives it the schema like a missing file. Any other content must be a
@@ -36,6 +30,9 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " data BLOB NOT NULL,"
     " PRIMARY KEY(key, name)) WITHOUT ROWID";
+/// The names of a key without their data: listing every stored name reads this small index
+/// instead of every pair.
+constexpr const char* kNameIndex = "CREATE INDEX IF NOT EXISTS store_names ON store_values(key, name)";
 
 /// A prepared statement that finalises itself.
 class Statement {
@@ -102,135 +99,6 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
-/// The file change counter from the database header; the caller holds a lock, so no commit
-/// is half written. False where the counter says nothing: a write-ahead-log database does
-/// not move it on each commit.
-bool readChangeCounter(sqlite3* db, std::uint32_t& counter) {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods)
-        return false;
-    unsigned char header[10] = {}; // bytes 18 to 27: format versions, ..., change counter
-    const int rc = file->pMethods->xRead(file, header, sizeof header, 18);
-    if (rc == SQLITE_IOERR_SHORT_READ) { // a new, empty database
-        counter = 0;
-        return true;
-    }
-    if (rc != SQLITE_OK || header[0] == 2 || header[1] == 2)
-        return false;
-    counter = (std::uint32_t{header[6]} << 24) | (std::uint32_t{header[7]} << 16) |
-              (std::uint32_t{header[8]} << 8) | std::uint32_t{header[9]};
-    return true;
-}
-
-struct LoggedCommit {
-    bool counterKnown = false;
-    std::uint32_t counterBefore = 0;
-    std::vector<TablesStore::Change> changes;
-};
-
-/// The commits of this process to one database file, by its device and inode.
-struct FileLog {
-    std::uint64_t first = 0; ///< the position of commits.front()
-    std::deque<LoggedCommit> commits;
-};
-
-/// Only the latest commits are kept; a reader further behind reads the store afresh.
-constexpr std::size_t kLoggedCommits = 256;
-
-struct ChangeLogs {
-    std::mutex mutex;
-    std::map<std::pair<unsigned long long, unsigned long long>, FileLog> files;
-};
-
-ChangeLogs& changeLogs() {
-    static ChangeLogs logs;
-    return logs;
-}
-
-/// What stat says of a file: equal only while nothing has written, replaced or changed it.
-struct FileState {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-
-    explicit FileState(const struct stat& st)
-        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim), changed(st.st_ctim) {}
-    bool operator==(const FileState& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
-/// Read-write connections kept after their store is closed, for the next opening of the
-/// same file: opening one, reading its schema and setting it up costs about as much as one
-/// of a commit's syncs. A connection is taken again only while the file is as its last user
-/// left it, so that what a fresh opening checks still holds; SQLite itself sees any later
-/// write of another program by the file's change counter.
-struct KeptConnection {
-    std::string path;
-    sqlite3* db = nullptr;
-    bool hasTable = false;
-    FileState state;
-};
-
-class KeptConnections {
-public:
-    /// Keeps `db`, which is idle, for `path` as the file stands now; false when not kept.
-    bool keep(const std::string& path, sqlite3* db, bool hasTable) {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return false;
-        std::lock_guard lock(m_mutex);
-        dropLocked(path);
-        if (m_kept.size() == kKept) {
-            sqlite3_close(m_kept.front().db);
-            m_kept.erase(m_kept.begin());
-        }
-        m_kept.push_back({path, db, hasTable, FileState(st)});
-        return true;
-    }
-    /// The connection kept for `path` when the file, as `st` finds it, is as it was left.
-    sqlite3* take(const std::string& path, const struct stat& st, bool& hasTable) {
-        std::lock_guard lock(m_mutex);
-        auto kept = std::find_if(m_kept.begin(), m_kept.end(), [&](const KeptConnection& k) { return k.path == path; });
-        if (kept == m_kept.end())
-            return nullptr;
-        sqlite3* db = kept->db;
-        const bool same = kept->state == FileState(st);
-        hasTable = kept->hasTable;
-        m_kept.erase(kept);
-        if (same)
-            return db;
-        sqlite3_close(db);
-        return nullptr;
-    }
-
-private:
-    void dropLocked(const std::string& path) {
-        for (auto it = m_kept.begin(); it != m_kept.end();) {
-            if (it->path == path) {
-                sqlite3_close(it->db);
-                it = m_kept.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    static constexpr std::size_t kKept = 4;
-    std::mutex m_mutex;
-    std::vector<KeptConnection> m_kept;
-};
-
-KeptConnections& keptConnections() {
-    // Never destroyed: a store may be closed while statics are torn down. An idle connection
-    // left open at exit holds no lock and no unfinished write.
-    static KeptConnections* const kept = new KeptConnections;
-    return *kept;
-}
-
 } // namespace
 
 std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access access,
@@ -249,17 +117,6 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
         error = path + ": no such file";
         return nullptr;
     }
-    if (exists && access == Access::ReadWrite) {
-        bool hasTable = false;
-        if (sqlite3* db = keptConnections().take(path, info, hasTable)) {
-            sqlite3_busy_timeout(db, busyTimeoutMs());
-            auto store = std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, false));
-            store->m_device = static_cast<unsigned long long>(info.st_dev);
-            store->m_inode = static_cast<unsigned long long>(info.st_ino);
-            return store;
-        }
-    }
-
     if (access == Access::ReadOnly)
         rollBackInterruptedWrite(path);
 
@@ -310,13 +167,11 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
             return refuse(sqlite3_errmsg(db));
         hasTable = true;
     }
-    auto store = std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
-    struct stat opened {};
-    if (::stat(path.c_str(), &opened) == 0) {
-        store->m_device = static_cast<unsigned long long>(opened.st_dev);
-        store->m_inode = static_cast<unsigned long long>(opened.st_ino);
-    }
-    return store;
+    // A store made before the index gets it at its first opening for writing; one that
+    // cannot be written is read without it.
+    if (hasTable && access == Access::ReadWrite && objects < 2)
+        sqlite3_exec(db, kNameIndex, nullptr, nullptr, nullptr);
+    return std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
 }
 
 void TablesStore::SetBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseconds; }
@@ -337,19 +192,14 @@ TablesStore::TablesStore(sqlite3* db, std::string path, bool hasTable, bool read
 
 TablesStore::~TablesStore() {
     sqlite3_finalize(m_query);
-    // A writer's connection outside a transaction serves the next opening of the file.
-    if (!m_readOnly && m_db && m_hasTable && sqlite3_get_autocommit(m_db) && keptConnections().keep(m_path, m_db, m_hasTable))
-        return;
     sqlite3_close(m_db);
 }
 
 int TablesStore::commitWrites(const Writes& writes) {
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(sqlite3_errmsg(m_db));
-    LoggedCommit commit;
-    commit.counterKnown = readChangeCounter(m_db, commit.counterBefore);
     std::string reason;
-    bool done = writes(reason, commit.changes);
+    bool done = writes(reason);
     if (done && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         reason = sqlite3_errmsg(m_db);
         done = false;
@@ -358,55 +208,7 @@ int TablesStore::commitWrites(const Writes& writes) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return fail(reason);
     }
-    std::lock_guard lock(changeLogs().mutex);
-    FileLog& log = changeLogs().files[{m_device, m_inode}];
-    log.commits.push_back(std::move(commit));
-    while (log.commits.size() > kLoggedCommits) {
-        log.commits.pop_front();
-        ++log.first;
-    }
     return 0;
-}
-
-std::uint64_t TablesStore::ChangeLogEnd() const {
-    std::lock_guard lock(changeLogs().mutex);
-    const FileLog& log = changeLogs().files[{m_device, m_inode}];
-    return log.first + log.commits.size();
-}
-
-bool TablesStore::OwnChangesSince(std::uint64_t position, std::uint32_t counterThen,
-                                  std::uint32_t counterNow, std::vector<Change>& changes) const {
-    changes.clear();
-    std::lock_guard lock(changeLogs().mutex);
-    const FileLog& log = changeLogs().files[{m_device, m_inode}];
-    if (position < log.first || position > log.first + log.commits.size())
-        return false;
-    // Each of them must have started where the one before left the counter; a commit that
-    // changed nothing leaves the counter as it was and so reads as a foreign one, which only
-    // costs a fresh read.
-    std::uint32_t expected = counterThen;
-    for (std::size_t i = static_cast<std::size_t>(position - log.first); i < log.commits.size(); ++i) {
-        const LoggedCommit& commit = log.commits[i];
-        if (!commit.counterKnown || commit.counterBefore != expected)
-            return false;
-        expected = commit.counterBefore + 1;
-        changes.insert(changes.end(), commit.changes.begin(), commit.changes.end());
-    }
-    return expected == counterNow;
-}
-
-bool TablesStore::ReadChangeCounter(std::uint32_t& counter) {
-    // A read transaction holds the lock under which the header is whole.
-    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
-    bool read = false;
-    {
-        Statement touch(m_db, "SELECT 1 FROM sqlite_schema LIMIT 1");
-        const int rc = touch.ok() ? touch.step() : SQLITE_ERROR;
-        read = (rc == SQLITE_ROW || rc == SQLITE_DONE) && readChangeCounter(m_db, counter);
-    }
-    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    return read;
 }
 
 int TablesStore::fail(const std::string& what) {
@@ -426,13 +228,12 @@ int TablesStore::SetValue(const char* key, const char* valueName, unsigned /*res
         return fail("the store has no table of values");
 
     // One transaction that creates or replaces.
-    return commitWrites([&](std::string& reason, std::vector<Change>& changes) {
+    return commitWrites([&](std::string& reason) {
         Statement insert(m_db, kUpsert);
         if (!insert.ok() || !bindAndStep(insert, key, valueName, type, data, size)) {
             reason = sqlite3_errmsg(m_db);
             return false;
         }
-        changes.push_back(Change{key, valueName, true});
         return true;
     });
 }
@@ -446,13 +247,12 @@ int TablesStore::SetValues(const char* key, unsigned type, const std::vector<PCS
         return fail("the store has no table of values");
     if (values.empty())
         return 0;
-    return commitWrites([&](std::string& reason, std::vector<Change>& changes) {
+    return commitWrites([&](std::string& reason) {
         Statement insert(m_db, kUpsert);
         if (!insert.ok()) {
             reason = sqlite3_errmsg(m_db);
             return false;
         }
-        changes.reserve(values.size());
         for (const PCStoreValue& value : values) {
             if (!bindAndStep(insert, key, value.name.c_str(), type, value.data.data(),
                              static_cast<unsigned>(value.data.size()))) {
@@ -460,7 +260,6 @@ int TablesStore::SetValues(const char* key, unsigned type, const std::vector<PCS
                 return false;
             }
             insert.reset();
-            changes.push_back(Change{key, value.name, true});
         }
         return true;
     });
@@ -482,7 +281,7 @@ int TablesStore::DeleteValue(const char* path, unsigned /*reserved*/) {
         return fail("no value at " + whole);
 
     // The first split that names a stored value is removed; none is a failure.
-    return commitWrites([&](std::string& reason, std::vector<Change>& changes) {
+    return commitWrites([&](std::string& reason) {
             Statement remove(m_db, "DELETE FROM store_values WHERE key = ?1 AND name = ?2");
             if (!remove.ok()) {
                 reason = sqlite3_errmsg(m_db);
@@ -498,10 +297,8 @@ int TablesStore::DeleteValue(const char* path, unsigned /*reserved*/) {
                     return false;
                 }
                 remove.reset();
-                if (sqlite3_changes(m_db) > 0) {
-                    changes.push_back(Change{key, name, false});
+                if (sqlite3_changes(m_db) > 0)
                     return true;
-                }
             }
             reason = "no value at " + whole;
             return false;
@@ -546,7 +343,7 @@ bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& n
     names.clear();
     if (!m_hasTable)
         return true;
-    Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1");
+    Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1 ORDER BY name");
     if (!select.ok()) {
         fail(sqlite3_errmsg(m_db));
         return false;

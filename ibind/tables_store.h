@@ -5,7 +5,6 @@
 
 #include "ibind/ibind.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,30 +44,9 @@ public:
     /// Forgets the last failure, so that a store kept open tells what its next call met.
     void ClearLastError() { m_lastError.clear(); }
 
-    /// The names of all values under `key`, in no particular order; false on a read error.
+    /// The names of all values under `key`, in the order of their bytes; false on a read error.
     bool ValueNames(const std::string& key, std::vector<std::string>& names);
     const std::string& Path() const { return m_path; }
-
-    /// A value that a write of this process stored or removed.
-    struct Change {
-        std::string key;
-        std::string name;
-        bool stored = false;
-    };
-    /// The file's change counter, which each commit that changes the file moves on by one;
-    /// false when it cannot be read or says nothing (a write-ahead-log database).
-    bool ReadChangeCounter(std::uint32_t& counter);
-    /// The position at which the next commit of this process to this store's file will be
-    /// logged.
-    std::uint64_t ChangeLogEnd() const;
-    /// The changes that this process committed to this store's file from log position
-    /// `position` on, provided they are all that changed it since its change counter read
-    /// `counterThen`, now that it reads `counterNow`; false otherwise.
-    bool OwnChangesSince(std::uint64_t position, std::uint32_t counterThen, std::uint32_t counterNow,
-                         std::vector<Change>& changes) const;
-    /// The device and inode of the file this store reads.
-    unsigned long long Device() const { return m_device; }
-    unsigned long long Inode() const { return m_inode; }
 
     /// Whether the journal beside the store at `path` may hold a write cut off by a crash,
     /// which the next connection that may write rolls back. A finished write leaves the
@@ -84,9 +62,8 @@ public:
 private:
     TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly);
     int fail(const std::string& what);
-    /// Runs `writes` in one transaction and logs the changes it names once it is committed;
-    /// 0, or 1 with the reason it gave or the commit's.
-    using Writes = std::function<bool(std::string& reason, std::vector<Change>& changes)>;
+    /// Runs `writes` in one transaction; 0, or 1 with the reason it gave or the commit's.
+    using Writes = std::function<bool(std::string& reason)>;
     int commitWrites(const Writes& writes);
 
     sqlite3* m_db = nullptr;
@@ -96,5 +73,4 @@ private:
     /// A read-only open of an empty database finds no table; it then reads as empty.
     bool m_hasTable = false;
     bool m_readOnly = false;
-    unsigned long long m_device = 0, m_inode = 0;
 };

@@ -29,13 +29,6 @@ void syncFolder(const QString& fileName) {
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view data) {
-    bool written = false;
-    struct stat after {};
-    return WriteFileAtomically(path, data, written, after);
-}
-
-bool WriteFileAtomically(const std::string& path, std::string_view data, bool& written, struct stat& after) {
-    written = false;
     if (path.empty())
         return false;
     const QString fileName =
@@ -60,15 +53,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, bool& w
         file.cancelWriting();
         return false;
     }
-    // The temporary file is renamed into place, so the path then names this inode.
-    struct stat mine {};
-    const bool known = ::fstat(file.handle(), &mine) == 0;
     if (!file.commit())
         return false;
     syncFolder(fileName);
-    written = known && ::stat(path.c_str(), &after) == 0 && after.st_dev == mine.st_dev &&
-              after.st_ino == mine.st_ino && after.st_mtim.tv_sec == mine.st_mtim.tv_sec &&
-              after.st_mtim.tv_nsec == mine.st_mtim.tv_nsec;
     return true;
 }
 

@@ -4,18 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include <sys/stat.h>
-
 /// Replaces the file at `path` with `data`: written to a temporary file in the same folder,
 /// synced, then renamed over the old one, so readers and a crash see the old or the new file
 /// whole. An existing file keeps its mode, and its owner and group where allowed. False when
 /// the data did not reach the disk; the old file is then unchanged.
 bool WriteFileAtomically(const std::string& path, std::string_view data);
-/// WriteFileAtomically that also tells what the path shows right after: `written` is true,
-/// with `after` filled from the path, when it names the file just written and nothing has
-/// changed that file's data since.
-bool WriteFileAtomically(const std::string& path, std::string_view data, bool& written, struct stat& after);
-
 /// Makes a new file at `path` holding `data`, whole or not at all, and never in place of
 /// anything: the data go to a temporary file in the same folder, are synced, and the file is
 /// then linked under `path`, which fails when anything is there already. False, with

@@ -55,17 +55,10 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     const std::string displayName = request.name + " (" + std::to_string(request.codePageNumber) + ")";
     const std::string section = CodePageSection(n);
 
-    // The display name and the section reach the file in one atomic write: an interrupted
+    // The display name and the section reach the file in one atomic write: the key is written
+    // to the held copy, which the text edit takes up with the section. An interrupted
     // creation leaves the file as it was or with the whole code page listed.
-    const std::string key = std::to_string(n);
-    const std::string quotedName = "\"" + displayName + "\"";
-    // The new [CodePage] key goes into the same text edit where it is a plain addition; a
-    // large list then need not be taken apart for one more line.
-    TextInsertion listKey;
-    const bool keyInEdit = n >= 2 && NewPrivateProfileKeyLine(kCodePageListSection, key.c_str(), quotedName.c_str(),
-                                                              m_relationsPath, listKey.offset, listKey.bytes);
-    if (!keyInEdit)
-        WriteValue(m_relationsPath, kCodePageListSection, key, quotedName);
+    WriteValue(m_relationsPath, kCodePageListSection, std::to_string(n), "\"" + displayName + "\"");
     const std::vector<SectionKey> keys = newSectionKeys(newRepository, request);
     SectionInsertion insertion = SectionInsertion::HeaderNotFound;
     if (n >= 2) {
@@ -76,12 +69,8 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         // A section with more than the five keys (a "Reference" kept for it) keeps them all.
         const int linesBelow = std::max(kKeyLinesPerSection, keyLineCount(m_relationsPath, CodePageSection(n - 1)));
         insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]",
-                                        linesBelow, "[" + section + "]", keyLines,
-                                        keyInEdit ? &listKey : nullptr);
+                                        linesBelow, "[" + section + "]", keyLines);
     }
-    // Where the edit did not go through, the key is written as the other ways expect it.
-    if (keyInEdit && (insertion == SectionInsertion::OpenFailed || insertion == SectionInsertion::HeaderNotFound))
-        WriteValue(m_relationsPath, kCodePageListSection, key, quotedName);
     switch (insertion) {
     case SectionInsertion::OpenFailed:
         // The name alone goes to the file, where the count stops below it.
@@ -115,7 +104,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     if (fromStandard) {
         // The definition's pair goes to the store as it is; the open tables stay untouched
         // until the opening of the new code page offers them for saving.
-        if (!StorePairAs(newRepository, ByteTable(request.standardPair->begin(), request.standardPair->end()))) {
+        if (!StorePairBytesAs(newRepository, ByteTable(request.standardPair->begin(), request.standardPair->end()))) {
             ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
             UpdateAllViews();
             return;

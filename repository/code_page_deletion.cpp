@@ -1,10 +1,12 @@
-// Deleting a code page: its pair, its relations entries, and the renumbering of later ones.
+// Deleting a code page: its relations entries with the renumbering of later ones, then its
+// pair.
 
 #include "document/pccartela_doc.h"
 #include "repository/relations_access.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
+#include "platform/profile.h"
 #include "resources/resource_ids.h"
 
 using namespace relations;
@@ -13,7 +15,7 @@ namespace {
 
 // A value that begins or ends with a blank, or is itself enclosed in one pair of quotes,
 // would read back changed without quotes of its own.
-bool needsQuotes(std::string_view value) {
+bool needsQuotes(const std::string& value) {
     if (value.empty())
         return false;
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -29,84 +31,90 @@ std::string quotedIfNeeded(const std::string& value) {
 
 } // namespace
 
-void PCCartelaDoc::DeleteCodePage(std::string name) {
+// The pair goes first, as a crash must never leave a code page listed whose pair belongs to
+// another one; a relations file that cannot be written then gets it back, so that a failed
+// deletion leaves everything as it was.
+CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
     // Without a code page the next start ends at once.
     if (CodePageCount() <= 1) {
         ShowMessage(res::IDS_LAST_CODE_PAGE, MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return CodePageDeletion::RefusedLast;
     }
     const int idx = FindCodePage(name);
     if (idx == 0)
-        return;
+        return CodePageDeletion::NotFound;
+    if (idx == m_currentIndex)
+        return CodePageDeletion::RefusedOpen;
     const std::string repository = m_repositoryNames[idx - 1];
     const std::string path = std::string(kCodePageRemovalPrefix) + repository;
 
+    std::vector<unsigned char> pair(kPairSize);
+    bool removed = false;
+    bool held = false; ///< the pair was read, to be put back
     OpenTableStore();
-    int result = m_tableStore ? m_tableStore->DeleteValue(path.c_str(), 0) : -1;
-    if (result != 0) {
-        if (m_tableStore)
+    if (m_tableStore) {
+        const int size = m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), pair.data(), kPairSize);
+        held = size >= 0;
+        pair.resize(held ? static_cast<std::size_t>(size) : 0);
+        if (size > kPairSize)
+            m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), pair.data(), static_cast<unsigned>(size));
+        removed = m_tableStore->DeleteValue(path.c_str(), 0) == 0;
+        if (!removed)
             SetMessageDetail(m_tableStore->LastError());
-        ShowMessage(res::IDS_REMOVE_TABLES_FAILED, MessageIcon::Error, MessageButtons::Ok);
     }
+    if (!removed)
+        ShowMessage(res::IDS_REMOVE_TABLES_FAILED, MessageIcon::Error, MessageButtons::Ok);
     CloseTableStore();
-    RemoveRelationsEntry(idx);
-    m_codePageNames.erase(static_cast<std::size_t>(idx - 1));
+
+    const RelationsRemoval removal = RemoveRelationsEntry(idx);
+    if (!removal.written) {
+        if (removed && held && !StorePairBytesAs(repository, pair))
+            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        return CodePageDeletion::NotWritten;
+    }
+
+    m_codePageNames.erase(m_codePageNames.begin() + (idx - 1));
     m_repositoryNames.erase(m_repositoryNames.begin() + (idx - 1));
-    // The open code page moves down with the others, so its next save finds its own section.
-    if (m_currentIndex > idx)
+    // The open code page moves down with the others when its entries moved, so that its
+    // next save finds its own section.
+    if (m_currentIndex > idx && m_currentIndex <= idx + removal.moved)
         --m_currentIndex;
     // A deleted code page can no longer be opened from the recent list.
     if (m_recentList) {
         m_recentList->Remove(name);
         m_recentList->WriteList();
     }
+    return removal.complete ? CodePageDeletion::Deleted : CodePageDeletion::CutShort;
 }
 
-void PCCartelaDoc::RemoveRelationsEntry(int idx) {
+// Each step copies [CodePage] value i + 1 to key i and the key lines of [CodePage.i+1] to
+// [CodePage.i], whole; then the last key and section go, and the file is written once.
+RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
     const int count = CodePageCount();
-    // A file in the form this program writes takes all the steps below in one pass.
-    auto rewrite = [](std::string_view value, std::string& out) {
-        if (value == kNoMoreMarker)
-            return false;
-        const bool quoted = needsQuotes(value);
-        if (quoted)
-            out.push_back('"');
-        out.append(value);
-        if (quoted)
-            out.push_back('"');
-        return true;
-    };
-    if (RemoveNumberedEntry(m_relationsPath, idx, count, rewrite)) {
-        WriteRelationsFlush();
-        return;
+    RelationsRemoval removal;
+    removal.complete = true;
+    for (int i = idx; i < count; ++i) {
+        const std::string next = ReadValue(m_relationsPath, kCodePageListSection, std::to_string(i + 1),
+                                           kNoMoreMarker, 0);
+        if (next == kNoMoreMarker) {
+            ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
+            removal.complete = false;
+            break;
+        }
+        WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), quotedIfNeeded(next));
+        WriteSection(m_relationsPath, CodePageSection(i), ReadSection(m_relationsPath, CodePageSection(i + 1)));
+        ++removal.moved;
     }
-    // Each step copies [CodePage] value i + 1 to key i and the key lines of [CodePage.i+1]
-    // to [CodePage.i]; a section is copied before its own step overwrites it, so the section
-    // copies of all steps are made at once, in one pass over the file's text. The [CodePage]
-    // keys are written after that pass, which parses the text anew, so that they and the
-    // removals below work on one parse.
-    std::vector<std::string> targets;
-    std::vector<std::string> sources;
-    // Key i + 1 is read before step i + 1 writes it, so all are read first.
-    std::vector<std::string> values = ReadNumberedKeys(m_relationsPath, idx + 1, count - idx, kNoMoreMarker, true);
-    int moved = 0;
-    while (moved < count - idx && values[static_cast<size_t>(moved)] != kNoMoreMarker) {
-        targets.push_back(CodePageSection(idx + moved));
-        sources.push_back(CodePageSection(idx + moved + 1));
-        ++moved;
+    if (removal.complete) {
+        Remove(m_relationsPath, CodePageSection(count));
+        Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
     }
-    CopySections(m_relationsPath, targets, sources);
-    std::vector<std::pair<std::string, std::string>> names;
-    names.reserve(static_cast<size_t>(moved));
-    for (int i = 0; i < moved; ++i)
-        names.emplace_back(std::to_string(idx + i), quotedIfNeeded(values[static_cast<size_t>(i)]));
-    WriteValues(m_relationsPath, kCodePageListSection, names);
-    if (moved < count - idx) {
-        ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
-        WriteRelationsFlush();
-        return;
+    removal.written = WriteRelationsFlush();
+    if (!removal.written) {
+        // Nothing of the deletion stays behind for a later write to carry to the file.
+        DropProfileCache(m_relationsPath);
+        removal.moved = 0;
+        removal.complete = false;
     }
-    Remove(m_relationsPath, CodePageSection(count));
-    Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
-    WriteRelationsFlush();
+    return removal;
 }

@@ -3,55 +3,20 @@
 
 #include "document/pccartela_doc.h"
 #include "repository/relations_access.h"
-#include "repository/repository_name_pool.h"
+#include "repository/repository_names.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
-#include <cstdint>
-#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace relations;
 
-namespace {
-
-/// Whether two of the first `count` names are equal: one table of hashes and positions,
-/// open addressing, so that a long list costs one allocation and names are compared only
-/// when their hashes are.
-bool anyShared(const std::vector<std::string>& names, int count) {
-    // Eight bytes a slot and a table at most three quarters full: for many names the table
-    // still fits the processor's caches.
-    size_t capacity = 16;
-    while (capacity < static_cast<size_t>(count) + static_cast<size_t>(count) / 3)
-        capacity *= 2;
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::int32_t position = -1;
-    };
-    std::vector<Slot> slots(capacity);
-    const std::hash<std::string_view> hasher;
-    for (int i = 0; i < count; ++i) {
-        const std::string_view name = names[i];
-        const size_t hash = hasher(name);
-        const auto tag = static_cast<std::uint32_t>(hash >> 32);
-        for (size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-            if (slots[slot].position < 0) {
-                slots[slot] = {tag, i};
-                break;
-            }
-            if (slots[slot].hash == tag && names[slots[slot].position] == name)
-                return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 // Each repair is what an opening and StoreTablesAs would do, in the same order and with the
-// same names, but the copies are written together: all pairs in one store transaction, then
+// same names, but the pairs are read in one walk of the listing and the copies are written
+// together: all pairs in one store transaction, then
 // all "Repository" keys with one flush of the relations file. A crash in between leaves
 // extra stored pairs, never a code page pointing at a pair that is not stored.
 void PCCartelaDoc::CheckRepositoryNames() {
@@ -60,7 +25,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
         return;
 
     // Mostly every name is distinct, and then there is nothing to do.
-    if (!anyShared(m_repositoryNames, count))
+    const std::unordered_set<std::string_view> distinct(m_repositoryNames.begin(), m_repositoryNames.begin() + count);
+    if (distinct.size() == static_cast<std::size_t>(count))
         return;
 
     // Pairwise comparison in (q, r) order repairs, for each group of equal names taken in the
@@ -86,20 +52,41 @@ void PCCartelaDoc::CheckRepositoryNames() {
     };
     std::vector<Repair> repairs;
     std::vector<PCStoreValue> pairs;
-    RepositoryNamePool names(m_relationsPath);
+    // What an opening of each code page to repair would load: the pair of the first listed
+    // entry of its display name, all read in one walk of the listing.
+    std::unordered_map<std::string, std::vector<unsigned char>> listed;
+    for (int r : order)
+        listed.try_emplace(m_codePageNames[r]);
+    if (m_codePage) {
+        std::string holder;
+        m_codePage->Rewind();
+        m_codePage->BeginNames(holder);
+        for (int i = 0; i <= count && m_codePage->EntryName(holder) == 0; ++i, m_codePage->NextEntry()) {
+            auto wanted = listed.find(holder);
+            if (wanted == listed.end() || !wanted->second.empty())
+                continue;
+            wanted->second.assign(kPairSize, 0);
+            m_codePage->EntryTables(wanted->second.data());
+        }
+    }
+
+    std::unordered_set<std::string> used = UsedRepositoryNames(m_relationsPath);
     for (int r : order) {
-        OpenCodePageAt(r + 1, false);
-        // A failed opening leaves other tables in the document: never store those under
-        // this code page.
-        if (m_currentIndex != r + 1)
-            continue;
-        std::string fresh = names.Make(m_repositoryNames[r]);
-        if (ShownTableSize() == 0) {
-            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        // Each repair is an opening, with its messages and its place in the recent list.
+        const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
+        if (pair.empty()) {
+            ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
             continue;
         }
+        SetModifiedFlag(false);
+        TakeOpenedPair(m_codePageNames[r], pair.data());
+        // An opening that found another code page of the name leaves other tables in the
+        // document: never store those under this code page.
+        if (m_currentIndex != r + 1)
+            continue;
+        std::string fresh = MakeFreeRepositoryName(m_repositoryNames[r], used);
         // The name counts as used from here on, as if it stood in the file already.
-        names.Assign(r + 1, fresh);
+        used.insert(fresh);
         pairs.push_back({fresh, PairBuffer()});
         repairs.push_back({r, std::move(fresh)});
     }

@@ -2,49 +2,49 @@
 
 #include "platform/profile.h"
 
-#include <vector>
-
 namespace relations {
 
 std::string CodePageSection(int number) { return kCodePageSectionPrefix + std::to_string(number); }
 
 std::string ReadValue(const char* path, const std::string& section, const std::string& key,
                       const char* defaultValue, unsigned capacity) {
-    // The usual capacity fits on the stack: a reading pass makes thousands of these calls.
-    char small[kValueCapacity + 1];
-    std::vector<char> large;
-    char* buffer = small;
-    if (capacity > kValueCapacity) {
-        large.resize(capacity + 1);
-        buffer = large.data();
+    // A whole value is read in a buffer that grows until the value fits.
+    for (unsigned size = capacity > 0 ? capacity : 512;; size *= 4) {
+        std::string buffer(size, '\0');
+        const unsigned n = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue, buffer.data(),
+                                                    size, path);
+        if (capacity > 0 || n + 1 < size || size >= (1u << 30)) {
+            buffer.resize(n);
+            return buffer;
+        }
     }
-    unsigned n = GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue, buffer,
-                                          capacity, path);
-    return std::string(buffer, std::min<size_t>(n, capacity));
 }
 
 std::vector<std::string> ReadNumberedSections(const char* path, const std::string& key,
-                                              const char* defaultValue, int first, int maxCount) {
-    return GetPrivateProfileNumberedSections(kCodePageSectionPrefix, key.c_str(), defaultValue,
-                                             static_cast<unsigned>(first),
-                                             maxCount < 0 ? ~0u : static_cast<unsigned>(maxCount),
+                                              const char* defaultValue) {
+    return GetPrivateProfileNumberedSections(kCodePageSectionPrefix, key.c_str(), defaultValue, 1, ~0u,
                                              kValueCapacity, path);
 }
 
-std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count,
-                                          const char* defaultValue, bool whole) {
+std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count, const char* defaultValue) {
     if (count <= 0)
         return {};
     return GetPrivateProfileNumberedKeys(kCodePageListSection, static_cast<unsigned>(first),
-                                         static_cast<unsigned>(count), defaultValue,
-                                         whole ? 0 : kValueCapacity, path);
+                                         static_cast<unsigned>(count), defaultValue, kValueCapacity, path);
 }
 
-void ForEachNumberedKey(const char* path, int first, int count, const char* defaultValue,
-                        const std::function<void(std::string_view)>& take) {
-    if (count > 0)
-        ReadPrivateProfileNumberedKeys(kCodePageListSection, static_cast<unsigned>(first),
-                                       static_cast<unsigned>(count), defaultValue, kValueCapacity, path, take);
+std::string ReadSection(const char* path, const std::string& section) {
+    // A full read ends capacity - 2 characters in; a larger buffer is tried until it fits.
+    for (unsigned size = 512;; size *= 4) {
+        std::string buffer(size, '\0');
+        const unsigned n = GetPrivateProfileSectionA(section.c_str(), buffer.data(), size, path);
+        if (n + 2 < size || size >= (1u << 30)) {
+            buffer.resize(n + 1);
+            if (n == 0)
+                buffer.assign(2, '\0');
+            return buffer;
+        }
+    }
 }
 
 void WriteValue(const char* path, const std::string& section, const std::string& key,
@@ -52,27 +52,12 @@ void WriteValue(const char* path, const std::string& section, const std::string&
     WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path);
 }
 
-void WriteValues(const char* path, const std::string& section,
-                 const std::vector<std::pair<std::string, std::string>>& values) {
-    WritePrivateProfileStrings(section.c_str(), values, path);
+void WriteSection(const char* path, const std::string& section, const std::string& lines) {
+    WritePrivateProfileSectionA(section.c_str(), lines.c_str(), path);
 }
 
 void Remove(const char* path, const std::string& section, const std::string& key) {
     WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(), nullptr, path);
-}
-
-void CopySections(const char* path, const std::vector<std::string>& targets,
-                  const std::vector<std::string>& sources) {
-    if (!targets.empty())
-        CopyPrivateProfileSections(targets, sources, path);
-}
-
-bool RemoveNumberedEntry(const char* path, int first, int last,
-                         const std::function<bool(std::string_view, std::string&)>& rewrite) {
-    if (first < 1 || last < first)
-        return false;
-    return RemovePrivateProfileNumberedEntry(kCodePageListSection, kCodePageSectionPrefix, static_cast<unsigned>(first),
-                                             static_cast<unsigned>(last), rewrite, path);
 }
 
 bool Flush(const char* path) { return WritePrivateProfileStringA(nullptr, nullptr, nullptr, path); }

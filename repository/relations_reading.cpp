@@ -14,25 +14,16 @@ using namespace relations;
 void PCCartelaDoc::ReadRelations() {
     Flush(m_relationsPath);
     m_repositoryNames = ReadNumberedSections(m_relationsPath, "Repository", kNoMoreMarker);
-
-    m_codePageNames.clear();
-    const int count = static_cast<int>(m_repositoryNames.size());
-    // Room for names of the length this program gives them.
-    constexpr std::size_t kTypicalNameLength = 32;
-    m_codePageNames.reserve(static_cast<size_t>(count), static_cast<size_t>(count) * kTypicalNameLength);
-    int missing = 0;
-    ForEachNumberedKey(m_relationsPath, 1, count, kErrorMarker, [&](std::string_view name) {
-        if (name == kErrorMarker)
-            ++missing;
-        m_codePageNames.push_back(name);
-    });
+    m_codePageNames = ReadNumberedKeys(m_relationsPath, 1, static_cast<int>(m_repositoryNames.size()), kErrorMarker);
     // Reported once the reading is over, as a message may let other work run.
-    for (int i = 0; i < missing; ++i)
-        ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
+    for (const std::string& name : m_codePageNames)
+        if (name == kErrorMarker)
+            ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
 }
 
 void PCCartelaDoc::RemoveCodePageEntry(std::string name) {
-    if (const std::size_t found = m_codePageNames.find(name); found != NameList::npos)
+    auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
+    if (found != m_codePageNames.end())
         m_codePageNames.erase(found);
 }
 

@@ -2,18 +2,31 @@
 
 #include "document/pccartela_doc.h"
 #include "repository/relations_access.h"
-#include "repository/repository_name_pool.h"
+#include "repository/repository_names.h"
 
-#include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
+
 using namespace relations;
 
+std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used) {
+    const auto firstDigit = std::find_if(baseName.begin(), baseName.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string leading(baseName.begin(), firstDigit);
+    for (long long n = 1;; ++n)
+        if (std::string candidate = leading + std::to_string(n); !used.count(candidate))
+            return candidate;
+}
+
+std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
+    // The scan of the file for a free name stops at the first section without a name.
+    std::vector<std::string> names = ReadNumberedSections(relationsPath, "Repository", kNoMoreMarker);
+    return std::unordered_set<std::string>(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+}
+
 std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
-    // One scan of the file up to its first gap gives every name in use; a candidate is free
-    // when that scan does not meet it.
-    return RepositoryNamePool(m_relationsPath).Make(baseName);
+    return MakeFreeRepositoryName(baseName, UsedRepositoryNames(m_relationsPath));
 }
 
 bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {

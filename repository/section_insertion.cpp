@@ -40,13 +40,8 @@ size_t firstLineBeginningWith(std::string_view text, std::string_view prefix) {
 
 SectionInsertion InsertSectionBehind(const char* path, const std::string& previousHeader,
                                      int linesBelow, const std::string& header,
-                                     const std::string& keyLines, const TextInsertion* before) {
+                                     const std::string& keyLines) {
     const ProfileTextEdit result = EditPrivateProfileText(path, [&](std::string& content) {
-        if (before) {
-            if (before->offset > content.size())
-                return false;
-            content.insert(before->offset, before->bytes);
-        }
         const std::string_view text(content);
         const size_t lineStart = firstLineBeginningWith(text, previousHeader);
         if (lineStart == std::string_view::npos)

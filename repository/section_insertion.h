@@ -2,22 +2,14 @@
 // The one direct text edit of the relations file: a new section placed right behind the
 // section of the last code page, where the profile functions would only append.
 
-#include <cstddef>
 #include <string>
 
 enum class SectionInsertion { Inserted, HeaderNotFound, OpenFailed, WriteFailed };
 
-/// Bytes to put at `offset` of the text before the section goes in.
-struct TextInsertion {
-    std::size_t offset = 0;
-    std::string bytes;
-};
-
 /// Finds the first line that begins with `previousHeader`, passes over the `linesBelow` lines
 /// under it and inserts an empty line, `header` and `keyLines` there (each line ended with the
 /// file's own line end). The text is the file's as the profile functions hold it, their
-/// changes not yet flushed included, so these reach the disk with it, atomically; `before`,
-/// when given, is put into that text first.
+/// changes not yet flushed included, so these reach the disk with it, atomically.
 SectionInsertion InsertSectionBehind(const char* path, const std::string& previousHeader,
                                      int linesBelow, const std::string& header,
-                                     const std::string& keyLines, const TextInsertion* before = nullptr);
+                                     const std::string& keyLines);

@@ -1,6 +1,5 @@
 // The document's small operations: lookups, entries, directions, the recent list object.
 
-#include "document/name_list.h"
 #include "document/pccartela_doc.h"
 #include "document/recent_list.h"
 #include "platform/profile.h"
@@ -47,41 +46,6 @@ private Q_SLOTS:
         QCOMPARE(document->FindCodePage("Beta (273) "), 0);
         QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND, res::IDS_CODE_PAGE_NOT_FOUND}));
         QCOMPARE(messages.Messages().front().icon, MessageIcon::Error);
-    }
-
-    void nameListKeepsNamesApart() {
-        // Every change against a list of strings: the names share one buffer, so an erase
-        // must move the names behind it and nothing else.
-        NameList names;
-        std::vector<std::string> model;
-        auto same = [&] {
-            QCOMPARE(names.size(), model.size());
-            for (std::size_t i = 0; i < model.size(); ++i)
-                QCOMPARE(std::string(names[i]), model[i]);
-        };
-        for (const char* name : {"Code page 1 (37)", "", "x", "Code page 1 (37)", "a\0b", "last"}) {
-            names.push_back(name);
-            model.emplace_back(name);
-        }
-        names.push_back(std::string_view("nul\0inside", 11));
-        model.emplace_back("nul\0inside", 11);
-        same();
-        QCOMPARE(names.find("Code page 1 (37)"), size_t(0));
-        QCOMPARE(names.find(""), size_t(1));
-        QCOMPARE(names.find(std::string_view("nul\0inside", 11)), size_t(6));
-        QCOMPARE(names.find("nul"), NameList::npos);
-        for (std::size_t at : {std::size_t(2), std::size_t(0), std::size_t(4), std::size_t(0)}) {
-            names.erase(at);
-            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-            same();
-        }
-        names.push_back("after");
-        model.emplace_back("after");
-        same();
-        QCOMPARE(names.find("Code page 1 (37)"), size_t(0));
-        names.clear();
-        QVERIFY(names.empty());
-        QCOMPARE(names.find("after"), NameList::npos);
     }
 
     void entriesFollowTheShownDirection() {

@@ -1,6 +1,5 @@
-// The code-page component keeps what it read from one rewind to the next; every change of
-// the relations file or the store, made through the library or around it, must show in the
-// next listing as it would for a component that reads everything afresh.
+// Every change of the relations file or the store, made through the library or around it,
+// shows in the next listing of a component that lived through it, as in a fresh one.
 
 #include "ibind/ibind.h"
 #include "platform/profile.h"
@@ -17,7 +16,7 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-// More code pages than the component asks for one by one before it reads all names.
+// Enough code pages for changes near the top, in the middle and at the end of the list.
 constexpr int kPages = 40;
 
 std::vector<FixtureCodePage> pages(int count) {
@@ -190,8 +189,7 @@ private Q_SLOTS:
     }
 
     void changesOfThisProcessShowInTheNextListing() {
-        // Changes made through the profile functions, which the component follows without
-        // reading again what they cannot have touched.
+        // Changes made through the profile functions.
         QFETCH(QString, change);
         QFETCH(bool, listedWhole);
         FixtureInstallation fixture;
@@ -225,14 +223,12 @@ private Q_SLOTS:
             installed = pages(kPages + 1);
             fixture.StorePair(installed.back().repository, FixtureInstallation::MakePair(kPages + 1));
             const std::string name = "\"" + installed.back().displayName + "\"";
-            std::size_t offset = 0;
-            std::string line;
-            QVERIFY(NewPrivateProfileKeyLine("CodePage", std::to_string(kPages + 1).c_str(), name.c_str(), relations,
-                                             offset, line));
+            // The key goes to the held copy, which the text edit takes up.
+            if (change == "create by text edit")
+                QVERIFY(WritePrivateProfileStringA("CodePage", std::to_string(kPages + 1).c_str(), name.c_str(),
+                                                   relations));
             QCOMPARE(EditPrivateProfileText(relations, [&](std::string& text) {
                          // Behind the last line end, so that the last code page stays as it was.
-                         if (change == "create by text edit")
-                             text.insert(offset, line);
                          if (text.back() != '\n')
                              return false;
                          text += "[CodePage." + std::to_string(kPages + 1) + "]\r\nRepository=" +

@@ -56,8 +56,8 @@ void ageFile(const QString& path) {
     times[0].tv_sec -= 3600;
     times[1].tv_sec -= 3600;
     QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    // The change time cannot be moved back; let it age too, so the file's identity is
-    // trusted by the cache and the path that compares it with the disk is the one taken.
+    // The change time cannot be moved back; let it age too, so that the file looks as one
+    // left alone for a while, whose times alone could not show a later edit.
     QThread::msleep(150);
 }
 
@@ -730,7 +730,7 @@ void ProfileTest::flushShowsOutsideEdit_data() {
     QTest::addColumn<bool>("oldFile");
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<bool>("restoreTimes");
-    // An old file is trusted by its identity; a fresh one is read again after each flush.
+    // Old or fresh, edited in place or replaced: the read after each flush sees the edit.
     QTest::newRow("fresh file, replaced") << false << false << false;
     QTest::newRow("fresh file, same size in place") << false << true << false;
     QTest::newRow("old file, replaced") << true << false << false;
@@ -794,12 +794,10 @@ void ProfileTest::writtenCopyShowsOutsideEdit_data() {
     QTest::newRow("flushed, then the same size in place") << "key" << true << false;
     QTest::newRow("flushed, then in place with its data time put back") << "key" << true << true;
     QTest::newRow("flushed, then replaced") << "key" << false << false;
-    QTest::newRow("text built anew, then the same size in place") << "copy" << true << false;
     QTest::newRow("edited as text, then the same size in place") << "text" << true << false;
 }
 
-// What this process wrote may serve as the copy afterwards, but an outside edit made right
-// after the write is seen all the same after the next flush.
+// An outside edit made right after a write of this process is seen after the next flush.
 void ProfileTest::writtenCopyShowsOutsideEdit() {
     QFETCH(QString, how);
     QFETCH(bool, inPlace);
@@ -808,14 +806,8 @@ void ProfileTest::writtenCopyShowsOutsideEdit() {
     const QString name = filePath("w.ini");
     const QByteArray path = localPath("w.ini");
     putFile(name, "[A]\r\nk=000\r\n[B]\r\nk=000\r\n");
-    // A key written, or a section copied over in a text built anew.
     auto change = [&](const QByteArray& value) {
-        if (how == "copy") {
-            QVERIFY(WritePrivateProfileStringA("B", "k", value.constData(), path.constData()));
-            QVERIFY(CopyPrivateProfileSections({"A"}, {"B"}, path.constData()));
-        } else {
-            QVERIFY(WritePrivateProfileStringA("A", "k", value.constData(), path.constData()));
-        }
+        QVERIFY(WritePrivateProfileStringA("A", "k", value.constData(), path.constData()));
     };
     auto write = [&](const QByteArray& value) {
         if (textEdit) {
@@ -844,7 +836,6 @@ void ProfileTest::writtenCopyShowsOutsideEdit() {
         }
     };
 
-    int kept = 0;
     for (int round = 1; round <= 20; ++round) {
         struct stat written {};
         // An edit right after the write, before anything read the file again.
@@ -855,35 +846,16 @@ void ProfileTest::writtenCopyShowsOutsideEdit() {
         editOutside(outside, written);
         QCOMPARE(readValue(path, "A", "k"), outside);
 
-        // An edit after the written copy served a read, seen after the next flush. The copy
-        // outlives the write when the file can tell a later change from it: its data time
-        // is older than its change time, which the rename set.
+        // An edit after the written file served a read, seen after the next flush.
         const QByteArray again = QByteArray::number(200 + round);
-        unsigned long long generation = 0;
-        if (textEdit) {
-            write(again);
-        } else {
-            change(again);
-            generation = ProfileGeneration(path.constData());
-            QVERIFY(flush(path));
-        }
+        write(again);
         QCOMPARE(::stat(path.constData(), &written), 0);
         QCOMPARE(readValue(path, "A", "k"), again);
-        const bool dataOlder = written.st_mtim.tv_sec < written.st_ctim.tv_sec ||
-                               (written.st_mtim.tv_sec == written.st_ctim.tv_sec &&
-                                written.st_mtim.tv_nsec < written.st_ctim.tv_nsec);
-        if (dataOlder && !textEdit) {
-            // Kept, not read again: the readers' generation is the one before the flush.
-            QCOMPARE(ProfileGeneration(path.constData()), generation);
-            ++kept;
-        }
         const QByteArray later = QByteArray::number(600 + round);
         editOutside(later, written);
         QVERIFY(flush(path));
         QCOMPARE(readValue(path, "A", "k"), later);
     }
-    if (!textEdit)
-        QVERIFY2(kept > 0, "no written copy was kept");
 }
 
 // The creation of a code page edits the file as text between a flush and its next write;

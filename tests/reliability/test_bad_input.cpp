@@ -332,6 +332,7 @@ void TestBadInput::unwritableRelations() {
         QFile::remove(QString::fromStdString(journal));
     QCOMPARE(QFileInfo::exists(QString::fromStdString(journal)), keptJournal);
     const auto storeBefore = contentOf(fixture.TablesPath());
+    const std::optional<QByteArray> deletedPair = fixture.StoredPair("CP277");
 
     ImmutableGuard guard;
     if (!guard.Set(locked == "file" ? relations : QFile::encodeName(fixture.Root() + "/install").toStdString()))
@@ -349,7 +350,9 @@ void TestBadInput::unwritableRelations() {
     // The store changes only where the operation got through to it.
     const bool storeWritable = locked == "file" || keptJournal;
     if (storeWritable && operation == "delete") {
-        QVERIFY(!fixture.StoredPair("CP277"));
+        // A deletion whose relations file stays as it was puts the removed pair back.
+        QCOMPARE(fixture.StoredPair("CP277"), deletedPair);
+        QCOMPARE(document->CodePageCount(), 3);
     } else if (storeWritable && operation == "save") {
         QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(edited));
     } else {

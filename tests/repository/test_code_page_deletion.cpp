@@ -61,7 +61,7 @@ private Q_SLOTS:
         QVERIFY(document);
         const std::string name = all[deleted - 1].displayName;
         const std::string repository = all[deleted - 1].repository;
-        document->DeleteCodePage(name);
+        QCOMPARE(document->DeleteCodePage(name), CodePageDeletion::Deleted);
         QVERIFY(messages.Ids().empty());
 
         std::vector<FixtureCodePage> kept = all;
@@ -131,6 +131,8 @@ private Q_SLOTS:
         fixture.WriteRelations(text);
         for (const auto& page : {kA, kB, kC})
             fixture.StorePair(page.repository, FixtureInstallation::MakePair(1));
+        // Not the code page to delete: the open one is refused.
+        fixture.WriteRecentList({kB.displayName});
         MessageRecorder messages;
         auto document = StartDocument();
         QVERIFY(document);
@@ -143,6 +145,88 @@ private Q_SLOTS:
         // Code page 2 moved down to 1; the last section and key stay.
         QVERIFY(after.find("1=B (273)\r\n") != std::string::npos);
         QVERIFY(after.find("[CodePage.3]") != std::string::npos);
+    }
+
+    // A move cut short must leave the open code page on the section that still holds it.
+    void cutShortMoveKeepsTheOpenCodePageOnItsSection() {
+        FixtureInstallation fixture;
+        std::string text = FixtureInstallation::RelationsText({kA, kB, kC});
+        text.erase(text.find("2=\"B (273)\"\r\n"), 13);
+        fixture.WriteRelations(text);
+        for (int i = 0; i < 3; ++i)
+            fixture.StorePair(std::vector{kA, kB, kC}[i].repository, FixtureInstallation::MakePair(i + 1));
+        fixture.WriteRecentList({kC.displayName});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CurrentName(), kC.displayName);
+        QCOMPARE(document->CurrentIndex(), 3);
+        messages.Clear();
+        QCOMPARE(document->DeleteCodePage(kA.displayName), CodePageDeletion::CutShort);
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_RELATIONS_NAME_MISSING});
+        // Nothing moved: code page 3 still has [CodePage.3].
+        QCOMPARE(document->CurrentIndex(), 3);
+        document->SetShownEntry(0x61, 0x81);
+        QVERIFY(document->SaveTables());
+        QCOMPARE(fixture.StoredPair("CP500")->at(0x61), static_cast<char>(0x81));
+        QCOMPARE(*fixture.StoredPair("CP273"), FixtureInstallation::MakePair(2));
+    }
+
+    // A relations file that cannot be written leaves the whole deletion undone: store, lists,
+    // open code page, and nothing left pending for a later flush to carry to the disk.
+    void unwritableRelationsChangeNothing() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        fixture.WriteRecentList({kC.displayName});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CurrentIndex(), 3);
+        const std::string before = fixture.ReadRelations();
+        const std::optional<QByteArray> pairBefore = fixture.StoredPair(kA.repository);
+        QVERIFY(pairBefore);
+        if (!SetImmutable(fixture.RelationsPath(), true))
+            QSKIP("the file system cannot make the relations file read-only here");
+        messages.Clear();
+        const CodePageDeletion result = document->DeleteCodePage(kA.displayName);
+        SetImmutable(fixture.RelationsPath(), false);
+        QCOMPARE(result, CodePageDeletion::NotWritten);
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED});
+        QCOMPARE(fixture.ReadRelations(), before);
+        QCOMPARE(fixture.StoredPair(kA.repository), pairBefore);
+        QCOMPARE(document->CodePageCount(), 3);
+        QCOMPARE(document->CodePageNameAt(1), kA.displayName);
+        QCOMPARE(document->RepositoryNameAt(1), kA.repository);
+        QCOMPARE(document->CurrentIndex(), 3);
+
+        // The next write of the file carries no trace of the deletion.
+        messages.Clear();
+        document->SetShownEntry(0x61, 0x81);
+        QVERIFY(document->StoreTablesAs("CP9"));
+        QVERIFY(messages.Ids().empty());
+        std::string expected = before;
+        expected.replace(expected.find("Repository=CP500"), 16, "Repository=CP9");
+        QCOMPARE(QString::fromStdString(fixture.ReadRelations()), QString::fromStdString(expected));
+    }
+
+    // The open code page is not deleted: its number would then name another code page.
+    void openCodePageIsRefused() {
+        FixtureInstallation fixture;
+        fixture.Install({kA, kB, kC});
+        fixture.WriteRecentList({kB.displayName});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CurrentIndex(), 2);
+        const std::string before = fixture.ReadRelations();
+        messages.Clear();
+        QCOMPARE(document->DeleteCodePage(kB.displayName), CodePageDeletion::RefusedOpen);
+        QVERIFY(messages.Ids().empty());
+        QCOMPARE(fixture.ReadRelations(), before);
+        QVERIFY(fixture.StoredPair(kB.repository));
+        QCOMPARE(document->CodePageCount(), 3);
+        QCOMPARE(document->CurrentIndex(), 2);
+        QCOMPARE(document->CurrentName(), kB.displayName);
     }
 
     void storeRefusingTheRemovalIsReported() {
@@ -172,7 +256,7 @@ private Q_SLOTS:
         auto document = StartDocument();
         QVERIFY(document);
         const std::string before = fixture.ReadRelations();
-        document->DeleteCodePage("b (273)");
+        QCOMPARE(document->DeleteCodePage("b (273)"), CodePageDeletion::NotFound);
         QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND});
         QCOMPARE(fixture.ReadRelations(), before);
         QCOMPARE(document->CodePageCount(), 2);

@@ -45,8 +45,7 @@ std::vector<std::string> repairedByTheRule(std::vector<std::string> names, int& 
     return names;
 }
 
-/// Shared names in several groups, some made names in use already, more code pages than
-/// the code-page component asks for one by one.
+/// Shared names in several groups, some made names in use already, and many code pages.
 std::vector<std::string> crowdedNames() {
     std::vector<std::string> names;
     for (int i = 0; i < 60; ++i) {

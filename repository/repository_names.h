@@ -1,0 +1,12 @@
+#pragma once
+// The repository names in use and the making of a free one.
+
+#include <string>
+#include <unordered_set>
+
+/// "Repository" of [CodePage.1], [CodePage.2] ... up to the first section without one, as a
+/// scan of the relations file for a free name reads them.
+std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath);
+/// The base name's leading part (everything before its first digit) followed by the smallest
+/// number from 1 on that gives a name not in `used`.
+std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used);
