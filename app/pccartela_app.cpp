@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -119,7 +120,9 @@ PCCartelaApp::~PCCartelaApp() {
 void PCCartelaApp::InstallTextMessageHandler() {
     SetTextMessageHandler([](const std::string& text, MessageIcon icon, MessageButtons buttons) {
         if (messagesToStderr()) {
-            std::fprintf(stderr, "cartela: message (%s): %s\n", iconName(icon), text.c_str());
+            const std::string detail = TakeMessageDetail();
+            std::fprintf(stderr, "cartela: message (%s): %s%s%s\n", iconName(icon), text.c_str(),
+                         detail.empty() ? "" : " -- ", detail.c_str());
             return unattendedAnswer(buttons);
         }
         return showBox(QString::fromLocal8Bit(text.c_str()), icon, buttons);
@@ -163,14 +166,18 @@ bool PCCartelaApp::InitInstance() {
 
     m_document = std::make_unique<PCCartelaDoc>();
     m_frame = std::make_unique<PCCartelaFrame>();
+    // A library whose window or form cannot be built is as unusable as a missing one, and
+    // its strings may be of no help either: the user gets the program's own text.
     if (!m_frame->Create()) {
-        std::fprintf(stderr, "cartela: the main window could not be built from cartela.eng\n");
+        SetMessageDetail("The main window (" + std::to_string(res::IDR_MAINFRAME) +
+                         ") could not be built from cartela.eng.");
+        ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     m_view = new PCCartelaView(m_frame.get(), m_document.get());
     if (!m_view->Create()) {
-        std::fprintf(stderr, "cartela: form %d of cartela.eng could not be loaded\n",
-                     res::IDD_TABLE_FORM);
+        SetMessageDetail("Form " + std::to_string(res::IDD_TABLE_FORM) + " of cartela.eng could not be loaded.");
+        ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     m_frame->SetView(m_view);
