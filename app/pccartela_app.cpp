@@ -147,6 +147,7 @@ void PCCartelaApp::InstallMessageHandlers() {
 bool PCCartelaApp::InitInstance() {
     InstallTextMessageHandler();
     if (!language::Load(language::DefaultLibraryPath())) {
+        SetMessageDetail(language::LoadProblem());
         ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/ini_document.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -170,15 +171,14 @@ struct DiskRead {
 DiskRead readFile(const std::string& path, std::string& spare) {
     DiskRead result;
     clock_gettime(CLOCK_REALTIME, &result.startedAt);
-    // Non-blocking, so that a FIFO at the path cannot stop the program.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const OpenedFile opened = OpenRegularFile(path);
+    int fd = opened.fd;
     if (fd < 0) {
-        result.status =
-            (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+        result.status = opened.check == FileCheck::Missing ? ReadStatus::Missing : ReadStatus::Failed;
         return result;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return result;
     }

@@ -110,7 +110,9 @@ private Q_SLOTS:
         const Run run = runProgram(copy, {}, privateRuntime(dir), dir.path());
         QVERIFY(run.normalExit);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err.trimmed(), QString("cartela: message (error): Unable to load cartela.eng"));
+        // The one built-in text, and where the library was looked for.
+        QCOMPARE(run.err.trimmed(), QString("cartela: message (error): Unable to load cartela.eng -- " + dir.path() +
+                                            "/cartela.eng: no such file"));
     }
 
     void commandLine_data() {
