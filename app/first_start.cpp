@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "platform/regular_file.h"
 #include "platform/registry_hive.h"
 #include "platform/registry_settings.h"
 #include "platform/xdg_paths.h"
@@ -79,9 +80,10 @@ bool makeFolders(const std::string& folder, std::string& error) {
 /// `shownTo`, the name the file will have when the installation is in place.
 bool copyFile(const std::string& from, const std::string& to, const std::string& shownTo,
               std::string& error) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const OpenedFile opened = OpenRegularFile(from);
+    const int in = opened.fd;
     if (in < 0) {
-        error = failure(from, errno);
+        error = from + ": " + opened.reason;
         return false;
     }
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

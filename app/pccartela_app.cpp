@@ -2,6 +2,7 @@
 
 #include "ui/language_library.h"
 #include "app/first_start.h"
+#include "app/instance_channel.h"
 #include "app/pcaboutbox_dialog.h"
 #include "dialogs/pcdialog_launcher.h"
 #include "document/pccartela_doc.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -119,7 +121,9 @@ PCCartelaApp::~PCCartelaApp() {
 void PCCartelaApp::InstallTextMessageHandler() {
     SetTextMessageHandler([](const std::string& text, MessageIcon icon, MessageButtons buttons) {
         if (messagesToStderr()) {
-            std::fprintf(stderr, "cartela: message (%s): %s\n", iconName(icon), text.c_str());
+            const std::string detail = TakeMessageDetail();
+            std::fprintf(stderr, "cartela: message (%s): %s%s%s\n", iconName(icon), text.c_str(),
+                         detail.empty() ? "" : " -- ", detail.c_str());
             return unattendedAnswer(buttons);
         }
         return showBox(QString::fromLocal8Bit(text.c_str()), icon, buttons);
@@ -144,6 +148,7 @@ void PCCartelaApp::InstallMessageHandlers() {
 bool PCCartelaApp::InitInstance() {
     InstallTextMessageHandler();
     if (!language::Load(language::DefaultLibraryPath())) {
+        SetMessageDetail(language::LoadProblem());
         ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
@@ -163,14 +168,18 @@ bool PCCartelaApp::InitInstance() {
 
     m_document = std::make_unique<PCCartelaDoc>();
     m_frame = std::make_unique<PCCartelaFrame>();
+    // A library whose window or form cannot be built is as unusable as a missing one, and
+    // its strings may be of no help either: the user gets the program's own text.
     if (!m_frame->Create()) {
-        std::fprintf(stderr, "cartela: the main window could not be built from cartela.eng\n");
+        SetMessageDetail("The main window (" + std::to_string(res::IDR_MAINFRAME) +
+                         ") could not be built from cartela.eng.");
+        ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     m_view = new PCCartelaView(m_frame.get(), m_document.get());
     if (!m_view->Create()) {
-        std::fprintf(stderr, "cartela: form %d of cartela.eng could not be loaded\n",
-                     res::IDD_TABLE_FORM);
+        SetMessageDetail("Form " + std::to_string(res::IDD_TABLE_FORM) + " of cartela.eng could not be loaded.");
+        ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     m_frame->SetView(m_view);
@@ -195,24 +204,35 @@ bool PCCartelaApp::InitInstance() {
     return true;
 }
 
-QString PCCartelaApp::InstanceServerName() const {
+QString PCCartelaApp::InstanceServerName(std::string& problem) const {
+    problem.clear();
     if (!m_serverName.isEmpty())
         return m_serverName;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
     QString user = qEnvironmentVariable("USER");
     if (user.isEmpty())
         user = QString::number(getuid());
     QString title = language::String(res::IDS_APP_TITLE);
     if (title.isEmpty())
         title = QStringLiteral("Cartela");
+    // Without a runtime folder of the user's own, a folder the program makes for itself in
+    // the temporary folder: a name there directly could be taken by anyone.
+    const QString folder = instance_channel::Folder(
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(),
+        sanitized(title) + QLatin1Char('-') + QString::number(geteuid()), problem);
+    if (folder.isEmpty())
+        return {};
     return folder + QLatin1Char('/') + sanitized(title) + QLatin1Char('-') + sanitized(user) +
            QStringLiteral(".instance");
 }
 
 bool PCCartelaApp::IsFirstInstance() {
-    const QString name = InstanceServerName();
+    std::string problem;
+    const QString name = InstanceServerName(problem);
+    if (name.isEmpty()) {
+        SetMessageDetail(problem);
+        ShowMessage(res::IDS_INSTANCE_FOLDER_UNSAFE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     if (askToComeToFront(name))
         return false;
     m_server = new QLocalServer(this);
@@ -242,6 +262,12 @@ bool PCCartelaApp::askToComeToFront(const QString& name) {
     caller.connectToServer(name);
     if (!caller.waitForConnected(kChannelWaitMs))
         return false;
+    // Only a copy of the same user is asked; anyone else listening there is no copy at all.
+    if (!instance_channel::SocketIsOwn(caller.fullServerName()) ||
+        !instance_channel::PeerIsOwnUser(caller.socketDescriptor())) {
+        caller.abort();
+        return false;
+    }
     caller.write(kComeToFront);
     caller.waitForBytesWritten(kChannelWaitMs);
     caller.disconnectFromServer();
@@ -257,6 +283,12 @@ void PCCartelaApp::MainWindowShown() {
 
 void PCCartelaApp::acceptCaller() {
     while (QLocalSocket* caller = m_server->nextPendingConnection()) {
+        // Another user who reaches the socket is not heard.
+        if (!instance_channel::PeerIsOwnUser(caller->socketDescriptor())) {
+            caller->abort();
+            caller->deleteLater();
+            continue;
+        }
         connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
         connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
             if (caller->readAll().contains(kComeToFront))

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class PCCartelaDoc;
 class PCCartelaFrame;
@@ -25,8 +26,10 @@ public:
     /// True when no other copy runs; otherwise asks that copy to come to the front.
     bool IsFirstInstance();
 
-    /// The channel's name: the application title and the user, in the user's runtime folder.
-    QString InstanceServerName() const;
+    /// The channel's name: the application title and the user, in the user's runtime folder
+    /// or else in a folder of the user's own that the program makes in the temporary folder;
+    /// empty, with `problem` set, when that folder is not the user's alone.
+    QString InstanceServerName(std::string& problem) const;
     /// Replaces the channel's name, for a copy that must not meet the user's own.
     void SetInstanceServerName(const QString& name) { m_serverName = name; }
     /// The window that a second start brings forward; the main frame once it exists.

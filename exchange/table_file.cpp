@@ -5,6 +5,7 @@
 #include "exchange/hex_table_text.h"
 #include "exchange/ucm_file.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,18 +30,15 @@ std::string lowerExtension(const std::string& path) {
 }
 
 bool readWholeFile(const std::string& path, std::string& data, std::string& error) {
-    const QFileInfo info(localName(path));
-    if (!info.exists()) {
-        error = path + ": no such file";
-        return false;
-    }
-    if (info.isDir()) {
-        error = path + ": is a folder; expected a table file";
-        return false;
-    }
     QFile file(localName(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = path + ": cannot be read: " + file.errorString().toStdString();
+    std::string reason;
+    if (const FileCheck check = OpenRegularFile(file, reason); check != FileCheck::Regular) {
+        if (check == FileCheck::Missing)
+            error = path + ": no such file";
+        else if (QFileInfo(file).isDir())
+            error = path + ": is a folder; expected a table file";
+        else
+            error = path + ": cannot be read: " + reason;
         return false;
     }
     if (file.size() > kMaxFileSize) {

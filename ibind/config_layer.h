@@ -16,7 +16,7 @@ public:
     int DetachStore(int storeNumber) override;
     std::string LastError() const override { return m_lastError; }
 
-    static constexpr int kReadOnlyMode = 1;
+    static constexpr int kReadOnlyMode = TableStoreReadOnlyMode;
 
 private:
     std::unique_ptr<TablesStore> m_store;

@@ -7,6 +7,7 @@
 #include "ibind/ibind_component.h"
 #include "platform/installed_data.h"
 #include "platform/profile.h"
+#include "platform/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,8 @@ struct Library {
     std::string applicationName;
     std::string languageSuffix;
     bool loaded = false;
+    /// Why the last IBind_LoadInterface failed.
+    std::string loadProblem;
     /// Names switched on in the configuration file, as spelt there.
     std::vector<std::string> configured;
     /// Components registered from outside the core; they outlive IBind_Unload, as the
@@ -97,8 +100,10 @@ std::string configFilePath(const char* configPath) {
         if (c == '\\')
             c = '/';
     const QString name = QFile::decodeName(path.c_str());
-    const QString here = QDir::current().absoluteFilePath(name);
-    if (QDir::isRelativePath(name) && !QFileInfo::exists(here)) {
+    const QString here = QDir::cleanPath(QDir::current().absoluteFilePath(name));
+    // Anything at the path here, a link to nothing included, is this file: it is reported,
+    // never passed over for another.
+    if (QDir::isRelativePath(name) && !QFileInfo::exists(here) && !QFileInfo(here).isSymLink()) {
         const QString installed = QFile::decodeName(InstalledDataFolder().c_str());
         const QString there = QDir::cleanPath(QDir(installed).absoluteFilePath(name));
         if (!installed.isEmpty() && QFileInfo::exists(there))
@@ -112,6 +117,11 @@ std::string configFilePath(const char* configPath) {
 std::string IBind_ApplicationName() {
     std::lock_guard lock(library().mutex);
     return library().applicationName;
+}
+
+std::string IBind_LoadProblem() {
+    std::lock_guard lock(library().mutex);
+    return library().loadProblem;
 }
 
 std::string IBind_LanguageSuffix() {
@@ -144,18 +154,27 @@ void IBind_SetLanguageSuffix(const char* suffix) {
     library().languageSuffix = suffix ? suffix : "";
 }
 
+namespace {
+int failLoad(std::string problem) {
+    std::lock_guard lock(library().mutex);
+    library().loadProblem = std::move(problem);
+    return 0;
+}
+} // namespace
+
 int IBind_LoadInterface(const char* configPath) {
     {
         std::lock_guard lock(library().mutex);
         library().loaded = false;
         library().configured.clear();
+        library().loadProblem.clear();
     }
     if (!configPath || !*configPath)
-        return 0;
+        return failLoad("no interface configuration file is named");
     const std::string path = configFilePath(configPath);
     QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
+    if (std::string reason; OpenRegularFile(file, reason) != FileCheck::Regular)
+        return failLoad(path + ": " + reason);
     file.close();
 
     // Drop any cached copy, so an edit of the file since the last load is seen.
@@ -167,7 +186,7 @@ int IBind_LoadInterface(const char* configPath) {
     for (const std::string& section : sections)
         hasSection = hasSection || sameName(section, kInterfacesSection);
     if (!hasSection)
-        return 0;
+        return failLoad(path + ": no [" + std::string(kInterfacesSection) + "] section");
 
     std::vector<std::string> configured;
     const std::vector<std::string> keys = readList([&](char* buffer, unsigned capacity) {

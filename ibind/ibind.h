@@ -73,6 +73,8 @@ public:
 
 inline constexpr int TableStoreId = 8;
 inline constexpr int TableStoreMode = 2;
+/// The mode of AttachStore for reading only.
+inline constexpr int TableStoreReadOnlyMode = 1;
 inline constexpr unsigned TablePairValueType = 4;
 inline constexpr const char* kCodePageStoreKey = "\\\\CodePage";
 inline constexpr const char* kCodePageRemovalPrefix = "\\\\Codepage\\";
@@ -81,6 +83,8 @@ void IBind_SetApplicationName(const char* name);
 void IBind_SetLanguageSuffix(const char* suffix);
 /// Reads the interface configuration file; 0 on failure, nonzero when the library is ready.
 int IBind_LoadInterface(const char* configPath);
+/// Why the last IBind_LoadInterface failed: the file and the reason.
+std::string IBind_LoadProblem();
 /// The named interface, or null when it is not configured or not available.
 IBindInterface* Bind_QueryInterface(const char* name);
 void Bind_ReleaseInterface(IBindInterface* interface, unsigned releaseToken);

@@ -1,5 +1,7 @@
 #include "ibind/tables_store.h"
 
+#include "platform/regular_file.h"
+
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,12 +109,19 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
         error = "No tables store is configured (empty path).";
         return nullptr;
     }
-    struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
-    if (exists && !S_ISREG(info.st_mode)) {
-        error = path + ": not a regular file";
+    std::string reason;
+    const FileCheck check = CheckRegularFile(path, reason);
+    if (check == FileCheck::Refused) {
+        error = path + ": " + reason;
         return nullptr;
     }
+    // SQLite opens the journal beside the store too, and would wait on a FIFO there.
+    if (std::string journal = RegularFileProblem(path + "-journal"); !journal.empty()) {
+        error = std::move(journal);
+        return nullptr;
+    }
+    struct stat info {};
+    const bool exists = check == FileCheck::Regular && ::stat(path.c_str(), &info) == 0;
     if (!exists && access == Access::ReadOnly) {
         error = path + ": no such file";
         return nullptr;
@@ -178,7 +187,7 @@ void TablesStore::SetBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseco
 
 bool TablesStore::JournalMayHoldWrite(const std::string& path) {
     // SQLite's own test: a journal whose first byte is zero is not hot.
-    const int fd = ::open((path + "-journal").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path + "-journal").fd;
     if (fd < 0)
         return false;
     unsigned char first = 0;

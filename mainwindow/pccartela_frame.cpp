@@ -131,9 +131,11 @@ void PCCartelaFrame::RefreshCodePageList() {
     PCCartelaDoc* document = m_document;
     if (!document || !m_toolBar)
         return;
-    m_toolBar->ClearCodePages();
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(std::max(0, document->CodePageCount())));
     for (int i = 1; i <= document->CodePageCount(); ++i)
-        m_toolBar->AddCodePage(document->CodePageNameAt(i));
+        names.push_back(document->CodePageNameAt(i));
+    m_toolBar->SetCodePages(names);
     m_toolBar->SelectCodePage(document->CurrentName());
 }
 

@@ -7,6 +7,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kListGap = 12;
@@ -49,20 +53,27 @@ void PCCodePageToolBar::AddCodePageList() {
     });
 }
 
-void PCCodePageToolBar::ClearCodePages() {
+void PCCodePageToolBar::SetCodePages(const std::vector<std::string>& names) {
+    // Sorted as a sorting list box keeps them: letter case ignored, equal texts in the order
+    // given. One sort and one new model: inserting each entry at its place in the shown list
+    // costs a pass over the list per entry.
+    std::vector<std::pair<QString, const std::string*>> entries;
+    entries.reserve(names.size());
+    for (const std::string& name : names)
+        entries.emplace_back(displayText(name), &name);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    auto* model = new QStandardItemModel(static_cast<int>(entries.size()), 1, m_codePageList);
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        const std::string& name = *entries[row].second;
+        auto* item = new QStandardItem(entries[row].first);
+        item->setData(QByteArray(name.data(), static_cast<qsizetype>(name.size())), Qt::UserRole);
+        model->setItem(static_cast<int>(row), item);
+    }
     const QSignalBlocker blocker(m_codePageList);
-    m_codePageList->clear();
-}
-
-void PCCodePageToolBar::AddCodePage(const std::string& name) {
-    const QString text = displayText(name);
-    int at = 0;
-    const int count = m_codePageList->count();
-    // Sorted as a sorting list box keeps them: letter case ignored, equal texts in order added.
-    while (at < count && QString::compare(m_codePageList->itemText(at), text, Qt::CaseInsensitive) <= 0)
-        ++at;
-    const QSignalBlocker blocker(m_codePageList);
-    m_codePageList->insertItem(at, text, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    m_codePageList->setModel(model);  // the list's earlier model goes with it
+    m_codePageList->setCurrentIndex(-1);
 }
 
 int PCCodePageToolBar::CodePageListCount() const { return m_codePageList->count(); }

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include <string>
+#include <vector>
 
 class QComboBox;
 
@@ -19,9 +20,9 @@ public:
 
     QComboBox* CodePageList() const { return m_codePageList; }
 
-    void ClearCodePages();
-    /// Adds a display name at its place in the sorted list; the bytes travel with the entry.
-    void AddCodePage(const std::string& name);
+    /// Replaces the list's entries with these display names, sorted; the bytes travel with
+    /// each entry. Nothing is selected afterwards.
+    void SetCodePages(const std::vector<std::string>& names);
     int CodePageListCount() const;
     /// The display name of entry `index` as the bytes it was added with.
     std::string CodePageAt(int index) const;

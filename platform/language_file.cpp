@@ -1,6 +1,7 @@
 #include "platform/language_file.h"
 
 #include "platform/installed_data.h"
+#include "platform/regular_file.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 
@@ -32,6 +33,7 @@ struct Library {
     QHash<int, QString> strings;
     StringLoader previousLoader;
     bool loaded = false;
+    std::string problem;  // why the last Load failed
 };
 
 Library& library() {
@@ -203,34 +205,55 @@ QString DefaultLibraryPath() {
         if (QFileInfo(candidate).isFile())
             return QDir::cleanPath(candidate);
     }
-    return {};
+    // Without a library, the first thing in the place of one, so that loading says what it is.
+    for (const QString& candidate : candidates) {
+        const QFileInfo there(candidate);
+        if (there.exists() || there.isSymLink())
+            return QDir::cleanPath(candidate);
+    }
+    return QDir::cleanPath(candidates[0]);
 }
 
 bool Load(const QString& path) {
     Unload();
-    if (path.isEmpty())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxLibrarySize)
-        return false;
-    QByteArray data = file.readAll();
-    if (data.size() != file.size() || !ResourceFileCheck(data).IsSound())
-        return false;
-
     Library& lib = library();
+    if (path.isEmpty()) {
+        lib.problem = "no path given for cartela.eng";
+        return false;
+    }
+    const std::string name = QFile::encodeName(path).toStdString();
+    QFile file(path);
+    std::string reason;
+    if (OpenRegularFile(file, reason) != FileCheck::Regular) {
+        lib.problem = name + ": " + reason;
+        return false;
+    }
+    if (file.size() > kMaxLibrarySize) {
+        lib.problem = name + ": far too large for a language library";
+        return false;
+    }
+    QByteArray data = file.readAll();
+    if (data.size() != file.size() || !ResourceFileCheck(data).IsSound()) {
+        lib.problem = name + ": not a whole language library";
+        return false;
+    }
+
     lib.data = std::move(data);
     const auto* bytes = reinterpret_cast<const uchar*>(lib.data.constData());
     if (!QResource::registerResource(bytes)) {
         lib.data.clear();
+        lib.problem = name + ": not a whole language library";
         return false;
     }
     if (!readStrings(&lib.strings)) {
         QResource::unregisterResource(bytes);
         lib.data.clear();
         lib.strings.clear();
+        lib.problem = name + ": its string table is missing or broken";
         return false;
     }
     lib.loaded = true;
+    lib.problem.clear();
     lib.previousLoader = SetStringLoader([](int id) { return String(id).toLocal8Bit().toStdString(); });
     return true;
 }
@@ -247,6 +270,8 @@ void Unload() {
 }
 
 bool IsLoaded() { return library().loaded; }
+
+std::string LoadProblem() { return library().problem; }
 
 QString String(int id) { return library().strings.value(id); }
 

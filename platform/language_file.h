@@ -7,9 +7,13 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <string>
+
 namespace language {
 
-/// The library beside the executable, else in ../share/cartela/; empty when neither exists.
+/// The library beside the executable, else in ../share/cartela/. Where neither is a file,
+/// the first of the two places that holds anything else, or else the first place, so that
+/// Load says what is wrong; empty only without an application object.
 QString DefaultLibraryPath();
 
 /// Checks and registers the library at `path`, replacing one loaded before, and makes it
@@ -19,6 +23,8 @@ bool Load(const QString& path);
 /// Unregisters the library and gives the string loader back to whoever had it before.
 void Unload();
 bool IsLoaded();
+/// Why the last Load failed: the path and the reason.
+std::string LoadProblem();
 
 /// The numbered string `id`; empty when unknown or nothing is loaded.
 QString String(int id);

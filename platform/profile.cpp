@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/ini_document.h"
+#include "platform/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,12 +57,13 @@ std::string absolutePath(const char* path) {
 enum class ReadStatus { Read, Missing, Failed };
 
 ReadStatus readFile(const std::string& path, std::string& text) {
-    // Non-blocking, so that a FIFO at the path cannot stop the program.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Only a regular file is read; a FIFO or a device at the path cannot stop the program.
+    const OpenedFile opened = OpenRegularFile(path);
+    const int fd = opened.fd;
     if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+        return opened.check == FileCheck::Missing ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return ReadStatus::Failed;
     }

@@ -1,5 +1,6 @@
 #include "platform/registry_hive.h"
 
+#include "platform/regular_file.h"
 #include "platform/xdg_paths.h"
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ QString fileName(const std::string& path) { return QFile::decodeName(QByteArray:
 // becomes UTF-8; any other file is taken byte for byte, less a UTF-8 byte-order mark.
 std::optional<std::string> loadHiveText(const std::string& path) {
     QFile file(fileName(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::string reason;
+    if (OpenRegularFile(file, reason) != FileCheck::Regular)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -440,6 +442,14 @@ std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, const std::str
 
 bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
     return scanHive(root, key, nullptr).keyExists;
+}
+
+std::string RegistryHiveProblems() {
+    std::string problems;
+    for (RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
+        if (const std::string problem = RegularFileProblem(RegistryHivePath(root)); !problem.empty())
+            problems += (problems.empty() ? "" : "\n") + problem;
+    return problems;
 }
 
 bool RegistryHiveText(RegistryRoot root, const std::string& key,

@@ -36,6 +36,9 @@ std::optional<RegistryValue> ReadRegistryValue(RegistryRoot root, const std::str
                                                const std::string& valueName);
 /// Whether the key is present, named by a key line of its own or of one of its subkeys.
 bool RegistryKeyExists(RegistryRoot root, const std::string& key);
+/// "path: reason" for each hive file that is there but no regular file, and so reads as
+/// empty (one a line); empty when there is none.
+std::string RegistryHiveProblems();
 
 /// The name of the root as .reg files write it, "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE".
 const char* RegistryRootName(RegistryRoot root);

@@ -79,6 +79,10 @@ inline constexpr int IDS_BUTTON_OK = 564;            // the buttons of the messa
 inline constexpr int IDS_BUTTON_YES = 565;
 inline constexpr int IDS_BUTTON_NO = 566;
 inline constexpr int IDS_BUTTON_CANCEL = 567;
+// Files at the start that are not what they should be, and the single-instance channel.
+inline constexpr int IDS_RELATIONS_UNREADABLE = 600;
+inline constexpr int IDS_TABLES_UNREADABLE = 601;
+inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 602;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -179,6 +179,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
+    for (int id = res::IDS_RELATIONS_UNREADABLE; id <= res::IDS_INSTANCE_FOLDER_UNSAFE; ++id)
+        QTest::addRow("%d", id) << id;
 }
 
 void TestLanguageLibrary::everyStringIsThere() {

@@ -101,6 +101,36 @@ private Q_SLOTS:
         QCOMPARE(bar->SelectedIndex(), 2);
     }
 
+    void codePageListOrder_data() {
+        QTest::addColumn<std::vector<std::string>>("given");
+        QTest::addColumn<std::vector<std::string>>("listed");
+        QTest::newRow("letter case ignored, equal texts as given")
+            << std::vector<std::string>{"b", "A", "B", "a", "Ab"} << std::vector<std::string>{"A", "a", "Ab", "b", "B"};
+        QTest::newRow("given sorted the other way")
+            << std::vector<std::string>{"z", "y", "x"} << std::vector<std::string>{"x", "y", "z"};
+        // The bytes go with the entry, whatever the shown text makes of them.
+        QTest::newRow("bytes kept") << std::vector<std::string>{"\xC3\xA9t\xC3\xA9", "Delta", "\xFF odd"}
+                                    << std::vector<std::string>{"Delta", "\xC3\xA9t\xC3\xA9", "\xFF odd"};
+        QTest::newRow("empty") << std::vector<std::string>{} << std::vector<std::string>{};
+    }
+
+    void codePageListOrder() {
+        QFETCH(std::vector<std::string>, given);
+        QFETCH(std::vector<std::string>, listed);
+        PCCodePageToolBar bar;
+        bar.AddCodePageList();
+        bar.SetCodePages({"left over"});
+        bar.SelectCodePage("left");
+        bar.SetCodePages(given);
+        std::vector<std::string> got;
+        for (int i = 0; i < bar.CodePageListCount(); ++i)
+            got.push_back(bar.CodePageAt(i));
+        QCOMPARE(got, listed);
+        QCOMPARE(bar.SelectedIndex(), -1);
+        for (int i = 0; i < bar.CodePageListCount(); ++i)
+            QCOMPARE(bar.CodePageList()->itemText(i), local(listed[static_cast<std::size_t>(i)]));
+    }
+
     void userPickOpensCodePage() {
         StartedWindow w;
         QVERIFY(w.Ready());

@@ -17,6 +17,16 @@
 #include <QTest>
 #include <QUuid>
 
+#include <cstring>
+
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 const std::vector<FixtureCodePage> kPages = {{"Alpha (37)", "CP037", 37}, {"Beta (273)", "CP273", 273}};
 
@@ -55,6 +65,64 @@ Run runProgram(const QString& program, const QStringList& args, const QString& r
 }
 
 QString uniqueName() { return QDir::tempPath() + "/cartela-test-" + QUuid::createUuid().toString(QUuid::Id128); }
+
+/// The uid of another user for the cases of a channel that is not ours; 0 when this process
+/// cannot act as another user (it is not root) or there is none.
+uid_t otherUser() {
+    if (::geteuid() != 0)
+        return 0;
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 0;
+}
+
+/// A child process that listens on `name`, the socket file owned by `fileOwner` and the
+/// listening process running as `listener`; it ends with 1 when any caller sent something,
+/// 0 otherwise, after `waitMs`. Returns its pid once it listens, or -1.
+pid_t startForeignServer(const QString& name, uid_t fileOwner, uid_t listener, int waitMs) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const QByteArray path = QFile::encodeName(name);
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        ::close(ready[1]);
+        char byte = 0;
+        const bool listening = pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        return listening ? pid : -1;
+    }
+    // The child: system calls only.
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (server < 0 || ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chown(path.constData(), fileOwner, fileOwner) != 0 || ::setgid(listener) != 0 || ::setuid(listener) != 0 ||
+        ::listen(server, 8) != 0)
+        ::_exit(3);
+    ::write(ready[1], "r", 1);
+    int heard = 0;
+    for (int waited = 0; waited < waitMs; waited += 100) {
+        pollfd wanted{server, POLLIN, 0};
+        if (::poll(&wanted, 1, 100) <= 0)
+            continue;
+        const int caller = ::accept(server, nullptr, nullptr);
+        char buffer[16];
+        pollfd data{caller, POLLIN, 0};
+        if (caller >= 0 && ::poll(&data, 1, 500) > 0 && ::read(caller, buffer, sizeof buffer) > 0)
+            heard = 1;
+        ::close(caller);
+    }
+    ::_exit(heard);
+}
+
+/// The exit status of child `pid`; -1 when it did not end normally.
+int childStatus(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 QString privateRuntime(const QTemporaryDir& dir) {
     const QString path = dir.path() + "/run";
@@ -110,7 +178,9 @@ private Q_SLOTS:
         const Run run = runProgram(copy, {}, privateRuntime(dir), dir.path());
         QVERIFY(run.normalExit);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err.trimmed(), QString("cartela: message (error): Unable to load cartela.eng"));
+        // The one built-in text, and where the library was looked for.
+        QCOMPARE(run.err.trimmed(), QString("cartela: message (error): Unable to load cartela.eng -- " + dir.path() +
+                                            "/cartela.eng: no such file"));
     }
 
     void commandLine_data() {
@@ -262,6 +332,142 @@ private Q_SLOTS:
         // Only the user may reach the channel.
         const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
         QCOMPARE(QFile::permissions(name) & others, QFile::Permissions());
+    }
+
+    void fallbackFolderIsTheUsersOwn_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("problem");  // empty: the program listens there
+        QTest::newRow("missing: made with mode 0700") << "missing" << "";
+        QTest::newRow("another user's") << "other" << "belongs to another user (%1)";
+        QTest::newRow("others may write") << "open" << "others may write to it";
+        QTest::newRow("a link to a folder of the user") << "link" << "not a folder";
+    }
+
+    void fallbackFolderIsTheUsersOwn() {
+        // Without XDG_RUNTIME_DIR, and the runtime folder that Qt would make in its place
+        // another user's, the program needs a folder of its own in the temporary folder.
+        QFETCH(QString, folder);
+        QFETCH(QString, problem);
+        const uid_t other = otherUser();
+        if (other == 0)
+            QSKIP("needs root, to make files of another user");
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        QTemporaryDir temporary;
+        const QByteArray tmp = QFile::encodeName(temporary.path());
+        const QString runtime = temporary.path() + "/runtime-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+        QVERIFY(QDir().mkdir(runtime));
+        QCOMPARE(::chown(QFile::encodeName(runtime).constData(), other, other), 0);
+        const QString own = temporary.path() + "/Cartela-" + QString::number(::geteuid());
+        const QByteArray ownName = QFile::encodeName(own);
+        if (folder == "other") {
+            QCOMPARE(::mkdir(ownName.constData(), 0700), 0);
+            QCOMPARE(::chown(ownName.constData(), other, other), 0);
+        } else if (folder == "open") {
+            QCOMPARE(::mkdir(ownName.constData(), 0700), 0);
+            QCOMPARE(::chmod(ownName.constData(), 0777), 0);
+        } else if (folder == "link") {
+            QVERIFY(QDir().mkdir(temporary.path() + "/elsewhere"));
+            QCOMPARE(::chmod((tmp + "/elsewhere").constData(), 0700), 0);
+            QCOMPARE(::symlink((tmp + "/elsewhere").constData(), ownName.constData()), 0);
+        }
+
+        QProcess program;
+        QProcessEnvironment env = programEnvironment(QString());
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", temporary.path());
+        program.setProcessEnvironment(env);
+        program.start(CARTELA_EXECUTABLE, {});
+        QVERIFY(program.waitForStarted());
+        if (problem.isEmpty()) {
+            // Made by the program, the user's alone, and the channel is in it.
+            QTRY_VERIFY_WITH_TIMEOUT(!QDir(own).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty(), 20000);
+            struct stat st {};
+            QCOMPARE(::lstat(ownName.constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(st.st_mode & 0777, mode_t(0700));
+            program.kill();
+            QVERIFY(program.waitForFinished(10000));
+            return;
+        }
+        // Refused with its reason, before anything listens.
+        QVERIFY(program.waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(err.contains("cartela: message 602 (error)"), qPrintable(err));
+        QVERIFY2(err.contains(" -- " + own + ": " + problem.arg(other) + "\n"), qPrintable(err));
+        QCOMPARE(err.count("cartela: message"), 1);
+        QVERIFY(QDir(own).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY(QDir(temporary.path() + "/elsewhere").entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());
+    }
+
+    void anotherUsersServerIsNotSpokenTo_data() {
+        QTest::addColumn<bool>("fileOfOther");
+        QTest::addColumn<bool>("listenerOther");
+        QTest::newRow("socket file of another user") << true << false;
+        QTest::newRow("listening process of another user") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+
+    void anotherUsersServerIsNotSpokenTo() {
+        QFETCH(bool, fileOfOther);
+        QFETCH(bool, listenerOther);
+        const uid_t other = otherUser();
+        if (other == 0)
+            QSKIP("needs root, to listen as another user");
+        const QString name = uniqueName();
+        const pid_t server = startForeignServer(name, fileOfOther ? other : ::geteuid(), listenerOther ? other : ::geteuid(), 1500);
+        QVERIFY(server > 0);
+
+        // Nothing is sent to it: the start takes the channel as one that nobody answers on.
+        PCCartelaApp starting;
+        starting.SetInstanceServerName(name);
+        QVERIFY(starting.IsFirstInstance());
+        QCOMPARE(childStatus(server), 0);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(name).constData(), &st), 0);
+        QCOMPARE(st.st_uid, ::geteuid());
+    }
+
+    void anotherUsersCallIsNotHeard() {
+        const uid_t other = otherUser();
+        if (other == 0)
+            QSKIP("needs root, to call as another user");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
+        const QString name = dir.path() + "/channel";
+        QWidget window;
+        window.show();
+        PCCartelaApp first;
+        first.SetInstanceServerName(name);
+        first.SetMainWindow(&window);
+        QVERIFY(first.IsFirstInstance());
+        QSignalSpy front(&first, &PCCartelaApp::BroughtToFront);
+        // Reachable by anyone, as a channel in a shared folder would be.
+        QVERIFY(QFile::setPermissions(name, QFile::Permissions(0x7777)));
+
+        const QByteArray path = QFile::encodeName(name);
+        const pid_t caller = ::fork();
+        if (caller == 0) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            const bool sent = ::setgid(other) == 0 && ::setuid(other) == 0 && fd >= 0 &&
+                              ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                              ::write(fd, "front\n", 6) == 6;
+            ::_exit(sent ? 0 : 3);
+        }
+        QCOMPARE(childStatus(caller), 0);  // it did reach the channel and say its word
+        QTest::qWait(500);
+        QCOMPARE(front.count(), 0);
+
+        // The user's own second start is still heard.
+        PCCartelaApp second;
+        second.SetInstanceServerName(name);
+        QVERIFY(!second.IsFirstInstance());
+        QTRY_COMPARE(front.count(), 1);
     }
 };
 

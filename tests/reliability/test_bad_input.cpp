@@ -23,6 +23,9 @@
 #include <optional>
 #include <random>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
@@ -31,10 +34,12 @@ const std::vector<FixtureCodePage> kPages = {
     {"Alpha (37)", "CP037", 37}, {"Beta (273)", "CP273", 273}, {"Gamma (277)", "CP277", 277}};
 constexpr int kMegabyte = 1 << 20;
 
-/// The bytes of a file; none when there is no file, or a folder, at the path.
+/// The bytes of a file; none when there is no regular file at the path (a FIFO or a link
+/// to a device is never opened).
 std::optional<QByteArray> contentOf(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(file);
+    if (!info.isFile() || info.isSymLink() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
 }
@@ -133,7 +138,8 @@ QByteArray foreignDatabase(const std::string& path) {
     return *contentOf(path);
 }
 
-/// Puts a store of the given kind at `path`: missing, empty, truncated, notdb, foreign, folder.
+/// Puts a store of the given kind at `path`: missing, empty, truncated, notdb, foreign, folder,
+/// fifo, devzero (a link to /dev/zero), dangling (a link to nothing).
 void damageStore(FixtureInstallation& fixture, const QString& kind) {
     const std::string path = fixture.TablesPath();
     const QString qpath = QString::fromStdString(path);
@@ -153,6 +159,12 @@ void damageStore(FixtureInstallation& fixture, const QString& kind) {
         writeBytes(path, QByteArray("This is a list of code pages, not a database.\n").repeated(100));
     else if (kind == "folder")
         QVERIFY(QDir().mkdir(qpath));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
+    else if (kind == "devzero")
+        QCOMPARE(::symlink("/dev/zero", path.c_str()), 0);
+    else if (kind == "dangling")
+        QCOMPARE(::symlink((path + ".gone").c_str(), path.c_str()), 0);
 }
 
 bool storeOpensEmpty(const std::string& path) {
@@ -383,32 +395,47 @@ void TestBadInput::unwritableRelations() {
 
 void TestBadInput::storeAtStart_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("empty") << "empty";
-    QTest::newRow("truncated") << "truncated";
-    QTest::newRow("not a database") << "notdb";
-    QTest::newRow("another database") << "foreign";
-    QTest::newRow("a folder") << "folder";
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("reason");  // after "path: " in the message's detail
+    // An empty store is a store without pairs: its code pages are not found.
+    QTest::newRow("missing") << "missing" << res::IDS_TABLES_UNREADABLE << "no such file";
+    QTest::newRow("empty") << "empty" << res::IDS_CODE_PAGE_NOT_FOUND << "";
+    QTest::newRow("truncated") << "truncated" << res::IDS_TABLES_UNREADABLE << "database disk image is malformed";
+    QTest::newRow("not a database") << "notdb" << res::IDS_TABLES_UNREADABLE << "file is not a database";
+    QTest::newRow("another database") << "foreign" << res::IDS_TABLES_UNREADABLE
+                                      << "an SQLite database that holds no tables store";
+    QTest::newRow("a folder") << "folder" << res::IDS_TABLES_UNREADABLE << "a folder, not a regular file";
+    // Nothing waits on them, nothing reads them as a store, nothing is made through the link.
+    QTest::newRow("a FIFO") << "fifo" << res::IDS_TABLES_UNREADABLE << "a FIFO (named pipe), not a regular file";
+    QTest::newRow("/dev/zero") << "devzero" << res::IDS_TABLES_UNREADABLE << "a character device, not a regular file";
+    QTest::newRow("a link to nothing") << "dangling" << res::IDS_TABLES_UNREADABLE
+                                       << "a symbolic link to a file that does not exist";
 }
 
 void TestBadInput::storeAtStart() {
     QFETCH(QString, kind);
+    QFETCH(int, message);
+    QFETCH(QString, reason);
     FixtureInstallation fixture;
     fixture.Install(kPages);
     damageStore(fixture, kind);
     const std::string tables = fixture.TablesPath();
     const auto storeBefore = contentOf(tables);
 
-    // The code pages are listed from the relations file; none of them can be opened.
+    // The code pages are listed from the relations file; none of them can be opened, and
+    // the start says why: the store, by its path, and what is wrong with it.
     MessageRecorder recorder;
     auto document = StartDocument();
     QVERIFY(document);
-    QCOMPARE(recorder.Ids(), std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND});
+    QCOMPARE(recorder.Ids(), std::vector<int>{message});
+    if (!reason.isEmpty())
+        QCOMPARE(QString::fromStdString(recorder.Messages()[0].detail), QString::fromStdString(tables) + ": " + reason);
+    QCOMPARE(document->CurrentName(), std::string());
     QCOMPARE(document->CodePageCount(), 3);
     for (const auto& [name, pair] : openEach(*document))
         QVERIFY2(!pair, name.c_str());
     QCOMPARE(contentOf(tables), storeBefore);
-    QCOMPARE(QFileInfo::exists(QString::fromStdString(tables)), kind != "missing");
+    QCOMPARE(QFileInfo::exists(QString::fromStdString(tables)), kind != "missing" && kind != "dangling");
 
     // With nothing open there is nothing to save, and the store stays as it was.
     recorder.Clear();
@@ -426,6 +453,10 @@ void TestBadInput::storeAtStart() {
         QVERIFY(storeOpensEmpty(tables));
     else
         QCOMPARE(contentOf(tables), storeBefore);
+    struct stat st {};
+    QCOMPARE(::lstat(tables.c_str(), &st) == 0 && S_ISFIFO(st.st_mode), kind == "fifo");
+    QCOMPARE(::lstat(tables.c_str(), &st) == 0 && S_ISLNK(st.st_mode), kind == "devzero" || kind == "dangling");
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(tables + ".gone")));
 }
 
 void TestBadInput::storeDamagedWhileOpen_data() {

@@ -1,5 +1,6 @@
-// The real program started from a copy of its folder whose language library is missing or
-// cut short: it shows its one built-in text and ends with status 0, before anything else.
+// The real program started from a copy of its folder whose language library is missing, cut
+// short, or sound in its structure but with a window or form that cannot be built: it shows
+// its one built-in text and ends with status 0, having written nothing.
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,10 @@ private Q_SLOTS:
         QTest::newRow("cut to its header") << "header" << unable;
         QTest::newRow("cut in half") << "half" << unable;
         QTest::newRow("last byte missing") << "short" << unable;
+        // Sound as a resource file; the start gets past the first start (a machine hive
+        // names the installation) to the window, which cannot be built.
+        QTest::newRow("main window menus unreadable") << "menus" << unable + " -- The main window (128)";
+        QTest::newRow("table form not XML") << "form" << unable + " -- Form 101 of cartela.eng";
         // The copy itself is sound: with the whole library the start gets past it, to the
         // first start of the empty test home, which finds no shipped code pages beside a
         // program that was not installed.
@@ -40,6 +45,13 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkpath("bin"));
         QVERIFY(QDir(dir.path()).mkpath("home"));
         QVERIFY(QDir(dir.path()).mkpath("run"));
+        QVERIFY(QDir(dir.path()).mkpath("machine/tavex"));
+        const bool pastFirstStart = library == "menus" || library == "form";
+        if (pastFirstStart) {
+            QFile hive(dir.filePath("machine/tavex/registry.reg"));
+            QVERIFY(hive.open(QIODevice::WriteOnly));
+            hive.write("Windows Registry Editor Version 5.00\r\n");
+        }
         QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString copy = dir.filePath("bin/cartela");
         QVERIFY(QFile::copy(program.filePath(), copy));
@@ -53,6 +65,15 @@ private Q_SLOTS:
                 bytes.truncate(whole.size() / 2);
             else if (library == "short")
                 bytes.chop(1);
+            // The library is stored uncompressed: a same-length edit keeps its structure.
+            const auto edit = [&bytes](const QByteArray& from, const QByteArray& to) {
+                QCOMPARE(bytes.count(from), 1);
+                bytes.replace(from, to);
+            };
+            if (library == "menus")
+                edit("\"menus\": [", "\"m3nus\": [");
+            else if (library == "form")
+                edit("<class>TableForm</class>", "<class>TableForm</clasX>");
             QFile file(dir.filePath("bin/cartela.eng"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(bytes), bytes.size());
@@ -64,7 +85,7 @@ private Q_SLOTS:
         env.insert("CARTELA_MESSAGES_TO_STDERR", "1");
         env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
         env.insert("XDG_CONFIG_HOME", dir.filePath("home"));
-        env.insert("XDG_CONFIG_DIRS", dir.filePath("home"));
+        env.insert("XDG_CONFIG_DIRS", dir.filePath("machine"));
         env.insert("XDG_DATA_HOME", dir.filePath("home"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());

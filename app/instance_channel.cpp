@@ -1,0 +1,71 @@
+#include "app/instance_channel.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace instance_channel {
+
+namespace {
+
+std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+/// Whether `folder` (not followed if a link) is a folder of this user that no one else may
+/// write to; otherwise why not.
+bool isOwnFolder(const QString& folder, std::string& problem) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0) {
+        problem = local(folder) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        problem = local(folder) + ": not a folder";
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        problem = local(folder) + ": belongs to another user (" + std::to_string(st.st_uid) + ")";
+        return false;
+    }
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        problem = local(folder) + ": others may write to it";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Folder(const QString& runtimeFolder, const QString& fallbackParent, const QString& fallbackName,
+               std::string& problem) {
+    problem.clear();
+    if (!runtimeFolder.isEmpty() && isOwnFolder(runtimeFolder, problem))
+        return runtimeFolder;
+    const QString folder = fallbackParent + QLatin1Char('/') + fallbackName;
+    // Made here, so that it is ours; one that is there already must prove it.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        problem = local(folder) + ": " + std::strerror(errno);
+        return {};
+    }
+    return isOwnFolder(folder, problem) ? folder : QString();
+}
+
+bool PeerIsOwnUser(qintptr descriptor) {
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    return descriptor >= 0 &&
+           ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           length == sizeof peer && peer.uid == ::geteuid();
+}
+
+bool SocketIsOwn(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+} // namespace instance_channel

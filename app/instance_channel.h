@@ -1,0 +1,26 @@
+#pragma once
+// What keeps the single-instance channel the user's own: the folder of its socket belongs to
+// the user and no one else may write there, and each end talks only to a process of the
+// same user (peer credentials of the connected socket).
+
+#include <QString>
+
+#include <string>
+
+namespace instance_channel {
+
+/// The folder for the channel: `runtimeFolder` (the user's runtime folder) when it is given
+/// and the user's alone, else `fallbackParent`/`fallbackName`, made with mode 0700 when
+/// missing. Empty, with `problem` saying why, when that folder belongs to another user, can
+/// be written by others, is no folder, or cannot be made.
+QString Folder(const QString& runtimeFolder, const QString& fallbackParent, const QString& fallbackName,
+               std::string& problem);
+
+/// Whether the process at the other end of the connected local socket `descriptor` runs as
+/// this process's user.
+bool PeerIsOwnUser(qintptr descriptor);
+
+/// Whether the socket file at `path` belongs to this process's user.
+bool SocketIsOwn(const QString& path);
+
+} // namespace instance_channel
