@@ -36,6 +36,7 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
                 m_ebcdicToAnsi.assign(pair, pair + kTableSize);
                 m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
                 m_currentIndex = FindCodePage(name);
+                ++m_openings;
                 if (m_recentList)
                     m_recentList->Add(name);
                 found = true;

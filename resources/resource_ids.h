@@ -79,6 +79,19 @@ inline constexpr int IDS_BUTTON_OK = 564;            // the buttons of the messa
 inline constexpr int IDS_BUTTON_YES = 565;
 inline constexpr int IDS_BUTTON_NO = 566;
 inline constexpr int IDS_BUTTON_CANCEL = 567;
+inline constexpr int IDS_UNDO_NAMED = 568;           // %1 the command's name
+inline constexpr int IDS_REDO_NAMED = 569;           // %1 the command's name
+inline constexpr int IDS_EDIT_ENTRY = 570;           // %1 the code of the cell
+inline constexpr int IDS_EDIT_PAIR_REPAIR = 571;
+inline constexpr int IDS_EDIT_APPLY_REFERENCE = 572;
+inline constexpr int IDS_EDIT_IMPORT = 573;
+inline constexpr int IDS_EDIT_PASTE_TABLE = 574;
+inline constexpr int IDS_FIND_TITLE = 575;
+inline constexpr int IDS_FIND_PROMPT = 576;
+inline constexpr int IDS_FIND_POSITION = 577;        // %1 the match, %2 the number of matches
+inline constexpr int IDS_FIND_NOT_FOUND = 578;       // %1 what was looked for
+inline constexpr int IDS_FIND_NOT_UNDERSTOOD = 579;  // %1 what was typed
+inline constexpr int IDS_PASTE_TABLE_FAILED = 580;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -112,6 +125,10 @@ inline constexpr int ID_EXPORT_TABLES = 32797;
 inline constexpr int ID_VIEW_DIFFERENCES = 32798;  // mark the cells that differ from the standard
 inline constexpr int ID_VIEW_CHARACTERS = 32799;   // characters instead of hex entries
 inline constexpr int ID_DIFFERENCES_LIST = 32800;  // the differences dialog
+inline constexpr int ID_FIND_NEXT = 32801;
+inline constexpr int ID_FIND_PREVIOUS = 32802;
+inline constexpr int ID_COPY_TABLE = 32803;        // the shown table as hex text
+inline constexpr int ID_PASTE_TABLE = 32804;
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -122,8 +139,10 @@ inline constexpr int ID_FILE_MRU_FILE2 = 57617;
 inline constexpr int ID_FILE_MRU_FILE3 = 57618;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
+inline constexpr int ID_EDIT_FIND = 57636;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_OLE_INSERT_NEW = 57856;
