@@ -107,6 +107,8 @@ void PCCartelaFrame::SetView(PCCartelaView* view) {
     if (!view || !view->Document())
         return;
     m_history = std::make_unique<ui::EditHistory>(*view->Document());
+    // Menu texts and states follow every change of the history, whoever made it.
+    connect(&m_history->Stack(), &QUndoStack::indexChanged, this, &PCCartelaFrame::UpdateCommandStates);
     // Undo and redo go to the first cell they changed.
     connect(m_history.get(), &ui::EditHistory::Changed, this, [this](int code) {
         if (m_view && code >= 0)

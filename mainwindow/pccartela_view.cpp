@@ -389,6 +389,8 @@ bool PCCartelaView::OnCommand(int id) {
     case res::ID_EDIT_REDO:
         if (id == res::ID_EDIT_UNDO && UndoActsOnCellText()) {
             m_editor->undo();
+        } else if (id == res::ID_EDIT_REDO && m_editor->isVisible() && m_editor->isRedoAvailable()) {
+            m_editor->redo();
         } else if (ui::EditHistory* history = ui::HistoryOf(*m_document)) {
             CommitEntry();
             if (id == res::ID_EDIT_UNDO)
@@ -775,7 +777,17 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::ShortcutOverride) {
             // The editor would keep its cursor keys; the move commands come first.
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (isMoveAccelerator(QKeySequence(key->keyCombination())))
+            const QKeySequence sequence(key->keyCombination());
+            if (isMoveAccelerator(sequence))
+                return true;
+            // Undo and Redo are the editor's while it has typing to take back or do again,
+            // then the commands' for the edits of the tables.
+            const auto isKeyOf = [&](int id) {
+                const QAction* action = m_frame->Action(id);
+                return action && action->shortcuts().contains(sequence);
+            };
+            if ((isKeyOf(res::ID_EDIT_UNDO) && !m_editor->isUndoAvailable()) ||
+                (isKeyOf(res::ID_EDIT_REDO) && !m_editor->isRedoAvailable()))
                 return true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             // A click on the cell being edited retypes it, as a click on any other cell does:

@@ -13,7 +13,7 @@ std::optional<FindQuery> ParseFindQuery(const QString& typed) {
     if (text.isEmpty())
         return std::nullopt;
     FindQuery query;
-    const std::string latin = text.toLatin1().toStdString();
+    const std::string latin = text.toUpper().toLatin1().toStdString();
     if (text.size() <= 2 && IsValidHexEntry(latin)) {
         query.value = static_cast<unsigned>(ParseHexEntry(latin));
         query.label = QString::asprintf("%02X", *query.value);
