@@ -40,6 +40,8 @@ constexpr int kCellWidth = 30;
 constexpr int kGridGap = 5;      // between the caption and the grid
 constexpr int kGridBorder = 2;   // one pixel on each side
 constexpr int kMargin = 60;
+// How long the status bar tells the result of a find before the cell's description is back.
+constexpr int kFindMessageMs = 10000;
 
 QString hexText(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
 
@@ -858,7 +860,7 @@ void PCCartelaView::OpenFindDialog() {
 void PCCartelaView::Find(const QString& text) {
     const std::optional<FindQuery> query = ParseFindQuery(text);
     if (!query) {
-        m_frame->statusBar()->showMessage(language::String(res::IDS_FIND_NOT_UNDERSTOOD).arg(text));
+        m_frame->statusBar()->showMessage(language::String(res::IDS_FIND_NOT_UNDERSTOOD).arg(text), kFindMessageMs);
         return;
     }
     m_findQuery = query;
@@ -898,11 +900,11 @@ void PCCartelaView::FindStep(bool forward) {
 void PCCartelaView::showMatch(const std::vector<int>& codes, int index) {
     QStatusBar* status = m_frame->statusBar();
     if (codes.empty() || index < 0) {
-        status->showMessage(language::String(res::IDS_FIND_NOT_FOUND).arg(m_findQuery->label));
+        status->showMessage(language::String(res::IDS_FIND_NOT_FOUND).arg(m_findQuery->label), kFindMessageMs);
         return;
     }
     GoToCode(codes[static_cast<std::size_t>(index)]);
-    status->showMessage(language::String(res::IDS_FIND_POSITION).arg(index + 1).arg(codes.size()));
+    status->showMessage(language::String(res::IDS_FIND_POSITION).arg(index + 1).arg(codes.size()), kFindMessageMs);
 }
 
 void PCCartelaView::CopyTable() {
