@@ -1,6 +1,7 @@
 #include "dialogs/pcdifferences_dialog.h"
 
 #include "dialogs/differences_logic.h"
+#include "ui/edit_history.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/table_cell_look.h"
@@ -164,7 +165,9 @@ void PCDifferencesDialog::OnGoTo(QTreeWidgetItem* item) {
 void PCDifferencesDialog::apply(const std::vector<standards::TableDifference>& differences) {
     if (differences.empty())
         return;
-    ApplyReferenceEntries(*m_document, differences);
+    // However many entries, one edit to undo.
+    ui::RecordEdit(*m_document, language::String(res::IDS_EDIT_APPLY_REFERENCE),
+                   [&] { ApplyReferenceEntries(*m_document, differences); });
     m_document->UpdateAllViews();
     fillRows();
 }

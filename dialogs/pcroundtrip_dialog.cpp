@@ -4,6 +4,7 @@
 #include "ui/dialog_support.h"
 #include "dialogs/pccodepair_dialog.h"
 #include "dialogs/round_trip_logic.h"
+#include "ui/edit_history.h"
 #include "mainwindow/pccartela_view.h"
 #include "resources/resource_ids.h"
 
@@ -113,9 +114,12 @@ void PCRoundTripDialog::OnDoubleClick(QTreeWidgetItem* item) {
     pair.SetMappedBackText(item->text(2));
     if (RunCodePairDialog(pair) != QDialog::Accepted)
         return;
-    const CodePairResult result =
-        ApplyCodePair(*m_document, LocalBytes(item->text(0)), LocalBytes(pair.MappedText()),
-                      LocalBytes(pair.MappedBackText()));
+    // The two writes are one edit to undo.
+    CodePairResult result;
+    ui::RecordEdit(*m_document, language::String(res::IDS_EDIT_PAIR_REPAIR), [&] {
+        result = ApplyCodePair(*m_document, LocalBytes(item->text(0)), LocalBytes(pair.MappedText()),
+                               LocalBytes(pair.MappedBackText()));
+    });
     if (m_view)
         m_view->RefreshCell(result.row, result.column);
     if (result.comesBack) {

@@ -4,6 +4,7 @@
 #include "exchange/document_exchange.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/edit_history.h"
 #include "ui/language_library.h"
 
 #include <QFileDialog>
@@ -87,7 +88,10 @@ bool ImportTables(PCCartelaDoc& document, const TableFileChoice& choice) {
                              .toStdString());
         if (ShowMessage(res::IDS_IMPORT_CONFIRM, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
             return false;
-        return exchange::ImportIntoOpenCodePage(document, pair);
+        bool imported = false;
+        ui::RecordEdit(document, language::String(res::IDS_EDIT_IMPORT),
+                       [&] { imported = exchange::ImportIntoOpenCodePage(document, pair); });
+        return imported;
     }
     SetMessageDetail(error);
     ShowMessage(res::IDS_IMPORT_FAILED, MessageIcon::Error, MessageButtons::Ok);

@@ -50,6 +50,7 @@ void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* 
     m_ebcdicToAnsi.assign(pair, pair + kTableSize);
     m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
     m_currentIndex = FindCodePage(name);
+    ++m_openings;
     if (m_recentList)
         m_recentList->Add(name);
 }

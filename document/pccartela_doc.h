@@ -85,6 +85,9 @@ public:
     // Modified flag.
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    /// Counts the code pages opened: a change tells that another pair (or the stored one
+    /// again) is open.
+    int OpeningCount() const { return m_openings; }
 
     // Queries and small operations; positions are 1-based, codes 0 to 255.
     int CodePageCount() const { return static_cast<int>(m_codePageNames.size()); }
@@ -195,6 +198,7 @@ private:
     int m_showEbcdicToAnsi = 1;
 
     bool m_modified = false;
+    int m_openings = 0;
     std::vector<PCDocumentView*> m_views;
     PCFrameLink* m_mainWindow = nullptr;
     PCDialogLauncher* m_dialogLauncher = nullptr;

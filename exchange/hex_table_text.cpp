@@ -27,7 +27,7 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-void appendBlock(std::string& out, const unsigned char* table, const char* title) {
+void appendBlock(std::string& out, const unsigned char* table, const std::string& title) {
     out += "# ";
     out += title;
     out += "\n#  ";
@@ -46,27 +46,15 @@ void appendBlock(std::string& out, const unsigned char* table, const char* title
     }
 }
 
-} // namespace
-
-std::string FormatHexTableText(const TablePair& pair, const TableSource& source) {
-    std::string out;
-    out += "# Translation tables of the code page " + oneLine(source.displayName) + "\n";
-    out += "# Host code page " + std::to_string(source.codePageNumber) + ", base character set " +
-           std::to_string(source.baseCharSet) + "\n";
-    out += "# 256 bytes EBCDIC to ANSI, then 256 bytes ANSI to EBCDIC; row and column give the code.\n";
-    out += "\n";
-    appendBlock(out, pair.data(), "EBCDIC to ANSI");
-    out += "\n";
-    appendBlock(out, pair.data() + kTableBytes, "ANSI to EBCDIC");
-    return out;
-}
-
-bool ParseHexTableText(const std::string& text, const std::string& fileName, TablePair& pair,
-                       std::string& error) {
-    std::vector<unsigned char> bytes;
+// The bytes of `text`, at most `limit`; false with `error` at the first token that is no
+// hex byte or lies past the limit.
+bool readHexBytes(const std::string& text, const std::string& fileName, std::size_t limit,
+                  const std::string& expected, std::vector<unsigned char>& bytes, int& lastByteLine,
+                  std::string& error) {
+    bytes.clear();
     bytes.reserve(kPairBytes);
     int line = 1;
-    int lastByteLine = 0;
+    lastByteLine = 0;
     std::size_t lineStart = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -95,14 +83,39 @@ bool ParseHexTableText(const std::string& text, const std::string& fileName, Tab
             error = where + QuotedForMessage(token) + " is not a two-digit hex byte";
             return false;
         }
-        if (bytes.size() == kPairBytes) {
-            error = where + "a byte after the 512th; expected 256 bytes (one table) or 512 (the pair)";
+        if (bytes.size() == limit) {
+            error = where + "a byte after the " + std::to_string(limit) + "th; expected " + expected;
             return false;
         }
         bytes.push_back(static_cast<unsigned char>(hexDigit(token[0]) * 16 + hexDigit(token[1])));
         lastByteLine = line;
     }
 
+    return true;
+}
+
+} // namespace
+
+std::string FormatHexTableText(const TablePair& pair, const TableSource& source) {
+    std::string out;
+    out += "# Translation tables of the code page " + oneLine(source.displayName) + "\n";
+    out += "# Host code page " + std::to_string(source.codePageNumber) + ", base character set " +
+           std::to_string(source.baseCharSet) + "\n";
+    out += "# 256 bytes EBCDIC to ANSI, then 256 bytes ANSI to EBCDIC; row and column give the code.\n";
+    out += "\n";
+    appendBlock(out, pair.data(), "EBCDIC to ANSI");
+    out += "\n";
+    appendBlock(out, pair.data() + kTableBytes, "ANSI to EBCDIC");
+    return out;
+}
+
+bool ParseHexTableText(const std::string& text, const std::string& fileName, TablePair& pair,
+                       std::string& error) {
+    std::vector<unsigned char> bytes;
+    int lastByteLine = 0;
+    if (!readHexBytes(text, fileName, kPairBytes, "256 bytes (one table) or 512 (the pair)", bytes,
+                      lastByteLine, error))
+        return false;
     if (bytes.empty()) {
         error = fileName + ": " + (text.empty() ? "the file is empty" : "the file holds no hex bytes") +
                 "; expected 256 bytes (one table) or 512 (the pair)";
@@ -122,6 +135,30 @@ bool ParseHexTableText(const std::string& text, const std::string& fileName, Tab
         error = fileName + ": " + why;
         return false;
     }
+    return true;
+}
+
+std::string FormatHexTable(const unsigned char* table, const std::string& title) {
+    std::string out;
+    appendBlock(out, table, oneLine(title));
+    return out;
+}
+
+bool ParseHexTable(const std::string& text, const std::string& sourceName,
+                   std::array<unsigned char, kTableBytes>& table, std::string& error) {
+    std::vector<unsigned char> bytes;
+    int lastByteLine = 0;
+    if (!readHexBytes(text, sourceName, kTableBytes, "256 bytes (one table)", bytes, lastByteLine, error))
+        return false;
+    if (bytes.size() != kTableBytes) {
+        error = sourceName + ": " +
+                (bytes.empty() ? std::string("no hex bytes")
+                               : "line " + std::to_string(lastByteLine) + ": the bytes end after " +
+                                     std::to_string(bytes.size())) +
+                "; expected 256 bytes (one table)";
+        return false;
+    }
+    std::copy(bytes.begin(), bytes.end(), table.begin());
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "exchange/table_pair.h"
 
+#include <array>
 #include <string>
 
 namespace exchange {
@@ -16,5 +17,14 @@ std::string FormatHexTableText(const TablePair& pair, const TableSource& source)
 /// `fileName`, the line and the column where the text is not in the format.
 bool ParseHexTableText(const std::string& text, const std::string& fileName, TablePair& pair,
                        std::string& error);
+
+/// One table as the 16 x 16 block of the hex table text, under the comment `title`.
+std::string FormatHexTable(const unsigned char* table, const std::string& title);
+
+/// Reads exactly 256 hex bytes in the hex table text's layout (blanks, line ends and
+/// comments free) into `table`. False with `error` naming `sourceName` and the reason, with
+/// `table` unchanged.
+bool ParseHexTable(const std::string& text, const std::string& sourceName,
+                   std::array<unsigned char, kTableBytes>& table, std::string& error);
 
 } // namespace exchange

@@ -6,6 +6,7 @@
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"
 #include "resources/resource_ids.h"
+#include "ui/edit_history.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,12 +60,17 @@ PCCartelaFrame::~PCCartelaFrame() {
     // The view goes while the menu's actions it updates are still there.
     delete m_view;
     m_view = nullptr;
+    m_history.reset();
 }
 
 bool PCCartelaFrame::Create() {
     if (!createMenus() || !createToolBar() || !createStatusBar())
         return false;
     createAccelerators();
+    if (const QAction* undo = Action(res::ID_EDIT_UNDO))
+        m_undoText = undo->text();
+    if (const QAction* redo = Action(res::ID_EDIT_REDO))
+        m_redoText = redo->text();
     // The status bar font's character height in pixels is what a font description with a
     // negative height holds; the unit is 1.3 times it, truncated.
     const int characterHeight = QFontInfo(statusBar()->font()).pixelSize();
@@ -97,6 +103,18 @@ void PCCartelaFrame::updateTitle() {
 void PCCartelaFrame::SetView(PCCartelaView* view) {
     m_view = view;
     setCentralWidget(view);
+    m_history.reset();
+    if (!view || !view->Document())
+        return;
+    m_history = std::make_unique<ui::EditHistory>(*view->Document());
+    // Menu texts and states follow every change of the history, whoever made it.
+    connect(&m_history->Stack(), &QUndoStack::indexChanged, this, &PCCartelaFrame::UpdateCommandStates);
+    // Undo and redo go to the first cell they changed.
+    connect(m_history.get(), &ui::EditHistory::Changed, this, [this](int code) {
+        if (m_view && code >= 0)
+            m_view->GoToCode(code);
+        UpdateCommandStates();
+    });
 }
 
 float PCCartelaFrame::GetDpiScale(int axis) const {
@@ -155,6 +173,12 @@ void PCCartelaFrame::OnSettingChange(const QString& section) {
 }
 
 bool PCCartelaFrame::OnCommand(int id) {
+    // Every command but the cell's own text commands finds the typed entry kept as an edit:
+    // a save then saves what the history holds.
+    const bool cellTextCommand = id == res::ID_EDIT_COPY || id == res::ID_EDIT_CUT ||
+                                 id == res::ID_EDIT_PASTE || id == res::ID_EDIT_UNDO;
+    if (m_view && !cellTextCommand)
+        m_view->CommitEntry();
     bool handled = m_view && m_view->OnCommand(id);
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
     if (!handled && document && id == res::ID_FILE_SAVE && document->ShownTableSize() > 0) {
@@ -184,6 +208,8 @@ void PCCartelaFrame::UpdateCommandStates() {
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
     if (!document)
         return;
+    if (m_history)
+        m_history->Follow();
     for (auto& [id, action] : m_actions) {
         if (id >= res::ID_FILE_MRU_FILE1 && id <= res::ID_FILE_MRU_FILE3)
             continue;  // the recent-list update owns these
@@ -194,7 +220,23 @@ void PCCartelaFrame::UpdateCommandStates() {
             action->setChecked(state.checked);
     }
     UpdateRecentMenu();
+    updateUndoTexts();
     updateTitle();
+}
+
+void PCCartelaFrame::updateUndoTexts() {
+    QAction* undo = Action(res::ID_EDIT_UNDO);
+    QAction* redo = Action(res::ID_EDIT_REDO);
+    if (!m_history)
+        return;
+    const QUndoStack& stack = m_history->Stack();
+    const bool cellText = m_view && m_view->UndoActsOnCellText();
+    if (undo)
+        undo->setText(!cellText && stack.canUndo()
+                          ? language::String(res::IDS_UNDO_NAMED).arg(stack.undoText())
+                          : m_undoText);
+    if (redo)
+        redo->setText(stack.canRedo() ? language::String(res::IDS_REDO_NAMED).arg(stack.redoText()) : m_redoText);
 }
 
 QAction* PCCartelaFrame::Action(int id) const {
@@ -243,6 +285,8 @@ void PCCartelaFrame::UpdateRecentMenu() {
 
 void PCCartelaFrame::closeEvent(QCloseEvent* event) {
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
+    if (m_view)
+        m_view->CommitEntry();
     // The document offers to save; it keeps the window open only when that save failed.
     if (document && !document->CanCloseFrame()) {
         event->ignore();
@@ -361,6 +405,8 @@ bool PCCartelaFrame::createToolBar() {
         // Picking the code page that is open is no change of selection.
         if (!m_document || name == m_document->CurrentName())
             return;
+        if (m_view)
+            m_view->CommitEntry();
         m_document->SwitchToCodePage(name);
         UpdateCommandStates();
     });

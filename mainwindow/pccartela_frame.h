@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ class QFontMetrics;
 class QLabel;
 class QMenu;
 struct MenuItemDefinition;
+namespace ui {
+class EditHistory;
+}
 
 class PCCartelaFrame : public QMainWindow, public PCFrameLink {
     Q_OBJECT
@@ -38,6 +42,8 @@ public:
     PCCartelaDoc* Document() const { return m_document; }
     void SetView(PCCartelaView* view);
     PCCartelaView* View() const { return m_view; }
+    /// The undo history of the document shown; null before a view is set.
+    ui::EditHistory* History() const { return m_history.get(); }
 
     /// Pixels per logical inch along axis 0 (horizontal) or 1 (vertical), divided by 96.
     virtual float GetDpiScale(int axis) const;
@@ -88,6 +94,8 @@ private:
     void watchScreen();
     /// The open code page with its modified mark, then the application title.
     void updateTitle();
+    /// Undo and Redo name the edit they act on.
+    void updateUndoTexts();
 
     PCCartelaDoc* m_document = nullptr;
     PCCartelaView* m_view = nullptr;
@@ -103,6 +111,9 @@ private:
     QLabel* m_indicatorPanes[3] = {};
     QString m_indicatorTexts[3];
 
+    std::unique_ptr<ui::EditHistory> m_history;
+    QString m_undoText;
+    QString m_redoText;
     std::map<int, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
     QString m_recentPlaceholder;

@@ -10,6 +10,8 @@
 #include "mainwindow/pccodepage_toolbar.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/edit_history.h"
+#include "exchange/hex_table_text.h"
 #include "ui/hex_entry_field.h"
 #include "ui/owner_window.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,6 +40,8 @@ constexpr int kCellWidth = 30;
 constexpr int kGridGap = 5;      // between the caption and the grid
 constexpr int kGridBorder = 2;   // one pixel on each side
 constexpr int kMargin = 60;
+// How long the status bar tells the result of a find before the cell's description is back.
+constexpr int kFindMessageMs = 10000;
 
 QString hexText(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
 
@@ -158,8 +163,13 @@ void PCCartelaView::FillCells() {
 
 void PCCartelaView::decorateCell(int row, int column) {
     const int code = (row - 1) * 16 + (column - 1);
-    m_look.Decorate(m_grid->item(row, column), m_document->ShowsEbcdicToAnsi(), code, m_document->ShownEntry(code),
-                    m_grid->font());
+    QTableWidgetItem* cell = m_grid->item(row, column);
+    m_look.Decorate(cell, m_document->ShowsEbcdicToAnsi(), code, m_document->ShownEntry(code), m_grid->font());
+    // Worked out from the entry each time, so the marks follow every edit.
+    const bool found = m_findQuery && EntryMatches(m_document->ShowsEbcdicToAnsi(), m_look.Reference(),
+                                                    *m_findQuery, m_document->ShownEntry(code));
+    if (cell)
+        cell->setData(TableCellLook::kFoundRole, found ? QVariant(true) : QVariant());
 }
 
 void PCCartelaView::RefreshCell(int row, int column) {
@@ -337,6 +347,7 @@ void PCCartelaView::SelectCell(int row, int column) {
 void PCCartelaView::CellClicked() {
     const int r = m_grid->GetCurrentRow();
     const int c = m_grid->GetCurrentColumn();
+    CommitEntry();
     if (m_editRow != 0) {
         RefreshCell(m_editRow, m_editColumn);
         m_editRow = 0;
@@ -376,10 +387,40 @@ bool PCCartelaView::OnCommand(int id) {
         if (GridDimension() > 0)
             OpenGoToCodeDialog();
         return true;
+    case res::ID_EDIT_UNDO:
+    case res::ID_EDIT_REDO:
+        if (id == res::ID_EDIT_UNDO && UndoActsOnCellText()) {
+            m_editor->undo();
+        } else if (id == res::ID_EDIT_REDO && m_editor->isVisible() && m_editor->isRedoAvailable()) {
+            m_editor->redo();
+        } else if (ui::EditHistory* history = ui::HistoryOf(*m_document)) {
+            CommitEntry();
+            if (id == res::ID_EDIT_UNDO)
+                history->Stack().undo();
+            else
+                history->Stack().redo();
+        }
+        return true;
+    case res::ID_EDIT_FIND:
+        if (GridDimension() > 0)
+            OpenFindDialog();
+        return true;
+    case res::ID_FIND_NEXT:
+    case res::ID_FIND_PREVIOUS:
+        if (!m_findQuery)
+            OpenFindDialog();
+        else
+            FindStep(id == res::ID_FIND_NEXT);
+        return true;
+    case res::ID_COPY_TABLE:
+        CopyTable();
+        return true;
+    case res::ID_PASTE_TABLE:
+        PasteTable();
+        return true;
     case res::ID_EDIT_COPY:
     case res::ID_EDIT_CUT:
     case res::ID_EDIT_PASTE:
-    case res::ID_EDIT_UNDO:
         // Only an edit the user can see: a hidden editor still holds the last cell.
         if (UpdateCommand(id).value_or(CommandState{}).enabled) {
             // Copy and cut take the cell's whole value when none of it is selected, as after
@@ -390,10 +431,8 @@ bool PCCartelaView::OnCommand(int id) {
                 m_editor->copy();
             else if (id == res::ID_EDIT_CUT)
                 m_editor->cut();
-            else if (id == res::ID_EDIT_PASTE)
-                m_editor->paste();
             else
-                m_editor->undo();
+                m_editor->paste();
         }
         return true;
     case res::ID_VIEW_CHARACTERS:
@@ -422,8 +461,26 @@ std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
         const QClipboard* clipboard = QGuiApplication::clipboard();
         return CommandState{editing && clipboard && !clipboard->text().isEmpty(), false};
     }
-    case res::ID_EDIT_UNDO:
-        return CommandState{editing && m_editor->isUndoAvailable(), false};
+    case res::ID_EDIT_UNDO: {
+        const ui::EditHistory* history = ui::HistoryOf(*m_document);
+        return CommandState{UndoActsOnCellText() || (history && history->Stack().canUndo()) ||
+                                (editing && m_document->ShownEntry(selectedCode()) != unsigned(m_savedValue)),
+                            false};
+    }
+    case res::ID_EDIT_REDO: {
+        const ui::EditHistory* history = ui::HistoryOf(*m_document);
+        return CommandState{history && history->Stack().canRedo(), false};
+    }
+    case res::ID_EDIT_FIND:
+    case res::ID_COPY_TABLE:
+        return CommandState{GridDimension() > 0, false};
+    case res::ID_FIND_NEXT:
+    case res::ID_FIND_PREVIOUS:
+        return CommandState{GridDimension() > 0, false};
+    case res::ID_PASTE_TABLE: {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        return CommandState{GridDimension() > 0 && clipboard && !clipboard->text().isEmpty(), false};
+    }
     case res::ID_GO_TO_CODE:
         return CommandState{GridDimension() > 0, false};
     case res::ID_VIEW_CHARACTERS:
@@ -495,6 +552,7 @@ void PCCartelaView::moveCell(int id) {
 }
 
 void PCCartelaView::goToCell(int row, int column) {
+    CommitEntry();
     // The cell left shows the table's value, not the last text typed into it.
     if (m_editRow != 0 && m_editColumn != 0)
         RefreshCell(m_editRow, m_editColumn);
@@ -595,6 +653,7 @@ void PCCartelaView::onEditorChanged(const QString& text) {
 }
 
 void PCCartelaView::onEditorFocusLost() {
+    CommitEntry();
     if (m_editRow != 0 && m_editColumn != 0)
         RefreshCell(m_editRow, m_editColumn);
     hideEditor();
@@ -720,7 +779,17 @@ bool PCCartelaView::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::ShortcutOverride) {
             // The editor would keep its cursor keys; the move commands come first.
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (isMoveAccelerator(QKeySequence(key->keyCombination())))
+            const QKeySequence sequence(key->keyCombination());
+            if (isMoveAccelerator(sequence))
+                return true;
+            // Undo and Redo are the editor's while it has typing to take back or do again,
+            // then the commands' for the edits of the tables.
+            const auto isKeyOf = [&](int id) {
+                const QAction* action = m_frame->Action(id);
+                return action && action->shortcuts().contains(sequence);
+            };
+            if ((isKeyOf(res::ID_EDIT_UNDO) && !m_editor->isUndoAvailable()) ||
+                (isKeyOf(res::ID_EDIT_REDO) && !m_editor->isRedoAvailable()))
                 return true;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             // A click on the cell being edited retypes it, as a click on any other cell does:
@@ -743,4 +812,126 @@ void PCCartelaView::showEditorMenu(const QPoint& at) {
     m_editorMenu = &menu;
     menu.exec(m_editor->mapToGlobal(at));
     m_editorMenu = nullptr;
+}
+
+int PCCartelaView::selectedCode() const {
+    if (m_editRow == 0 || m_editColumn == 0)
+        return -1;
+    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    return code < m_document->ShownTableSize() ? code : -1;
+}
+
+void PCCartelaView::CommitEntry() {
+    const int code = selectedCode();
+    if (code < 0)
+        return;
+    const unsigned entry = m_document->ShownEntry(code);
+    if (entry == static_cast<unsigned>(m_savedValue))
+        return;
+    ByteTable before = m_document->TablePair();
+    before[(m_document->ShowsEbcdicToAnsi() ? 0 : kTableSize) + code] = static_cast<unsigned char>(m_savedValue);
+    m_savedValue = static_cast<int>(entry);
+    if (ui::EditHistory* history = ui::HistoryOf(*m_document))
+        history->Record(language::String(res::IDS_EDIT_ENTRY).arg(QString::asprintf("%02X", code)), before);
+    // The typed text is an edit now: Undo takes the whole entry back, not a keystroke.
+    if (m_editor->isUndoAvailable()) {
+        const bool selected = m_editor->hasSelectedText();
+        m_editor->setText(m_editor->text());
+        if (selected)
+            m_editor->selectAll();
+    }
+}
+
+bool PCCartelaView::UndoActsOnCellText() const {
+    return m_editor->isVisible() && selectedCode() >= 0 && m_editor->isUndoAvailable();
+}
+
+void PCCartelaView::OpenFindDialog() {
+    if (GridDimension() == 0)
+        return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(ui::OwnerWindow(), language::String(res::IDS_FIND_TITLE),
+                                               language::String(res::IDS_FIND_PROMPT), QLineEdit::Normal,
+                                               m_findText, &ok);
+    if (ok)
+        Find(text);
+}
+
+void PCCartelaView::Find(const QString& text) {
+    const std::optional<FindQuery> query = ParseFindQuery(text);
+    if (!query) {
+        m_frame->statusBar()->showMessage(language::String(res::IDS_FIND_NOT_UNDERSTOOD).arg(text), kFindMessageMs);
+        return;
+    }
+    m_findQuery = query;
+    m_findText = text;
+    FillCells();
+    const std::vector<int> codes = FindCodes(*m_document, m_look.Reference(), *m_findQuery);
+    // From the selected cell on, as typing a search in an editor does.
+    const int from = std::max(selectedCode(), 0);
+    int index = 0;
+    while (index < static_cast<int>(codes.size()) && codes[index] < from)
+        ++index;
+    showMatch(codes, index < static_cast<int>(codes.size()) ? index : 0);
+}
+
+void PCCartelaView::FindStep(bool forward) {
+    if (!m_findQuery)
+        return;
+    FillCells();
+    const std::vector<int> codes = FindCodes(*m_document, m_look.Reference(), *m_findQuery);
+    const int count = static_cast<int>(codes.size());
+    const int current = selectedCode();
+    int index = -1;
+    if (forward) {
+        for (int i = 0; i < count && index < 0; ++i)
+            if (codes[i] > current)
+                index = i;
+    } else {
+        for (int i = count - 1; i >= 0 && index < 0; --i)
+            if (codes[i] < current)
+                index = i;
+    }
+    if (index < 0)  // past the last (or first) match: round to the other end
+        index = StepMatch(-1, count, forward);
+    showMatch(codes, index);
+}
+
+void PCCartelaView::showMatch(const std::vector<int>& codes, int index) {
+    QStatusBar* status = m_frame->statusBar();
+    if (codes.empty() || index < 0) {
+        status->showMessage(language::String(res::IDS_FIND_NOT_FOUND).arg(m_findQuery->label), kFindMessageMs);
+        return;
+    }
+    GoToCode(codes[static_cast<std::size_t>(index)]);
+    status->showMessage(language::String(res::IDS_FIND_POSITION).arg(index + 1).arg(codes.size()), kFindMessageMs);
+}
+
+void PCCartelaView::CopyTable() {
+    if (GridDimension() == 0)
+        return;
+    const ByteTable pair = m_document->TablePair();
+    const unsigned char* shown = pair.data() + (m_document->ShowsEbcdicToAnsi() ? 0 : kTableSize);
+    const std::string title = m_document->DirectionLabel() + " - " + m_document->CurrentName();
+    const std::string text = exchange::FormatHexTable(shown, title);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void PCCartelaView::PasteTable() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (GridDimension() == 0 || !clipboard)
+        return;
+    std::array<unsigned char, kTableSize> table{};
+    std::string error;
+    if (!exchange::ParseHexTable(clipboard->text().toLocal8Bit().toStdString(), "clipboard", table, error)) {
+        SetMessageDetail(error);
+        ShowMessage(res::IDS_PASTE_TABLE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        return;
+    }
+    CommitEntry();
+    ByteTable pair = m_document->TablePair();
+    std::copy(table.begin(), table.end(), pair.begin() + (m_document->ShowsEbcdicToAnsi() ? 0 : kTableSize));
+    ui::RecordEdit(*m_document, language::String(res::IDS_EDIT_PASTE_TABLE),
+                   [&] { m_document->ReplaceTables(pair); });
 }

@@ -5,6 +5,7 @@
 #include "document/document_links.h"
 #include "mainwindow/table_cell_look.h"
 #include "document/pccartela_doc.h"
+#include "mainwindow/table_find.h"
 
 #include <QColor>
 #include <QString>
@@ -65,6 +66,25 @@ public:
     void CancelCellEdit();
     void GoToCode(int code);
 
+    /// Keeps the entry typed in the selected cell as one undoable edit, when it changed.
+    void CommitEntry();
+    /// True while Undo acts on the text typed in the cell rather than on the edits.
+    bool UndoActsOnCellText() const;
+    /// Edit > Find: asks what to find, then Find.
+    virtual void OpenFindDialog();
+    /// Highlights the cells that match `text` and goes to the first at or after the selected
+    /// cell; the status bar tells "1 of 5", or that none was found.
+    void Find(const QString& text);
+    /// Find Next and Find Previous: the next match after (or before) the selected cell.
+    void FindStep(bool forward);
+    /// What the last find looked for; empty before any.
+    QString FindText() const { return m_findText; }
+    /// The shown table on the clipboard as the 16 x 16 hex block of the hex table text.
+    void CopyTable();
+    /// Replaces the shown table with the clipboard's 256 hex bytes as one undoable edit; a
+    /// message and no change for anything else.
+    void PasteTable();
+
     // For the dialogs and for tests.
     CGridCtrl* Grid() const { return m_grid; }
     QLineEdit* Editor() const { return m_editor; }
@@ -98,6 +118,9 @@ private:
     void onGridMouseMove(short button, short shift, int x, int y);
     void moveCell(int id);
     void decorateCell(int row, int column);
+    /// Goes to match `index` of `codes` and tells its place in the status bar.
+    void showMatch(const std::vector<int>& codes, int index);
+    int selectedCode() const;
     /// Selects data cell (row, column) after refreshing the cell left.
     void goToCell(int row, int column);
     /// Home, End, Page Up, Page Down (with Control: codes 00 and FF) and Escape.
@@ -126,6 +149,8 @@ private:
     QString m_editText;
     CGridCtrl* m_grid = nullptr;
     TableCellLook m_look;
+    std::optional<FindQuery> m_findQuery;
+    QString m_findText;
 
     int m_rowTwips = 0;
     int m_columnTwips = 0;

@@ -125,10 +125,16 @@ QColor DifferenceMarkDelegate::MarkBackground() { return QColor(0xFF, 0xD5, 0x80
 
 QColor DifferenceMarkDelegate::MarkCorner() { return QColor(0xA0, 0x10, 0x10); }
 
+// Light blue for the cells found, apart from the amber of the differences (whose corner
+// mark stays on a cell that is both).
+QColor DifferenceMarkDelegate::FoundBackground() { return QColor(0x9C, 0xCC, 0xFF); }
+
 void DifferenceMarkDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.data(TableCellLook::kDiffersRole).toBool())
         option->backgroundBrush = MarkBackground();
+    if (index.data(TableCellLook::kFoundRole).toBool())
+        option->backgroundBrush = FoundBackground();
 }
 
 void DifferenceMarkDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -15,6 +15,8 @@ class TableCellLook {
 public:
     /// The item data role that marks a cell whose entry differs from the reference.
     static constexpr int kDiffersRole = Qt::UserRole + 1;
+    /// The item data role that marks a cell found by Edit > Find.
+    static constexpr int kFoundRole = Qt::UserRole + 2;
 
     void SetReference(CodePageReference reference) { m_reference = std::move(reference); }
     const CodePageReference& Reference() const { return m_reference; }
@@ -57,6 +59,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static QColor MarkBackground();
     static QColor MarkCorner();
+    static QColor FoundBackground();
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:

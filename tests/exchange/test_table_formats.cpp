@@ -115,6 +115,42 @@ private Q_SLOTS:
         QVERIFY(QString::fromStdString(text).contains("# EBCDIC to ANSI") && QString::fromStdString(text).contains("# ANSI to EBCDIC"));
     }
 
+    // One table, as Copy Table writes it: 16 lines of 16 bytes that the reader takes back,
+    // and the reader takes exactly 256 bytes, naming where the text is wrong.
+    void oneTableBlockReadsBackAndOnlyIn256Bytes() {
+        std::array<unsigned char, exchange::kTableBytes> table{};
+        for (int i = 0; i < 256; ++i)
+            table[i] = static_cast<unsigned char>((i * 5 + 3) & 0xFF);  // need not be a permutation
+        table[7] = table[8];
+        const std::string text = exchange::FormatHexTable(table.data(), "EBCDIC to ANSI - X (37)");
+        int byteLines = 0;
+        for (const QString& line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts))
+            if (!line.startsWith('#'))
+                byteLines += line.section('#', 0, 0).split(' ', Qt::SkipEmptyParts).size() == 16;
+        QCOMPARE(byteLines, 16);
+        std::array<unsigned char, exchange::kTableBytes> read{};
+        std::string error;
+        QVERIFY2(exchange::ParseHexTable(text, "clipboard", read, error), error.c_str());
+        QVERIFY(read == table);
+
+        struct Case {
+            std::string text;
+            const char* says;
+        };
+        const Case cases[] = {{text.substr(0, text.rfind("  #") - 3), "the bytes end after 255"},
+                              {text + "00", "a byte after the 256th"},
+                              {"41 4G", "line 1, column 4: \"4G\" is not a two-digit hex byte"},
+                              {"# nothing\n", "no hex bytes"}};
+        for (const Case& c : cases) {
+            std::array<unsigned char, exchange::kTableBytes> untouched{};
+            untouched.fill(0xEE);
+            error.clear();
+            QVERIFY(!exchange::ParseHexTable(c.text, "clipboard", untouched, error));
+            QVERIFY2(error.find("clipboard") == 0 && error.find(c.says) != std::string::npos, error.c_str());
+            QVERIFY(std::all_of(untouched.begin(), untouched.end(), [](unsigned char b) { return b == 0xEE; }));
+        }
+    }
+
     void cSourceHoldsThePairInTwoArrays() {
         for (const DemoTable& page : demoTables()) {
             const TablePair& pair = page.pair;

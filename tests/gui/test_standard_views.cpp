@@ -12,6 +12,7 @@
 #include "tests/dialogs/dialog_test_support.h"
 #include "tests/document/started_document.h"
 #include "tests/gui/started_window.h"
+#include "ui/edit_history.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -236,6 +237,30 @@ private Q_SLOTS:
         w.frame->OnCommand(res::ID_VIEW_DIFFERENCES);
         QVERIFY(w.MarkedCodes().empty());
         QVERIFY(w.messages.Ids().empty());
+    }
+
+    // However many entries Apply All writes, in both tables, one Undo takes them back.
+    void applyingTheStandardIsUndoneInOneStep() {
+        StandardWindow w;
+        QVERIFY(w.view);
+        bool reached = false;
+        WhenModal<PCDifferencesDialog>(&reached, [&](PCDifferencesDialog& dialog) {
+            QTest::mouseClick(dialog.ApplyAllButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
+        });
+        w.frame->OnCommand(res::ID_DIFFERENCES_LIST);
+        QVERIFY(reached);
+        const ByteTable applied = w.document->TablePair();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(applied.data()), 512), bytes(standard("ibm-37", 819)));
+        QCOMPARE(w.frame->History()->Stack().count(), 1);
+        QCOMPARE(w.frame->Action(res::ID_EDIT_UNDO)->text(), QString("&Undo Apply Standard"));
+
+        QVERIFY(w.frame->OnCommand(res::ID_EDIT_UNDO));
+        const ByteTable undone = w.document->TablePair();
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(undone.data()), 512), bytes(faultyPair()));
+        QVERIFY(!w.document->IsModified());
+        w.frame->OnCommand(res::ID_VIEW_DIFFERENCES);
+        QCOMPARE(w.MarkedCodes(), std::set<int>{0xC1});
     }
 
     // Enter on a row goes to its cell, in the other table when the row belongs there.
