@@ -7,7 +7,7 @@
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
-void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
+bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
     if (IsModified()) {
         MessageAnswer answer =
             ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
@@ -16,12 +16,13 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
         if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !SaveTables())) {
             if (refresh)
                 UpdateAllViews();
-            return;
+            return false;
         }
     }
     SetModifiedFlag(false);
 
     bool found = false;
+    bool opened = false;
     if (m_codePage) {
         std::string holder;
         m_codePage->Rewind();
@@ -30,10 +31,16 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
         for (int i = 0; i < attempts; ++i) {
             m_codePage->EntryName(holder);
             if (holder == name) {
-                unsigned char pair[kPairSize] = {};
-                m_codePage->EntryTables(pair);
-                TakeOpenedPair(name, pair);
                 found = true;
+                unsigned char pair[kPairSize] = {};
+                // A damaged pair never opens as if it were real: the tables stay as they are.
+                if (m_codePage->EntryTables(pair) != 0) {
+                    SetMessageDetail("\"" + name + "\": " + m_codePage->LastError());
+                    ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
+                } else {
+                    TakeOpenedPair(name, pair);
+                    opened = true;
+                }
                 break;
             }
             m_codePage->NextEntry();
@@ -43,6 +50,7 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
         ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
     if (refresh)
         UpdateAllViews();
+    return opened;
 }
 
 void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
@@ -54,8 +62,8 @@ void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* 
         m_recentList->Add(name);
 }
 
-void PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {
-    OpenCodePage(CodePageNameAt(position), refresh);
+bool PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {
+    return OpenCodePage(CodePageNameAt(position), refresh);
 }
 
 void PCCartelaDoc::SwitchToCodePage(const std::string& name) {

@@ -55,6 +55,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
     // What an opening of each code page to repair would load: the pair of the first listed
     // entry of its display name, all read in one walk of the listing.
     std::unordered_map<std::string, std::vector<unsigned char>> listed;
+    // What is wrong with the pairs that are damaged: never copied as if they were real.
+    std::unordered_map<std::string, std::string> damaged;
     for (int r : order)
         listed.try_emplace(m_codePageNames[r]);
     if (m_codePage) {
@@ -66,7 +68,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
             if (wanted == listed.end() || !wanted->second.empty())
                 continue;
             wanted->second.assign(kPairSize, 0);
-            m_codePage->EntryTables(wanted->second.data());
+            if (m_codePage->EntryTables(wanted->second.data()) != 0)
+                damaged.try_emplace(holder, m_codePage->LastError());
         }
     }
 
@@ -74,6 +77,11 @@ void PCCartelaDoc::CheckRepositoryNames() {
     for (int r : order) {
         // Each repair is an opening, with its messages and its place in the recent list.
         const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
+        if (auto bad = damaged.find(m_codePageNames[r]); bad != damaged.end()) {
+            SetMessageDetail("\"" + m_codePageNames[r] + "\": " + bad->second);
+            ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
+            continue;
+        }
         if (pair.empty()) {
             ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
             continue;

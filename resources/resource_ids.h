@@ -79,6 +79,7 @@ inline constexpr int IDS_BUTTON_OK = 564;            // the buttons of the messa
 inline constexpr int IDS_BUTTON_YES = 565;
 inline constexpr int IDS_BUTTON_NO = 566;
 inline constexpr int IDS_BUTTON_CANCEL = 567;
+inline constexpr int IDS_PAIR_DAMAGED = 620;          // detail: the code page and what is wrong
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
