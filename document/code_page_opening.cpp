@@ -1,6 +1,7 @@
 // Opening, saving and switching code pages; what happens to unsaved changes.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 
 #include "ibind/ibind.h"
@@ -21,6 +22,8 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
     }
     SetModifiedFlag(false);
 
+    // The listing and the pair are read as one state of the installation.
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
     bool found = false;
     bool opened = false;
     if (m_codePage) {
@@ -72,10 +75,17 @@ void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
 }
 
 bool PCCartelaDoc::SaveTables() {
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return false;
     const int n = ShownTableSize();
     std::string repository;
     if (n > 0 && m_currentIndex > 0) {
-        relations::Flush(m_relationsPath);
+        // Another program may have renumbered or deleted code pages since this one opened.
+        if (!RereadRelations()) {
+            ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
+            return false;
+        }
         repository = relations::ReadValue(m_relationsPath, relations::CodePageSection(m_currentIndex),
                                           "Repository", relations::kErrorMarker);
     }

@@ -177,6 +177,10 @@ private:
     bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
     bool WriteRelationsFlush();
     void RemoveUnlistedPair(const std::string& repository);
+    /// Reads both lists again (under the installation lock, as another program may have
+    /// changed the file) and finds the open code page in them; false when none is open or it
+    /// is no longer listed.
+    bool RereadRelations();
     void RefreshFrameCodePageList();
 
     std::unique_ptr<PCRecentList> m_recentList;

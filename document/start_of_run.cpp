@@ -4,6 +4,7 @@
 #include "document/pccartela_doc.h"
 
 #include "platform/registry_settings.h"
+#include "repository/installation_lock.h"
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
@@ -40,7 +41,10 @@ bool PCCartelaDoc::OnNewDocument() {
     if (m_tablesPath[0] == '\0')
         return fail(res::IDS_TABLES_NOT_CONFIGURED, MessageIcon::Error);
 
-    ReadRelations();
+    {
+        InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
+        ReadRelations();
+    }
     if (CodePageCount() < 1)
         return fail(res::IDS_NO_CODE_PAGES, MessageIcon::Error);
 

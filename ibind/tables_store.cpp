@@ -176,6 +176,8 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
 
 void TablesStore::SetBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseconds; }
 
+int TablesStore::BusyTimeout() { return busyTimeoutMs(); }
+
 bool TablesStore::JournalMayHoldWrite(const std::string& path) {
     // SQLite's own test: a journal whose first byte is zero is not hot.
     const int fd = ::open((path + "-journal").c_str(), O_RDONLY | O_CLOEXEC);

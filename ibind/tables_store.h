@@ -61,6 +61,7 @@ public:
     /// The wait of stores opened from now on (kBusyTimeoutMs until changed); tests shorten it
     /// so that a lock which outlasts it fails quickly.
     static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
 
 private:
     TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly);

@@ -1,6 +1,7 @@
 // Creating a code page as a copy of an existing one.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 #include "repository/section_insertion.h"
 
@@ -45,6 +46,11 @@ std::vector<SectionKey> newSectionKeys(const std::string& repository, const NewC
 } // namespace
 
 void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
+    // From the reading of the lists to the last write, no other program changes them.
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return;
+    RereadRelations();
     const bool fromStandard = request.standardPair.has_value();
     const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
     if (!fromStandard && idx == 0)

@@ -2,6 +2,7 @@
 // shared tables under a name of its own.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 #include "repository/repository_names.h"
 
@@ -20,14 +21,24 @@ using namespace relations;
 // all "Repository" keys with one flush of the relations file. A crash in between leaves
 // extra stored pairs, never a code page pointing at a pair that is not stored.
 void PCCartelaDoc::CheckRepositoryNames() {
+    auto allDistinct = [this] {
+        const int count = CodePageCount();
+        if (static_cast<int>(m_repositoryNames.size()) < count)
+            return true;
+        const std::unordered_set<std::string_view> distinct(m_repositoryNames.begin(), m_repositoryNames.begin() + count);
+        return distinct.size() == static_cast<std::size_t>(count);
+    };
+    // Mostly every name is distinct, and then there is nothing to do (nor to lock).
+    if (allDistinct())
+        return;
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return;
+    // Another program may have repaired them meanwhile.
+    RereadRelations();
+    if (allDistinct())
+        return;
     const int count = CodePageCount();
-    if (static_cast<int>(m_repositoryNames.size()) < count)
-        return;
-
-    // Mostly every name is distinct, and then there is nothing to do.
-    const std::unordered_set<std::string_view> distinct(m_repositoryNames.begin(), m_repositoryNames.begin() + count);
-    if (distinct.size() == static_cast<std::size_t>(count))
-        return;
 
     // Pairwise comparison in (q, r) order repairs, for each group of equal names taken in the
     // order of its first member, every later member in ascending order; grouping by name does

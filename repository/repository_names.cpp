@@ -1,6 +1,7 @@
 // Making repository names that no code page uses, and storing the tables under one.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 #include "repository/repository_names.h"
 
@@ -39,6 +40,13 @@ std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
 }
 
 bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return false;
+    if (m_currentIndex > 0 && !RereadRelations()) {
+        ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     const bool stored = ShownTableSize() > 0 && m_currentIndex > 0 && StorePairAs(repositoryName);
     if (!stored) {
         // The relations file keeps pointing at the pair that is really stored.

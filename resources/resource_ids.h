@@ -80,6 +80,8 @@ inline constexpr int IDS_BUTTON_YES = 565;
 inline constexpr int IDS_BUTTON_NO = 566;
 inline constexpr int IDS_BUTTON_CANCEL = 567;
 inline constexpr int IDS_PAIR_DAMAGED = 620;          // detail: the code page and what is wrong
+inline constexpr int IDS_INSTALLATION_IN_USE = 621;
+inline constexpr int IDS_CODE_PAGE_GONE = 622;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -179,7 +179,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
-    for (int id = res::IDS_PAIR_DAMAGED; id <= res::IDS_PAIR_DAMAGED; ++id)
+    for (int id = res::IDS_PAIR_DAMAGED; id <= res::IDS_CODE_PAGE_GONE; ++id)
         QTest::addRow("%d", id) << id;
 }
 
