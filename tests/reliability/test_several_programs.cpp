@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -72,19 +73,36 @@ private Q_SLOTS:
         SetStringLoader([](int id) { return "string " + std::to_string(id); });
     }
 
+    void creationsAtTheSameMomentAllLand_data() {
+        QTest::addColumn<bool>("secondIsTheTool");
+        QTest::newRow("two programs on the core") << false;
+        QTest::newRow("a program on the core and cartela-tool") << true;
+    }
+
     void creationsAtTheSameMomentAllLand() {
+        QFETCH(bool, secondIsTheTool);
         FixtureInstallation fixture;
         fixture.Install(kPages);
         const QString go = fixture.Root() + "/go";
         constexpr int kEach = 15;
         auto first = startChild({"create", "First", QString::number(kEach), go});
-        auto second = startChild({"create", "Second", QString::number(kEach), go});
-        QVERIFY(first && second);
+        auto second = secondIsTheTool ? nullptr : startChild({"create", "Second", QString::number(kEach), go});
+        QVERIFY(first && (second || secondIsTheTool));
         touch(go);
+        if (secondIsTheTool) {
+            // One run of the tool per creation, while the other program makes its own.
+            for (int i = 1; i <= kEach; ++i) {
+                QProcess tool;
+                tool.start(CARTELA_TOOL, {"new", "Second" + QString::number(i), "--copy-of", "Alpha (37)", "--number", "37"});
+                QVERIFY(tool.waitForFinished(60000));
+                QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+                         qPrintable(QString::fromLocal8Bit(tool.readAllStandardError())));
+            }
+        }
         int firstExit = 0;
         int secondExit = 0;
         const QString firstSaid = finishChild(*first, firstExit);
-        const QString secondSaid = finishChild(*second, secondExit);
+        const QString secondSaid = second ? finishChild(*second, secondExit) : QString();
         QVERIFY2(firstExit == 0, qPrintable(firstSaid));
         QVERIFY2(secondExit == 0, qPrintable(secondSaid));
 
@@ -120,6 +138,16 @@ private Q_SLOTS:
         QCOMPARE(static_cast<int>(repositories.size()), total);
         for (int i = 0; i < static_cast<int>(kPages.size()); ++i)
             QCOMPARE(fixture.StoredPair(kPages[i].repository), std::optional<QByteArray>(FixtureInstallation::MakePair(i + 1)));
+
+        // The lock file has the folder's permissions, so that whoever may change the
+        // installation may lock it, whatever the umask of the program that made it.
+        struct stat folder {};
+        struct stat lock {};
+        const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
+        QCOMPARE(::stat(lockPath.substr(0, lockPath.rfind('/')).c_str(), &folder), 0);
+        QCOMPARE(::stat(lockPath.c_str(), &lock), 0);
+        QVERIFY(S_ISREG(lock.st_mode));
+        QCOMPARE(lock.st_mode & 07777, folder.st_mode & 0666);
     }
 
     void saveAfterAnotherProgramsDeletion_data() {
