@@ -22,11 +22,13 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
     }
     SetModifiedFlag(false);
 
-    // The listing and the pair are read as one state of the installation.
-    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
     bool found = false;
     bool opened = false;
+    std::string damage;
     if (m_codePage) {
+        // The listing and the pair are read as one state of the installation; a message
+        // waits until the lock is given back, as a box may stay up for long.
+        InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
         std::string holder;
         m_codePage->Rewind();
         m_codePage->BeginNames(holder);
@@ -38,8 +40,7 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
                 unsigned char pair[kPairSize] = {};
                 // A damaged pair never opens as if it were real: the tables stay as they are.
                 if (m_codePage->EntryTables(pair) != 0) {
-                    SetMessageDetail("\"" + name + "\": " + m_codePage->LastError());
-                    ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
+                    damage = m_codePage->LastError();
                 } else {
                     TakeOpenedPair(name, pair);
                     opened = true;
@@ -48,6 +49,10 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
             }
             m_codePage->NextEntry();
         }
+    }
+    if (found && !opened) {
+        SetMessageDetail("\"" + name + "\": " + damage);
+        ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
     }
     if (!found)
         ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
