@@ -87,7 +87,7 @@ bool PCCartelaDoc::SaveTables() {
     std::string repository;
     if (n > 0 && m_currentIndex > 0) {
         // Another program may have renumbered or deleted code pages since this one opened.
-        if (!RereadRelations()) {
+        if (!OpenCodePageInPlace() && !RereadRelations()) {
             ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
             return false;
         }

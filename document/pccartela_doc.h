@@ -181,6 +181,9 @@ private:
     /// changed the file) and finds the open code page in them; false when none is open or it
     /// is no longer listed.
     bool RereadRelations();
+    /// Whether the relations file on disk still names the open code page at its number with
+    /// the repository it was opened with: one look, where RereadRelations reads every entry.
+    bool OpenCodePageInPlace();
     void RefreshFrameCodePageList();
 
     std::unique_ptr<PCRecentList> m_recentList;

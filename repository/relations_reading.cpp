@@ -51,6 +51,16 @@ bool PCCartelaDoc::RereadRelations() {
     return m_currentIndex > 0;
 }
 
+bool PCCartelaDoc::OpenCodePageInPlace() {
+    if (m_currentIndex < 1)
+        return false;
+    Flush(m_relationsPath);
+    return ReadValue(m_relationsPath, CodePageSection(m_currentIndex), "Repository", kNoMoreMarker) ==
+               RepositoryNameAt(m_currentIndex) &&
+           ReadValue(m_relationsPath, kCodePageListSection, std::to_string(m_currentIndex), kErrorMarker) ==
+               m_currentName;
+}
+
 void PCCartelaDoc::RemoveCodePageEntry(std::string name) {
     auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
     if (found != m_codePageNames.end())

@@ -43,7 +43,7 @@ bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {
     InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
     if (!lock.TakenOrReported())
         return false;
-    if (m_currentIndex > 0 && !RereadRelations()) {
+    if (m_currentIndex > 0 && !OpenCodePageInPlace() && !RereadRelations()) {
         ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
