@@ -1,13 +1,14 @@
 // Opening, saving and switching code pages; what happens to unsaved changes.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
-void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
+bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
     if (IsModified()) {
         MessageAnswer answer =
             ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
@@ -16,13 +17,18 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
         if (answer == MessageAnswer::Cancel || (answer == MessageAnswer::Yes && !SaveTables())) {
             if (refresh)
                 UpdateAllViews();
-            return;
+            return false;
         }
     }
     SetModifiedFlag(false);
 
     bool found = false;
+    bool opened = false;
+    std::string damage;
     if (m_codePage) {
+        // The listing and the pair are read as one state of the installation; a message
+        // waits until the lock is given back, as a box may stay up for long.
+        InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
         std::string holder;
         m_codePage->Rewind();
         m_codePage->BeginNames(holder);
@@ -30,19 +36,29 @@ void PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
         for (int i = 0; i < attempts; ++i) {
             m_codePage->EntryName(holder);
             if (holder == name) {
-                unsigned char pair[kPairSize] = {};
-                m_codePage->EntryTables(pair);
-                TakeOpenedPair(name, pair);
                 found = true;
+                unsigned char pair[kPairSize] = {};
+                // A damaged pair never opens as if it were real: the tables stay as they are.
+                if (m_codePage->EntryTables(pair) != 0) {
+                    damage = m_codePage->LastError();
+                } else {
+                    TakeOpenedPair(name, pair);
+                    opened = true;
+                }
                 break;
             }
             m_codePage->NextEntry();
         }
     }
+    if (found && !opened) {
+        SetMessageDetail("\"" + name + "\": " + damage);
+        ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
+    }
     if (!found)
         ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
     if (refresh)
         UpdateAllViews();
+    return opened;
 }
 
 void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
@@ -55,8 +71,8 @@ void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* 
         m_recentList->Add(name);
 }
 
-void PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {
-    OpenCodePage(CodePageNameAt(position), refresh);
+bool PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {
+    return OpenCodePage(CodePageNameAt(position), refresh);
 }
 
 void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
@@ -65,10 +81,17 @@ void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
 }
 
 bool PCCartelaDoc::SaveTables() {
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return false;
     const int n = ShownTableSize();
     std::string repository;
     if (n > 0 && m_currentIndex > 0) {
-        relations::Flush(m_relationsPath);
+        // Another program may have renumbered or deleted code pages since this one opened.
+        if (!OpenCodePageInPlace() && !RereadRelations()) {
+            ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
+            return false;
+        }
         repository = relations::ReadValue(m_relationsPath, relations::CodePageSection(m_currentIndex),
                                           "Repository", relations::kErrorMarker);
     }

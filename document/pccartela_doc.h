@@ -123,8 +123,10 @@ public:
     PCTableStore* TableStore() const { return m_tableStore; }
 
     // Opening, saving and switching.
-    void OpenCodePage(const std::string& name, bool refresh);
-    void OpenCodePageAt(int position, bool refresh);
+    /// True when the code page's pair was loaded; a damaged pair (message 620, the code page
+    /// and what is wrong as detail) leaves the open tables as they were.
+    bool OpenCodePage(const std::string& name, bool refresh);
+    bool OpenCodePageAt(int position, bool refresh);
     void SwitchToCodePage(const std::string& name);
     /// Writes the open code page's pair; false (after message 527) when it was not stored.
     bool SaveTables();
@@ -177,6 +179,14 @@ private:
     /// StorePairAs for the bytes of a pair other than the document's.
     bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
     bool WriteRelationsFlush();
+    void RemoveUnlistedPair(const std::string& repository);
+    /// Reads both lists again (under the installation lock, as another program may have
+    /// changed the file) and finds the open code page in them; false when none is open or it
+    /// is no longer listed.
+    bool RereadRelations();
+    /// Whether the relations file on disk still names the open code page at its number with
+    /// the repository it was opened with: one look, where RereadRelations reads every entry.
+    bool OpenCodePageInPlace();
     void RefreshFrameCodePageList();
 
     std::unique_ptr<PCRecentList> m_recentList;

@@ -4,6 +4,7 @@
 #include "document/pccartela_doc.h"
 
 #include "platform/registry_settings.h"
+#include "repository/installation_lock.h"
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "platform/regular_file.h"
@@ -69,7 +70,10 @@ bool PCCartelaDoc::OnNewDocument() {
         SetMessageDetail(std::string(m_relationsPath) + ": " + reason);
         return fail(res::IDS_RELATIONS_UNREADABLE, MessageIcon::Error);
     }
-    ReadRelations();
+    {
+        InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
+        ReadRelations();
+    }
     if (CodePageCount() < 1) {
         if (relations == FileCheck::Missing)
             SetMessageDetail(std::string(m_relationsPath) + ": " + reason);

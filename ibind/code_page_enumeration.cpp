@@ -95,12 +95,22 @@ int CodePageEnumeration::EntryTables(unsigned char* pair512) {
     const std::string& repository = m_entries[m_position].repository;
     m_store->ClearLastError();
     const int size = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), pair512, kPairBytes);
-    if (size != static_cast<int>(kPairBytes)) {
-        m_lastError = !m_store->LastError().empty() ? m_store->LastError()
-                      : size < 0 ? m_store->Path() + ": no pair stored under \"" + repository + "\""
-                                 : m_store->Path() + ": the pair of \"" + repository + "\" holds " +
-                                       std::to_string(size) + " bytes";
-        return 1;
-    }
-    return 0;
+    const TablesStore::StoredKind kind = size < 0 ? TablesStore::StoredKind::Bytes : m_store->LastValueKind();
+    if (size == static_cast<int>(kPairBytes) && kind == TablesStore::StoredKind::Bytes)
+        return 0;
+    std::memset(pair512, 0, kPairBytes);
+    const std::string where = m_store->Path() + ": the pair of \"" + repository + "\"";
+    if (!m_store->LastError().empty())
+        m_lastError = m_store->LastError();
+    else if (size < 0)
+        m_lastError = m_store->Path() + ": no pair stored under \"" + repository + "\"";
+    else if (kind == TablesStore::StoredKind::Text)
+        m_lastError = where + " is a text, not 512 bytes";
+    else if (kind == TablesStore::StoredKind::Number)
+        m_lastError = where + " is a number, not 512 bytes";
+    else if (kind == TablesStore::StoredKind::Null)
+        m_lastError = where + " is empty (null), not 512 bytes";
+    else
+        m_lastError = where + " holds " + std::to_string(size) + " bytes, not 512";
+    return 1;
 }

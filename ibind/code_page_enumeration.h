@@ -21,11 +21,11 @@ public:
     int NextEntry() override;
     /// 0 on an entry; after the last one the end text and 1.
     int EntryName(std::string& holder) override;
-    /// The stored pair, zero-filled beyond its end; 0 when exactly 512 bytes were stored.
+    /// The stored pair, zero-filled beyond its end; 0 when exactly 512 bytes were stored as
+    /// bytes.
     int EntryTables(unsigned char* pair512) override;
 
-    /// Why the last Rewind or EntryTables fell short, for tests and diagnostics.
-    const std::string& LastError() const { return m_lastError; }
+    std::string LastError() const override { return m_lastError; }
 
     static constexpr const char* kEndText = "\x01<end of code pages>";
 

@@ -25,6 +25,9 @@ public:
     virtual int EntryName(std::string& holder) = 0;
     /// The current entry's 512-byte table pair.
     virtual int EntryTables(unsigned char* pair512) = 0;
+    /// Why the last Rewind or EntryTables fell short (the pair missing, of the wrong length or
+    /// type), for the user.
+    virtual std::string LastError() const = 0;
 };
 
 /// One value of a SetValues batch.

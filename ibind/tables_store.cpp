@@ -185,6 +185,8 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
 
 void TablesStore::SetBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseconds; }
 
+int TablesStore::BusyTimeout() { return busyTimeoutMs(); }
+
 bool TablesStore::JournalMayHoldWrite(const std::string& path) {
     // SQLite's own test: a journal whose first byte is zero is not hot.
     const int fd = OpenRegularFile(path + "-journal").fd;
@@ -334,7 +336,23 @@ int TablesStore::QueryValue(const char* key, const char* valueName, unsigned cha
     sqlite3_bind_text(m_query, 2, valueName, -1, SQLITE_TRANSIENT);
     int size = -1;
     const int rc = sqlite3_step(m_query);
+    m_lastKind = StoredKind::Bytes;
     if (rc == SQLITE_ROW) {
+        // A store written by hand may hold a text, a number or a null where bytes belong.
+        switch (sqlite3_column_type(m_query, 0)) {
+        case SQLITE_TEXT:
+            m_lastKind = StoredKind::Text;
+            break;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            m_lastKind = StoredKind::Number;
+            break;
+        case SQLITE_NULL:
+            m_lastKind = StoredKind::Null;
+            break;
+        default:
+            break;
+        }
         const void* blob = sqlite3_column_blob(m_query, 0);
         size = sqlite3_column_bytes(m_query, 0);
         if (data && blob && capacity > 0)

@@ -41,6 +41,9 @@ public:
     int QueryValue(const char* key, const char* valueName, unsigned char* data,
                    unsigned capacity) override;
     std::string LastError() const override { return m_lastError; }
+    /// What the value found by the last QueryValue holds: bytes, or something no pair is.
+    enum class StoredKind { Bytes, Text, Number, Null };
+    StoredKind LastValueKind() const { return m_lastKind; }
     /// Forgets the last failure, so that a store kept open tells what its next call met.
     void ClearLastError() { m_lastError.clear(); }
 
@@ -58,6 +61,7 @@ public:
     /// The wait of stores opened from now on (kBusyTimeoutMs until changed); tests shorten it
     /// so that a lock which outlasts it fails quickly.
     static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
 
 private:
     TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly);
@@ -73,4 +77,5 @@ private:
     /// A read-only open of an empty database finds no table; it then reads as empty.
     bool m_hasTable = false;
     bool m_readOnly = false;
+    StoredKind m_lastKind = StoredKind::Bytes;
 };

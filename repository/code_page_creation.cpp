@@ -1,6 +1,7 @@
 // Creating a code page as a copy of an existing one.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 #include "repository/section_insertion.h"
 
@@ -45,12 +46,32 @@ std::vector<SectionKey> newSectionKeys(const std::string& repository, const NewC
 } // namespace
 
 void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
+    // From the reading of the lists to the last write, no other program changes them.
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return;
+    RereadRelations();
     const bool fromStandard = request.standardPair.has_value();
     const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
     if (!fromStandard && idx == 0)
         return;
+    // Copy only what the store holds for the base: an opening that did not go through (its
+    // pair missing or damaged, or its own save refused) leaves other tables in the document.
+    if (!fromStandard && (!OpenCodePageAt(idx, true) || m_currentIndex != idx || IsModified()))
+        return;
+    const ByteTable pair =
+        fromStandard ? ByteTable(request.standardPair->begin(), request.standardPair->end()) : PairBuffer();
     const std::string newRepository =
         MakeRepositoryName(fromStandard ? std::string(kStandardRepositoryStem) : m_repositoryNames[idx - 1]);
+
+    // The pair is stored before the code page is listed: a store that cannot take it leaves
+    // the relations file as it was, and a crash in between only an unlisted pair.
+    if (!StorePairBytesAs(newRepository, pair)) {
+        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        UpdateAllViews();
+        return;
+    }
+
     const int n = CodePageCount() + 1;
     const std::string displayName = request.name + " (" + std::to_string(request.codePageNumber) + ")";
     const std::string section = CodePageSection(n);
@@ -76,6 +97,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         // The name alone goes to the file, where the count stops below it.
         if (!WriteRelationsFlush()) {
             DropProfileCache(m_relationsPath);
+            RemoveUnlistedPair(newRepository);
             return;
         }
         m_repositoryNames.push_back(newRepository);
@@ -85,6 +107,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     case SectionInsertion::WriteFailed:
         // Nothing of the code page stays behind for a later write to carry to the file.
         DropProfileCache(m_relationsPath);
+        RemoveUnlistedPair(newRepository);
         ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return;
     case SectionInsertion::Inserted:
@@ -94,6 +117,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
             WriteValue(m_relationsPath, section, sectionKey.key, sectionKey.value);
         if (!WriteRelationsFlush()) {
             DropProfileCache(m_relationsPath);
+            RemoveUnlistedPair(newRepository);
             return;
         }
         break;
@@ -101,30 +125,18 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     m_repositoryNames.push_back(newRepository);
     m_codePageNames.push_back(displayName);
 
-    if (fromStandard) {
-        // The definition's pair goes to the store as it is; the open tables stay untouched
-        // until the opening of the new code page offers them for saving.
-        if (!StorePairBytesAs(newRepository, ByteTable(request.standardPair->begin(), request.standardPair->end()))) {
-            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-            UpdateAllViews();
-            return;
-        }
-        OpenCodePageAt(CodePageCount(), true);
-        UpdateAllViews();
-        return;
-    }
-
-    OpenCodePageAt(idx, true);
-    // Copy only what the store holds for the base: an opening that did not go through
-    // (base not found, or its own save refused) leaves other tables in the document.
-    if (m_currentIndex != idx || IsModified())
-        return;
-    if (!StorePairAs(newRepository)) {
-        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        UpdateAllViews();
-        return;
-    }
-
+    // The open tables stay untouched until the opening of the new code page offers them for
+    // saving.
     OpenCodePageAt(CodePageCount(), true);
     UpdateAllViews();
+}
+
+// A pair stored for a code page that the relations file then did not take; a failure only
+// leaves a pair that no code page names.
+void PCCartelaDoc::RemoveUnlistedPair(const std::string& repository) {
+    const std::string path = std::string(kCodePageRemovalPrefix) + repository;
+    OpenTableStore();
+    if (m_tableStore)
+        m_tableStore->DeleteValue(path.c_str(), 0);
+    CloseTableStore();
 }

@@ -2,6 +2,7 @@
 // pair.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 
 #include "ibind/ibind.h"
@@ -35,6 +36,10 @@ std::string quotedIfNeeded(const std::string& value) {
 // another one; a relations file that cannot be written then gets it back, so that a failed
 // deletion leaves everything as it was.
 CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return CodePageDeletion::NotWritten;
+    RereadRelations();
     // Without a code page the next start ends at once.
     if (CodePageCount() <= 1) {
         ShowMessage(res::IDS_LAST_CODE_PAGE, MessageIcon::Error, MessageButtons::Ok);

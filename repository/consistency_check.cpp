@@ -2,6 +2,7 @@
 // shared tables under a name of its own.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 #include "repository/repository_names.h"
 
@@ -20,14 +21,24 @@ using namespace relations;
 // all "Repository" keys with one flush of the relations file. A crash in between leaves
 // extra stored pairs, never a code page pointing at a pair that is not stored.
 void PCCartelaDoc::CheckRepositoryNames() {
+    auto allDistinct = [this] {
+        const int count = CodePageCount();
+        if (static_cast<int>(m_repositoryNames.size()) < count)
+            return true;
+        const std::unordered_set<std::string_view> distinct(m_repositoryNames.begin(), m_repositoryNames.begin() + count);
+        return distinct.size() == static_cast<std::size_t>(count);
+    };
+    // Mostly every name is distinct, and then there is nothing to do (nor to lock).
+    if (allDistinct())
+        return;
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return;
+    // Another program may have repaired them meanwhile.
+    RereadRelations();
+    if (allDistinct())
+        return;
     const int count = CodePageCount();
-    if (static_cast<int>(m_repositoryNames.size()) < count)
-        return;
-
-    // Mostly every name is distinct, and then there is nothing to do.
-    const std::unordered_set<std::string_view> distinct(m_repositoryNames.begin(), m_repositoryNames.begin() + count);
-    if (distinct.size() == static_cast<std::size_t>(count))
-        return;
 
     // Pairwise comparison in (q, r) order repairs, for each group of equal names taken in the
     // order of its first member, every later member in ascending order; grouping by name does
@@ -55,6 +66,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
     // What an opening of each code page to repair would load: the pair of the first listed
     // entry of its display name, all read in one walk of the listing.
     std::unordered_map<std::string, std::vector<unsigned char>> listed;
+    // What is wrong with the pairs that are damaged: never copied as if they were real.
+    std::unordered_map<std::string, std::string> damaged;
     for (int r : order)
         listed.try_emplace(m_codePageNames[r]);
     if (m_codePage) {
@@ -66,7 +79,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
             if (wanted == listed.end() || !wanted->second.empty())
                 continue;
             wanted->second.assign(kPairSize, 0);
-            m_codePage->EntryTables(wanted->second.data());
+            if (m_codePage->EntryTables(wanted->second.data()) != 0)
+                damaged.try_emplace(holder, m_codePage->LastError());
         }
     }
 
@@ -74,6 +88,11 @@ void PCCartelaDoc::CheckRepositoryNames() {
     for (int r : order) {
         // Each repair is an opening, with its messages and its place in the recent list.
         const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
+        if (auto bad = damaged.find(m_codePageNames[r]); bad != damaged.end()) {
+            SetMessageDetail("\"" + m_codePageNames[r] + "\": " + bad->second);
+            ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
+            continue;
+        }
         if (pair.empty()) {
             ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
             continue;

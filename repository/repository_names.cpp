@@ -1,6 +1,7 @@
 // Making repository names that no code page uses, and storing the tables under one.
 
 #include "document/pccartela_doc.h"
+#include "repository/installation_lock.h"
 #include "repository/relations_access.h"
 #include "repository/repository_names.h"
 
@@ -14,9 +15,18 @@ using namespace relations;
 std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used) {
     const auto firstDigit = std::find_if(baseName.begin(), baseName.end(), [](char c) { return c >= '0' && c <= '9'; });
     const std::string leading(baseName.begin(), firstDigit);
-    for (long long n = 1;; ++n)
-        if (std::string candidate = leading + std::to_string(n); !used.count(candidate))
+    // A name reads back cut to kValueCapacity - 1 characters: a longer one would read back as
+    // another code page's and share its pair. The leading part gives way to the number, never
+    // in the middle of a UTF-8 character.
+    const std::size_t longest = kValueCapacity - 1;
+    for (long long n = 1;; ++n) {
+        const std::string number = std::to_string(n);
+        std::size_t keep = std::min(leading.size(), longest - number.size());
+        while (keep > 0 && keep < leading.size() && (static_cast<unsigned char>(leading[keep]) & 0xC0) == 0x80)
+            --keep;
+        if (std::string candidate = leading.substr(0, keep) + number; !used.count(candidate))
             return candidate;
+    }
 }
 
 std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
@@ -30,6 +40,13 @@ std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
 }
 
 bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {
+    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported())
+        return false;
+    if (m_currentIndex > 0 && !OpenCodePageInPlace() && !RereadRelations()) {
+        ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     const bool stored = ShownTableSize() > 0 && m_currentIndex > 0 && StorePairAs(repositoryName);
     if (!stored) {
         // The relations file keeps pointing at the pair that is really stored.

@@ -8,5 +8,6 @@
 /// scan of the relations file for a free name reads them.
 std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath);
 /// The base name's leading part (everything before its first digit) followed by the smallest
-/// number from 1 on that gives a name not in `used`.
+/// number from 1 on that gives a name not in `used`; the leading part is shortened so that the
+/// name fits what a read of the relations file gives back whole.
 std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used);

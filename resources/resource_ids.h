@@ -93,9 +93,12 @@ inline constexpr int IDS_FIND_NOT_FOUND = 578;       // %1 what was looked for
 inline constexpr int IDS_FIND_NOT_UNDERSTOOD = 579;  // %1 what was typed
 inline constexpr int IDS_PASTE_TABLE_FAILED = 580;
 // Files at the start that are not what they should be, and the single-instance channel.
-inline constexpr int IDS_RELATIONS_UNREADABLE = 600;
-inline constexpr int IDS_TABLES_UNREADABLE = 601;
-inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 602;
+inline constexpr int IDS_RELATIONS_UNREADABLE = 581;
+inline constexpr int IDS_TABLES_UNREADABLE = 582;
+inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 583;
+inline constexpr int IDS_PAIR_DAMAGED = 584;          // detail: the code page and what is wrong
+inline constexpr int IDS_INSTALLATION_IN_USE = 585;
+inline constexpr int IDS_CODE_PAGE_GONE = 586;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

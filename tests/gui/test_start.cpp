@@ -395,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(program.waitForFinished(20000));
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(err.contains("cartela: message 602 (error)"), qPrintable(err));
+        QVERIFY2(err.contains("cartela: message 583 (error)"), qPrintable(err));
         QVERIFY2(err.contains(" -- " + own + ": " + problem.arg(other) + "\n"), qPrintable(err));
         QCOMPARE(err.count("cartela: message"), 1);
         QVERIFY(QDir(own).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());

@@ -367,6 +367,12 @@ void TestBadInput::unwritableRelations() {
         QCOMPARE(document->CodePageCount(), 3);
     } else if (storeWritable && operation == "save") {
         QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(edited));
+    } else if (storeWritable && operation == "create") {
+        // The new pair is stored before the code page is listed, and taken back when the
+        // relations file does not take the code page: the same pairs as before.
+        QCOMPARE(fixture.StoredPair("CP1"), std::optional<QByteArray>());
+        for (int i = 0; i < static_cast<int>(kPages.size()); ++i)
+            QCOMPARE(fixture.StoredPair(kPages[i].repository), std::optional<QByteArray>(FixtureInstallation::MakePair(i + 1)));
     } else {
         QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
         if (operation == "save")

@@ -81,9 +81,9 @@ private Q_SLOTS:
         // still lists the code pages, and the window comes up).
         const std::tuple<const char*, const char*, bool> places[] = {
             {"interface configuration", "cartela: message 506 (error)", true},
-            {"relations file", "cartela: message 600 (error)", true},
-            {"tables store", "cartela: message 601 (error)", false},
-            {"store journal", "cartela: message 601 (error)", false},
+            {"relations file", "cartela: message 581 (error)", true},
+            {"tables store", "cartela: message 582 (error)", false},
+            {"store journal", "cartela: message 582 (error)", false},
             {"language library", "cartela: message (error): Unable to load cartela.eng", true},
             {"user hive", "cartela: message 504 (error)", true},
             {"machine hive", "cartela: message 504 (error)", true}};

@@ -9,6 +9,8 @@
 #include "tests/common/message_recorder.h"
 #include "tests/document/started_document.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -223,6 +225,55 @@ private Q_SLOTS:
         if (save)
             german[0] = 0x77;
         QCOMPARE(*fixture.StoredPair("CP273"), german);
+    }
+
+    void creationWhoseStoreCannotTakeThePairListsNothing_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<bool>("fromStandard");
+        QTest::newRow("not a database, from a standard") << "garbage" << true;
+        QTest::newRow("a folder, from a standard") << "folder" << true;
+        QTest::newRow("not a database, as a copy") << "garbage" << false;
+        QTest::newRow("a folder, as a copy") << "folder" << false;
+    }
+
+    void creationWhoseStoreCannotTakeThePairListsNothing() {
+        QFETCH(QString, store);
+        QFETCH(bool, fromStandard);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        // The store goes bad while the program runs.
+        const QString tables = QString::fromStdString(fixture.TablesPath());
+        QVERIFY(QFile::remove(tables));
+        if (store == "folder") {
+            QVERIFY(QDir().mkpath(tables));
+        } else {
+            QFile file(tables);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        const std::string relationsBefore = fixture.ReadRelations();
+        messages.Clear();
+        NewCodePageRequest request{"Latin (37)", "New", 819, 500, std::nullopt};
+        if (fromStandard) {
+            const standards::ReferenceResult standard = standards::BuildReferencePair("ibm-273", 1252);
+            QVERIFY(standard.reference);
+            request = {"ibm-273", "New", 1252, 273, standard.reference->pair};
+        }
+        for (int attempt = 0; attempt < 2; ++attempt)
+            document->CreateCodePage(request);
+
+        // Each attempt is refused; the relations file lists no code page without tables.
+        QCOMPARE(messages.Ids().size(), std::size_t(2));
+        for (const RecordedMessage& message : messages.Messages())
+            QVERIFY(message.id == res::IDS_SAVE_FAILED || message.id == res::IDS_CODE_PAGE_NOT_FOUND);
+        if (fromStandard)
+            QVERIFY2(QString::fromStdString(messages.Messages().front().detail).contains(tables),
+                     messages.Messages().front().detail.c_str());
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+        QCOMPARE(document->CodePageCount(), 2);
     }
 
     void createdCodePagesSurviveARestart() {

@@ -67,6 +67,53 @@ private Q_SLOTS:
         QCOMPARE(document->MakeRepositoryName("CP037"), std::string("CP1"));
     }
 
+    void longBaseNameGivesANameOfItsOwn_data() {
+        QTest::addColumn<QByteArray>("base");
+        QTest::newRow("259 letters") << QByteArray(259, 'L');
+        QTest::newRow("260 letters") << QByteArray(260, 'L');
+        QTest::newRow("300 letters") << QByteArray(300, 'L');
+        QTest::newRow("258 letters, a digit") << QByteArray(258, 'L') + "7";
+        QByteArray accents;
+        for (int i = 0; i < 150; ++i)
+            accents += "\xC3\xA9";
+        QTest::newRow("300 bytes of two-byte characters") << accents;
+    }
+
+    void longBaseNameGivesANameOfItsOwn() {
+        QFETCH(QByteArray, base);
+        // The relations file gives a name back cut to 259 characters; the pair is stored under
+        // the name as read.
+        const std::string readBack = base.left(259).toStdString();
+        FixtureInstallation fixture;
+        const std::vector<FixtureCodePage> pages = {{"Long (37)", base.toStdString(), 37}, {"Other (273)", "CP273", 273}};
+        fixture.WriteRelations(FixtureInstallation::RelationsText(pages));
+        fixture.StorePair(readBack, FixtureInstallation::MakePair(1));
+        fixture.StorePair("CP273", FixtureInstallation::MakePair(2));
+        MessageRecorder messages;
+        {
+            auto document = StartDocument();
+            QVERIFY(document);
+            document->CreateCodePage({"Long (37)", "Copy", 819, 500, std::nullopt});
+            QCOMPARE(document->CurrentName(), std::string("Copy (500)"));
+            document->SetShownEntry(0, 0xAB);
+            QVERIFY(document->SaveTables());
+        }
+        QVERIFY(messages.Ids().empty());
+
+        // As the next start reads it: a name of its own, and the base's pair untouched.
+        auto document = StartDocument();
+        QVERIFY(document);
+        const std::string fresh = document->RepositoryNameAt(3);
+        QVERIFY(fresh.size() <= 259);
+        QVERIFY(fresh != document->RepositoryNameAt(1) && fresh != document->RepositoryNameAt(2));
+        QCOMPARE(document->RepositoryNameAt(1), readBack);
+        QCOMPARE(fixture.StoredPair(readBack), std::optional<QByteArray>(FixtureInstallation::MakePair(1)));
+        const std::optional<QByteArray> copy = fixture.StoredPair(fresh);
+        QVERIFY(copy);
+        QCOMPARE(static_cast<unsigned char>(copy->at(0)), 0xAB);
+        QCOMPARE(copy->mid(1), FixtureInstallation::MakePair(1).mid(1));
+    }
+
     void storeTablesAsChangesOnlyItsRepositoryKey() {
         FixtureInstallation fixture;
         const auto pages = pagesWith({"CP037", "CP273", "CP500"});
