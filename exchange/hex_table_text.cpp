@@ -1,5 +1,7 @@
 #include "exchange/hex_table_text.h"
 
+#include "platform/hex_entry.h"
+
 #include <vector>
 
 namespace exchange {
@@ -7,16 +9,6 @@ namespace exchange {
 namespace {
 
 constexpr int kColumns = 16;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -79,7 +71,7 @@ bool readHexBytes(const std::string& text, const std::string& fileName, std::siz
         const std::string token = text.substr(start, i - start);
         const std::string where = fileName + ": line " + std::to_string(line) + ", column " +
                                   std::to_string(start - lineStart + 1) + ": ";
-        if (token.size() != 2 || hexDigit(token[0]) < 0 || hexDigit(token[1]) < 0) {
+        if (token.size() != 2 || HexDigitValue(token[0]) < 0 || HexDigitValue(token[1]) < 0) {
             error = where + QuotedForMessage(token) + " is not a two-digit hex byte";
             return false;
         }
@@ -87,7 +79,7 @@ bool readHexBytes(const std::string& text, const std::string& fileName, std::siz
             error = where + "a byte after the " + std::to_string(limit) + "th; expected " + expected;
             return false;
         }
-        bytes.push_back(static_cast<unsigned char>(hexDigit(token[0]) * 16 + hexDigit(token[1])));
+        bytes.push_back(static_cast<unsigned char>(HexDigitValue(token[0]) * 16 + HexDigitValue(token[1])));
         lastByteLine = line;
     }
 

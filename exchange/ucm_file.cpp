@@ -1,5 +1,6 @@
 #include "exchange/ucm_file.h"
 
+#include "platform/hex_entry.h"
 #include "standards/base_char_set.h"
 
 #include <algorithm>
@@ -67,16 +68,6 @@ std::string codeSetName(const std::string& displayName) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // One line of the file, read from left to right.
 class LineReader {
 public:
@@ -101,8 +92,8 @@ public:
     std::optional<unsigned> Hex(std::size_t most) {
         unsigned value = 0;
         std::size_t digits = 0;
-        while (digits < most && m_at < m_line.size() && hexDigit(m_line[m_at]) >= 0) {
-            value = value * 16 + static_cast<unsigned>(hexDigit(m_line[m_at]));
+        while (digits < most && m_at < m_line.size() && HexDigitValue(m_line[m_at]) >= 0) {
+            value = value * 16 + static_cast<unsigned>(HexDigitValue(m_line[m_at]));
             ++m_at;
             ++digits;
         }

@@ -39,6 +39,16 @@ int parse(qsizetype length, Code code) {
 
 } // namespace
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 bool IsValidHexEntry(const std::string& text) {
     return isValid(static_cast<qsizetype>(text.size()),
                    [&](qsizetype i) { return static_cast<unsigned char>(text[i]); });

@@ -19,6 +19,9 @@ int ParseHexEntry(std::string text);
 int ParseHexEntry(const QString& text);
 inline int ParseHexEntry(const char* text) { return ParseHexEntry(std::string(text)); }
 
+/// The value of one hex digit of either case in file text, -1 for any other character.
+int HexDigitValue(char c);
+
 /// "%X" of value & 0xFF: upper case, no leading zero, no prefix.
 std::string FormatHexByte(unsigned value);
 QString FormatHexByteQString(unsigned value);

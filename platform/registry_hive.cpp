@@ -1,5 +1,6 @@
 #include "platform/registry_hive.h"
 
+#include "platform/hex_entry.h"
 #include "platform/regular_file.h"
 #include "platform/xdg_paths.h"
 
@@ -92,22 +93,13 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = asciiLower(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // One to eight hex digits and nothing else.
 std::optional<uint32_t> parseHexNumber(std::string_view text) {
     if (text.empty() || text.size() > 8)
         return std::nullopt;
     uint32_t number = 0;
     for (char c : text) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         number = (number << 4) | static_cast<uint32_t>(digit);
@@ -197,8 +189,8 @@ bool appendHexBytes(std::string_view piece, std::string& out) {
         const std::string_view token = trim(piece.substr(start, last ? std::string_view::npos : comma - start));
         if (token.empty() || token.size() > 2)
             return false;
-        const int high = token.size() == 2 ? hexDigit(token[0]) : 0;
-        const int low = hexDigit(token.back());
+        const int high = token.size() == 2 ? HexDigitValue(token[0]) : 0;
+        const int low = HexDigitValue(token.back());
         if (high < 0 || low < 0)
             return false;
         out.push_back(static_cast<char>((high << 4) | low));
