@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <map>
 
 #include <sys/stat.h>
@@ -150,6 +152,9 @@ private Q_SLOTS:
             process.waitForReadyRead(100);
             err += QString::fromLocal8Bit(process.readAllStandardError());
         }
+        // A start that ends does so after its message: give it the rest of the time to exit.
+        if (ends && process.state() == QProcess::Running)
+            process.waitForFinished(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
         const bool running = process.state() == QProcess::Running;
         if (running) {
             process.kill();
