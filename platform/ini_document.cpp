@@ -42,7 +42,10 @@ std::optional<unsigned long long> decimal(std::string_view digits) {
     return number;
 }
 
-bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+// A plain loop: find_first_of would search the set once for every byte.
+bool hasLineBreak(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
 
 /// What one line says.
 struct Parsed {
@@ -82,7 +85,7 @@ Parsed parse(std::string_view line) {
 /// Whether a header written with this (trimmed) name reads back as the same name: no line
 /// break, NUL or ']' cuts it short and no blank at either end is dropped.
 bool isSectionName(std::string_view name) {
-    return name.find_first_of(std::string_view("\r\n\0]", 4)) == std::string_view::npos &&
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == ']'; }) &&
            trimmed(name).size() == name.size();
 }
 
@@ -212,6 +215,7 @@ std::size_t IniDocument::findSection(std::string_view name) const { return lookU
 
 std::size_t IniDocument::findKey(const Section& section, std::string_view key) {
     if (!section.keysMade) {
+        section.keys.reserve(section.lines.size());
         for (std::size_t i = section.hasHeader ? 1 : 0; i < section.lines.size(); ++i)
             if (const Parsed parsed = parse(section.lines[i].bytes); parsed.kind == Parsed::Kind::Key)
                 section.keys.push_back({hashOf(parsed.name), i, parsed.name});
