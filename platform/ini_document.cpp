@@ -1,6 +1,7 @@
 #include "platform/ini_document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -23,7 +24,28 @@ std::string_view unquoted(std::string_view value) {
     return value;
 }
 
-bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool equalNames(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+/// The number that `digits` spell as std::to_string would spell it: no sign, blank or
+/// leading zero.
+std::optional<unsigned long long> decimal(std::string_view digits) {
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    unsigned long long number = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, number);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+// A plain loop: find_first_of would search the set once for every byte.
+bool hasLineBreak(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
 
 /// What one line says.
 struct Parsed {
@@ -63,7 +85,7 @@ Parsed parse(std::string_view line) {
 /// Whether a header written with this (trimmed) name reads back as the same name: no line
 /// break, NUL or ']' cuts it short and no blank at either end is dropped.
 bool isSectionName(std::string_view name) {
-    return name.find_first_of(std::string_view("\r\n\0]", 4)) == std::string_view::npos &&
+    return std::none_of(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0' || c == ']'; }) &&
            trimmed(name).size() == name.size();
 }
 
@@ -77,7 +99,7 @@ bool isKeyLine(std::string_view line, std::string_view key) {
 
 } // namespace
 
-std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
+std::size_t IniDocument::hashOf(std::string_view name) {
     // FNV-1a over the lower-cased bytes.
     std::size_t hash = 14695981039346656037ull;
     for (char c : name) {
@@ -87,12 +109,23 @@ std::size_t IniDocument::NameHash::operator()(std::string_view name) const {
     return hash;
 }
 
-bool IniDocument::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+void IniDocument::sortIndex(NameIndex& index) {
+    std::sort(index.begin(), index.end(), [](const NameEntry& a, const NameEntry& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.index < b.index;
+    });
 }
 
-bool IniDocument::sameName(std::string_view a, std::string_view b) { return NameEqual()(trimmed(a), trimmed(b)); }
+std::size_t IniDocument::lookUp(const NameIndex& index, std::string_view name) {
+    const std::size_t hash = hashOf(name);
+    auto entry = std::lower_bound(index.begin(), index.end(), hash,
+                                  [](const NameEntry& e, std::size_t h) { return e.hash < h; });
+    for (; entry != index.end() && entry->hash == hash; ++entry)
+        if (equalNames(entry->name, name))
+            return entry->index;
+    return npos;
+}
+
+bool IniDocument::sameName(std::string_view a, std::string_view b) { return equalNames(trimmed(a), trimmed(b)); }
 
 IniDocument::IniDocument() : IniDocument(std::string_view()) {}
 
@@ -147,9 +180,10 @@ IniDocument::IniDocument(std::string_view text)
         if (h > 0) {
             section.name = headers[h - 1].second;
             section.hasHeader = true;
-            m_firstSection.try_emplace(section.name, h);
+            m_firstSection.push_back({hashOf(section.name), h, section.name});
         }
     }
+    sortIndex(m_firstSection);
 }
 
 std::string IniDocument::text() const {
@@ -177,20 +211,18 @@ std::string IniDocument::text() const {
     return out;
 }
 
-std::size_t IniDocument::findSection(std::string_view name) const {
-    const auto found = m_firstSection.find(trimmed(name));
-    return found == m_firstSection.end() ? npos : found->second;
-}
+std::size_t IniDocument::findSection(std::string_view name) const { return lookUp(m_firstSection, trimmed(name)); }
 
 std::size_t IniDocument::findKey(const Section& section, std::string_view key) {
     if (!section.keysMade) {
+        section.keys.reserve(section.lines.size());
         for (std::size_t i = section.hasHeader ? 1 : 0; i < section.lines.size(); ++i)
             if (const Parsed parsed = parse(section.lines[i].bytes); parsed.kind == Parsed::Kind::Key)
-                section.keys.try_emplace(parsed.name, i);
+                section.keys.push_back({hashOf(parsed.name), i, parsed.name});
+        sortIndex(section.keys);
         section.keysMade = true;
     }
-    const auto found = section.keys.find(trimmed(key));
-    return found == section.keys.end() ? npos : found->second;
+    return lookUp(section.keys, trimmed(key));
 }
 
 void IniDocument::dropKeys(Section& section) {
@@ -200,9 +232,9 @@ void IniDocument::dropKeys(Section& section) {
 
 void IniDocument::indexSections() {
     m_firstSection.clear();
-    m_firstSection.reserve(m_sections.size());
     for (std::size_t s = 1; s < m_sections.size(); ++s)
-        m_firstSection.try_emplace(m_sections[s].name, s);
+        m_firstSection.push_back({hashOf(m_sections[s].name), s, m_sections[s].name});
+    sortIndex(m_firstSection);
 }
 
 std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_view key) const {
@@ -212,6 +244,54 @@ std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_
     if (line == npos)
         return std::nullopt;
     return unquoted(parse(m_sections[s].lines[line].bytes).value);
+}
+
+std::vector<std::optional<std::string_view>> IniDocument::numberedSectionValues(std::string_view prefix,
+                                                                                unsigned long long first,
+                                                                                std::string_view key) const {
+    // The name looked up is trimmed: blanks before the prefix do not count.
+    while (!prefix.empty() && isBlank(prefix.front()))
+        prefix.remove_prefix(1);
+    // found[k] is the first section of number first + k; a run has fewer numbers than sections.
+    std::vector<std::size_t> found(m_sections.size(), npos);
+    for (std::size_t s = 1; s < m_sections.size(); ++s) {
+        const std::string_view name = m_sections[s].name;
+        if (name.size() <= prefix.size() || !equalNames(name.substr(0, prefix.size()), prefix))
+            continue;
+        const auto number = decimal(name.substr(prefix.size()));
+        if (number && *number >= first && *number - first < found.size() && found[*number - first] == npos)
+            found[*number - first] = s;
+    }
+    found.erase(std::find(found.begin(), found.end(), npos), found.end());
+
+    key = trimmed(key);
+    std::vector<std::optional<std::string_view>> values(found.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const Section& section = m_sections[found[k]];
+        for (std::size_t i = 1; i < section.lines.size() && !values[k]; ++i)
+            if (const Parsed parsed = parse(section.lines[i].bytes);
+                parsed.kind == Parsed::Kind::Key && equalNames(parsed.name, key))
+                values[k] = unquoted(parsed.value);
+    }
+    return values;
+}
+
+std::vector<std::optional<std::string_view>> IniDocument::numberedValues(std::size_t s, unsigned long long first,
+                                                                         std::size_t count) const {
+    std::vector<std::optional<std::string_view>> values(count);
+    if (s == npos)
+        return values;
+    const Section& section = m_sections[s];
+    for (std::size_t i = section.hasHeader ? 1 : 0; i < section.lines.size(); ++i) {
+        const Parsed parsed = parse(section.lines[i].bytes);
+        if (parsed.kind != Parsed::Kind::Key)
+            continue;
+        // Digits have no case, so a key of this number is spelled exactly so.
+        const auto number = decimal(parsed.name);
+        if (number && *number >= first && *number - first < count && !values[*number - first])
+            values[*number - first] = unquoted(parsed.value);
+    }
+    return values;
 }
 
 std::string IniDocument::sectionNameList() const {
@@ -282,8 +362,12 @@ std::size_t IniDocument::addSection(std::string_view name) {
     section.name = header.substr(1, name.size());
     section.hasHeader = true;
     section.lines.push_back({header, m_newLineEnd});
-    m_firstSection.try_emplace(section.name, m_sections.size() - 1);
-    return m_sections.size() - 1;
+    // The new section has the highest index: it goes behind the entries of equal hash.
+    const NameEntry entry{hashOf(section.name), m_sections.size() - 1, section.name};
+    m_firstSection.insert(std::upper_bound(m_firstSection.begin(), m_firstSection.end(), entry.hash,
+                                           [](std::size_t h, const NameEntry& e) { return h < e.hash; }),
+                          entry);
+    return entry.index;
 }
 
 IniDocument::Change IniDocument::setValue(std::string_view sectionArg, std::string_view keyArg,

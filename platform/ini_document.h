@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 /// One INI file held as its lines, read in one pass and changed in memory. Every line keeps
@@ -45,6 +44,16 @@ public:
     std::optional<std::string_view> valueIn(std::size_t section, std::string_view key) const;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    /// For the numbered readers, each in one walk: the value of `key` (none when missing) in
+    /// each section that `prefix` followed by first, first + 1 ... in decimal finds, up to the
+    /// first number that finds none; the key is found in the walk over each section's lines,
+    /// as its key index would find it, without making the index;
+    std::vector<std::optional<std::string_view>> numberedSectionValues(std::string_view prefix, unsigned long long first,
+                                                                       std::string_view key) const;
+    /// and the values of keys first ... first + count - 1 of a section (none when missing).
+    std::vector<std::optional<std::string_view>> numberedValues(std::size_t section, unsigned long long first,
+                                                                std::size_t count) const;
+
     /// Zero-terminated names, one after another: every section, or every key of a section,
     /// once, spelled as in the file's first occurrence. Empty names are left out, since they
     /// would end such a list early.
@@ -75,16 +84,18 @@ private:
         std::string_view bytes; ///< without the line end; in m_read or the arena
         LineEnd end = LineEnd::None;
     };
-    /// Case-insensitive hashing and comparison of trimmed names. The hash is not declared
-    /// noexcept, so that the maps keep each name's hash instead of computing it again.
-    struct NameHash {
-        std::size_t operator()(std::string_view name) const;
+    /// Name to the first item of that name: entries sorted by the hash of the lower-cased
+    /// name and then by index, so that a lookup is a binary search and, of equal names, the
+    /// first one found is the first one in the file. The names are views into the lines.
+    struct NameEntry {
+        std::size_t hash;
+        std::size_t index;
+        std::string_view name;
     };
-    struct NameEqual {
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
-    };
-    /// Name to the first item of that name; the names are views into the lines.
-    using NameMap = std::pmr::unordered_map<std::string_view, std::size_t, NameHash, NameEqual>;
+    using NameIndex = std::pmr::vector<NameEntry>;
+    static std::size_t hashOf(std::string_view name);
+    static void sortIndex(NameIndex& index);
+    static std::size_t lookUp(const NameIndex& index, std::string_view name);
     struct Section {
         explicit Section(std::pmr::memory_resource* arena) : lines(arena), keys(arena) {}
         std::string_view name;  ///< trimmed; empty for the text before the first header
@@ -93,7 +104,7 @@ private:
         /// Key name to the index of its first key line. Made at the first lookup in the
         /// section, so that reading a file costs no more than finding its headers, and
         /// dropped whenever a key line comes, goes or moves.
-        mutable NameMap keys;
+        mutable NameIndex keys;
         mutable bool keysMade = false;
     };
 
@@ -119,5 +130,5 @@ private:
     bool m_byteOrderMark = false;
     LineEnd m_newLineEnd = LineEnd::CrLf; ///< the file's first line end; CR LF for a new file
     std::pmr::vector<Section> m_sections; ///< [0] is the text before the first header
-    NameMap m_firstSection;               ///< section name to the first section of that name
+    NameIndex m_firstSection;             ///< section name to the first section of that name
 };

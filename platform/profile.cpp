@@ -247,10 +247,10 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
     if (!file)
         return values;
     const std::string_view fallback = cut(std::nullopt, defaultValue, capacity);
-    const std::string name = prefix ? prefix : "";
-    for (unsigned long long n = first; values.size() < maxCount; ++n) {
-        const std::string_view value = cut(file->document.value(name + std::to_string(n), key), defaultValue, capacity);
-        if (value == fallback)
+    // The run ends at the first number without a section, if no value ends it before.
+    for (const std::optional<std::string_view>& read : file->document.numberedSectionValues(prefix ? prefix : "", first, key)) {
+        const std::string_view value = cut(read, defaultValue, capacity);
+        if (value == fallback || values.size() >= maxCount)
             break;
         values.emplace_back(value);
     }
@@ -264,10 +264,10 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
     values.reserve(count);
     const HeldFile* file = section ? heldFile(path) : nullptr;
     const std::size_t found = file ? file->document.findSection(section) : IniDocument::npos;
-    for (unsigned long long n = first; n < static_cast<unsigned long long>(first) + count; ++n) {
-        const std::optional<std::string_view> value = file ? file->document.valueIn(found, std::to_string(n)) : std::nullopt;
+    const auto read = file ? file->document.numberedValues(found, first, count)
+                           : std::vector<std::optional<std::string_view>>(count);
+    for (const std::optional<std::string_view>& value : read)
         values.emplace_back(cut(value, defaultValue, capacity));
-    }
     return values;
 }
 

@@ -98,9 +98,10 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
     const int count = CodePageCount();
     RelationsRemoval removal;
     removal.complete = true;
+    // The names that move down, whole, read in one walk: a step writes only the key below.
+    const std::vector<std::string> names = ReadNumberedKeys(m_relationsPath, idx + 1, count - idx, kNoMoreMarker, 0);
     for (int i = idx; i < count; ++i) {
-        const std::string next = ReadValue(m_relationsPath, kCodePageListSection, std::to_string(i + 1),
-                                           kNoMoreMarker, 0);
+        const std::string& next = names[static_cast<std::size_t>(i - idx)];
         if (next == kNoMoreMarker) {
             ShowMessage(res::IDS_RELATIONS_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
             removal.complete = false;

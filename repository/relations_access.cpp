@@ -26,11 +26,12 @@ std::vector<std::string> ReadNumberedSections(const char* path, const std::strin
                                              kValueCapacity, path);
 }
 
-std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count, const char* defaultValue) {
+std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count, const char* defaultValue,
+                                          unsigned capacity) {
     if (count <= 0)
         return {};
     return GetPrivateProfileNumberedKeys(kCodePageListSection, static_cast<unsigned>(first),
-                                         static_cast<unsigned>(count), defaultValue, kValueCapacity, path);
+                                         static_cast<unsigned>(count), defaultValue, capacity, path);
 }
 
 std::string ReadSection(const char* path, const std::string& section) {

@@ -24,7 +24,8 @@ std::vector<std::string> ReadNumberedSections(const char* path, const std::strin
                                               const char* defaultValue);
 /// Keys first to first + count - 1 of [CodePage], missing ones as `defaultValue`, each cut
 /// as ReadValue cuts it.
-std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count, const char* defaultValue);
+std::vector<std::string> ReadNumberedKeys(const char* path, int first, int count, const char* defaultValue,
+                                          unsigned capacity = kValueCapacity);
 /// Every key line of a section, however long, as the profile functions give them: each
 /// followed by a zero byte, and one more zero at the end.
 std::string ReadSection(const char* path, const std::string& section);
