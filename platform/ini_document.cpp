@@ -246,9 +246,7 @@ std::optional<std::string_view> IniDocument::valueIn(std::size_t s, std::string_
     return unquoted(parse(m_sections[s].lines[line].bytes).value);
 }
 
-std::vector<std::optional<std::string_view>> IniDocument::numberedSectionValues(std::string_view prefix,
-                                                                                unsigned long long first,
-                                                                                std::string_view key) const {
+std::vector<std::size_t> IniDocument::numberedSections(std::string_view prefix, unsigned long long first) const {
     // The name looked up is trimmed: blanks before the prefix do not count.
     while (!prefix.empty() && isBlank(prefix.front()))
         prefix.remove_prefix(1);
@@ -263,17 +261,7 @@ std::vector<std::optional<std::string_view>> IniDocument::numberedSectionValues(
             found[*number - first] = s;
     }
     found.erase(std::find(found.begin(), found.end(), npos), found.end());
-
-    key = trimmed(key);
-    std::vector<std::optional<std::string_view>> values(found.size());
-    for (std::size_t k = 0; k < found.size(); ++k) {
-        const Section& section = m_sections[found[k]];
-        for (std::size_t i = 1; i < section.lines.size() && !values[k]; ++i)
-            if (const Parsed parsed = parse(section.lines[i].bytes);
-                parsed.kind == Parsed::Kind::Key && equalNames(parsed.name, key))
-                values[k] = unquoted(parsed.value);
-    }
-    return values;
+    return found;
 }
 
 std::vector<std::optional<std::string_view>> IniDocument::numberedValues(std::size_t s, unsigned long long first,

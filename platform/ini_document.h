@@ -44,12 +44,9 @@ public:
     std::optional<std::string_view> valueIn(std::size_t section, std::string_view key) const;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    /// For the numbered readers, each in one walk: the value of `key` (none when missing) in
-    /// each section that `prefix` followed by first, first + 1 ... in decimal finds, up to the
-    /// first number that finds none; the key is found in the walk over each section's lines,
-    /// as its key index would find it, without making the index;
-    std::vector<std::optional<std::string_view>> numberedSectionValues(std::string_view prefix, unsigned long long first,
-                                                                       std::string_view key) const;
+    /// For the numbered readers, each in one walk: the sections that `prefix` followed by
+    /// first, first + 1 ... in decimal find, up to the first number that finds none;
+    std::vector<std::size_t> numberedSections(std::string_view prefix, unsigned long long first) const;
     /// and the values of keys first ... first + count - 1 of a section (none when missing).
     std::vector<std::optional<std::string_view>> numberedValues(std::size_t section, unsigned long long first,
                                                                 std::size_t count) const;

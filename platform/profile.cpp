@@ -248,8 +248,8 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
         return values;
     const std::string_view fallback = cut(std::nullopt, defaultValue, capacity);
     // The run ends at the first number without a section, if no value ends it before.
-    for (const std::optional<std::string_view>& read : file->document.numberedSectionValues(prefix ? prefix : "", first, key)) {
-        const std::string_view value = cut(read, defaultValue, capacity);
+    for (std::size_t section : file->document.numberedSections(prefix ? prefix : "", first)) {
+        const std::string_view value = cut(file->document.valueIn(section, key), defaultValue, capacity);
         if (value == fallback || values.size() >= maxCount)
             break;
         values.emplace_back(value);
