@@ -64,7 +64,7 @@ bool plant(const QString& path, const QString& kind) {
 
 } // namespace
 
-class TestSpecialFiles : public QObject {
+class TestNonRegularFiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -172,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSpecialFiles)
-#include "test_special_files.moc"
+QTEST_GUILESS_MAIN(TestNonRegularFiles)
+#include "test_non_regular_files.moc"
