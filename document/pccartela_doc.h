@@ -37,7 +37,7 @@ struct NewCodePageRequest {
     /// A standard definition's pair, stored instead of a copy of the base's; the base name
     /// is then not looked up (it names the definition) and the repository name is made from
     /// kStandardRepositoryStem.
-    std::optional<std::array<unsigned char, kPairSize>> standardPair;
+    std::optional<std::array<unsigned char, kPairSize>> standardPair{};
 };
 
 /// The base of the repository names of code pages made from a standard definition.

@@ -17,17 +17,6 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-// A profile value loses its edge blanks and one pair of enclosing quotes when read back:
-// such a name is written in quotes of its own, as the relations file does.
-std::string profileValue(const std::string& name) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const bool enclosed = name.size() >= 2 && name.front() == name.back() &&
-                          (name.front() == '"' || name.front() == '\'');
-    if (!name.empty() && (blank(name.front()) || blank(name.back()) || enclosed))
-        return '"' + name + '"';
-    return name;
-}
-
 std::string keyName(const std::string& format, int number) {
     char key[64];
     std::snprintf(key, sizeof key, format.c_str(), number);
@@ -60,7 +49,7 @@ bool PCRecentList::WriteList() const {
     for (int i = 0; i < Size(); ++i)
         if (!m_entries[i].empty())
             WritePrivateProfileStringA(m_section.c_str(), keyName(m_keyFormat, i + 1).c_str(),
-                                       profileValue(m_entries[i]).c_str(), path);
+                                       QuotedProfileValue(m_entries[i]).c_str(), path);
     return WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
 }
 

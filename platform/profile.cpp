@@ -292,3 +292,12 @@ void DropProfileCache(const char* path) {
     else if (*path)
         heldFiles().erase(absolutePath(path));
 }
+
+std::string QuotedProfileValue(const std::string& value) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const bool enclosed = value.size() >= 2 && value.front() == value.back() &&
+                          (value.front() == '"' || value.front() == '\'');
+    if (!value.empty() && (blank(value.front()) || blank(value.back()) || enclosed))
+        return '"' + value + '"';
+    return value;
+}

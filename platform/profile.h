@@ -36,6 +36,10 @@ enum class ProfileTextEdit { Written, Declined, Unreadable, WriteFailed };
 /// the held copy and the disk are as they were.
 ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<bool(std::string& text)>& edit);
 
+/// `value` as it is to be written so that a read gives it back unchanged: a read drops edge
+/// blanks and one pair of enclosing quotes, so such a value gets quotes of its own.
+std::string QuotedProfileValue(const std::string& value);
+
 /// Forgets the parsed copy of the file at `path` (every file when null), changes not yet
 /// flushed included, so that the next access reads the file from disk.
 void DropProfileCache(const char* path);

@@ -12,26 +12,6 @@
 
 using namespace relations;
 
-namespace {
-
-// A value that begins or ends with a blank, or is itself enclosed in one pair of quotes,
-// would read back changed without quotes of its own.
-bool needsQuotes(const std::string& value) {
-    if (value.empty())
-        return false;
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const char first = value.front();
-    const char last = value.back();
-    const bool enclosed = value.size() >= 2 && first == last && (first == '"' || first == '\'');
-    return blank(first) || blank(last) || enclosed;
-}
-
-std::string quotedIfNeeded(const std::string& value) {
-    return needsQuotes(value) ? "\"" + value + "\"" : value;
-}
-
-} // namespace
-
 // The pair goes first, as a crash must never leave a code page listed whose pair belongs to
 // another one; a relations file that cannot be written then gets it back, so that a failed
 // deletion leaves everything as it was.
@@ -107,7 +87,7 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
             removal.complete = false;
             break;
         }
-        WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), quotedIfNeeded(next));
+        WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), QuotedProfileValue(next));
         WriteSection(m_relationsPath, CodePageSection(i), ReadSection(m_relationsPath, CodePageSection(i + 1)));
         ++removal.moved;
     }
