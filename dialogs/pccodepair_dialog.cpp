@@ -2,7 +2,7 @@
 
 #include "ui/language_library.h"
 #include "ui/dialog_support.h"
-#include "dialogs/round_trip_logic.h"
+#include "document/round_trip_logic.h"
 #include "resources/resource_ids.h"
 #include "ui/hex_entry_field.h"
 

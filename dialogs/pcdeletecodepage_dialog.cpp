@@ -1,6 +1,6 @@
 #include "dialogs/pcdeletecodepage_dialog.h"
 
-#include "dialogs/code_page_list_logic.h"
+#include "document/code_page_list_logic.h"
 #include "ui/dialog_support.h"
 #include "resources/resource_ids.h"
 

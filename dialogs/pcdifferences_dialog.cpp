@@ -1,6 +1,6 @@
 #include "dialogs/pcdifferences_dialog.h"
 
-#include "dialogs/differences_logic.h"
+#include "document/differences_logic.h"
 #include "ui/edit_history.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"

@@ -2,7 +2,7 @@
 
 #include "ui/language_library.h"
 #include "ui/dialog_support.h"
-#include "dialogs/go_to_code_logic.h"
+#include "document/go_to_code_logic.h"
 #include "mainwindow/pccartela_view.h"
 #include "resources/resource_ids.h"
 #include "ui/hex_entry_field.h"

@@ -2,7 +2,7 @@
 // The new code page dialog (template 130): a copy of an existing code page, or a standard
 // definition of ICU, under a new name, host code page number and base character set.
 
-#include "dialogs/new_code_page_logic.h"
+#include "document/new_code_page_logic.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "ui/language_library.h"
 #include "ui/dialog_support.h"
 #include "dialogs/pccodepair_dialog.h"
-#include "dialogs/round_trip_logic.h"
+#include "document/round_trip_logic.h"
 #include "ui/edit_history.h"
 #include "mainwindow/pccartela_view.h"
 #include "resources/resource_ids.h"

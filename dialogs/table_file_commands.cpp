@@ -1,7 +1,7 @@
 #include "dialogs/table_file_commands.h"
 
 #include "document/pccartela_doc.h"
-#include "exchange/document_exchange.h"
+#include "document/document_exchange.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 #include "ui/edit_history.h"

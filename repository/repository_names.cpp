@@ -1,12 +1,8 @@
-// Making repository names that no code page uses, and storing the tables under one.
+// Making repository names that no code page uses.
 
-#include "document/pccartela_doc.h"
-#include "repository/installation_lock.h"
-#include "repository/relations_access.h"
 #include "repository/repository_names.h"
 
-#include "platform/message_box.h"
-#include "resources/resource_ids.h"
+#include "repository/relations_access.h"
 
 #include <algorithm>
 
@@ -33,36 +29,4 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
     // The scan of the file for a free name stops at the first section without a name.
     std::vector<std::string> names = ReadNumberedSections(relationsPath, "Repository", kNoMoreMarker);
     return std::unordered_set<std::string>(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-}
-
-std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
-    return MakeFreeRepositoryName(baseName, UsedRepositoryNames(m_relationsPath));
-}
-
-bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) {
-    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
-        return false;
-    if (m_currentIndex > 0 && !OpenCodePageInPlace() && !RereadRelations()) {
-        ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
-        return false;
-    }
-    const bool stored = ShownTableSize() > 0 && m_currentIndex > 0 && StorePairAs(repositoryName);
-    if (!stored) {
-        // The relations file keeps pointing at the pair that is really stored.
-        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        return false;
-    }
-    WriteValue(m_relationsPath, CodePageSection(m_currentIndex), "Repository", repositoryName);
-    if (!WriteRelationsFlush())
-        return false;
-    SetModifiedFlag(false);
-    return true;
-}
-
-bool PCCartelaDoc::WriteRelationsFlush() {
-    if (Flush(m_relationsPath))
-        return true;
-    ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-    return false;
 }

@@ -5,7 +5,7 @@
 #include "tool/command_line.h"
 #include "tool/reference_definitions.h"
 
-#include "exchange/document_exchange.h"
+#include "document/document_exchange.h"
 #include "resources/resource_ids.h"
 #include "standards/table_differences.h"
 

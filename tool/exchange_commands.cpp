@@ -4,7 +4,7 @@
 #include "tool/commands.h"
 #include "tool/command_line.h"
 
-#include "exchange/document_exchange.h"
+#include "document/document_exchange.h"
 
 #include <cstdio>
 

@@ -5,9 +5,9 @@
 #include "tool/command_line.h"
 #include "tool/reference_definitions.h"
 
-#include "dialogs/new_code_page_logic.h"
+#include "document/new_code_page_logic.h"
 #include "document/standard_code_page.h"
-#include "exchange/document_exchange.h"
+#include "document/document_exchange.h"
 
 #include <cstdio>
 

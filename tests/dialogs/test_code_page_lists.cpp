@@ -1,6 +1,6 @@
 // What the open and delete code page dialogs list and do with the selected entry.
 
-#include "dialogs/code_page_list_logic.h"
+#include "document/code_page_list_logic.h"
 #include "document/pccartela_doc.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"

@@ -1,7 +1,7 @@
 // The differences dialog's rules without widgets: the open pair against its reference, the
 // texts of a row, and applying the reference whichever table is shown.
 
-#include "dialogs/differences_logic.h"
+#include "document/differences_logic.h"
 #include "document/code_page_reference.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"

@@ -1,6 +1,6 @@
 // The go to code dialog's OK rule: which texts go to a code and which are refused.
 
-#include "dialogs/go_to_code_logic.h"
+#include "document/go_to_code_logic.h"
 #include "resources/resource_ids.h"
 #include "tests/common/message_recorder.h"
 

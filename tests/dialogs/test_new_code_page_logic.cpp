@@ -1,7 +1,7 @@
 // The rules of the new code page dialog: name check, default name, value lists, base rule
 // and the checks of the create button.
 
-#include "dialogs/new_code_page_logic.h"
+#include "document/new_code_page_logic.h"
 #include "resources/resource_ids.h"
 #include "tests/common/message_recorder.h"
 

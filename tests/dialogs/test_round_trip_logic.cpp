@@ -1,7 +1,7 @@
 // The round-trip check's columns and rows, the pair editor's live value and OK rule, and
 // the two writes of a confirmed pair.
 
-#include "dialogs/round_trip_logic.h"
+#include "document/round_trip_logic.h"
 #include "document/pccartela_doc.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"

@@ -3,7 +3,7 @@
 // import is one edit that a save stores, and a refused file changes nothing.
 
 #include "document/pccartela_doc.h"
-#include "exchange/document_exchange.h"
+#include "document/document_exchange.h"
 #include "platform/string_table.h"
 #include "repository/relations_access.h"
 #include "resources/resource_ids.h"

@@ -2,7 +2,7 @@
 // differences dialog (going to a cell, applying the standard, picking the reference), and
 // the character view.
 
-#include "dialogs/differences_logic.h"
+#include "document/differences_logic.h"
 #include "dialogs/pcdifferences_dialog.h"
 #include "dialogs/pcdialog_launcher.h"
 #include "dialogs/pcnewcodepage_dialog.h"

@@ -1,4 +1,4 @@
-#include "exchange/document_exchange.h"
+#include "document/document_exchange.h"
 
 #include "document/pccartela_doc.h"
 #include "repository/relations_access.h"

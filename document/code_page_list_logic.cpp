@@ -1,4 +1,4 @@
-#include "dialogs/code_page_list_logic.h"
+#include "document/code_page_list_logic.h"
 
 #include "document/pccartela_doc.h"
 #include "platform/message_box.h"

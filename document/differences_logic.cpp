@@ -1,4 +1,4 @@
-#include "dialogs/differences_logic.h"
+#include "document/differences_logic.h"
 
 #include "document/pccartela_doc.h"
 #include "platform/string_table.h"

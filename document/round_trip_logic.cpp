@@ -1,4 +1,4 @@
-#include "dialogs/round_trip_logic.h"
+#include "document/round_trip_logic.h"
 
 #include "document/pccartela_doc.h"
 #include "platform/hex_entry.h"

@@ -1,4 +1,4 @@
-#include "dialogs/go_to_code_logic.h"
+#include "document/go_to_code_logic.h"
 
 #include "platform/hex_entry.h"
 #include "platform/message_box.h"

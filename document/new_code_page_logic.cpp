@@ -1,4 +1,4 @@
-#include "dialogs/new_code_page_logic.h"
+#include "document/new_code_page_logic.h"
 
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
