@@ -4,6 +4,7 @@
 #include "dialogs/pcnewcodepage_dialog.h"
 #include "dialogs/pcopencodepage_dialog.h"
 #include "dialogs/pcroundtrip_dialog.h"
+#include "dialogs/table_file_commands.h"
 #include "ui/owner_window.h"
 
 // A dialog whose template is missing from the language library is not shown at all: an
@@ -35,4 +36,8 @@ void PCCartelaDialogLauncher::RunRoundTripDialog(PCCartelaDoc& document, PCDocum
     PCRoundTripDialog dialog(ui::OwnerWindow(), &document, view, rows);
     if (dialog.IsReady())
         dialog.exec();
+}
+
+bool PCCartelaDialogLauncher::OfferTablesExport(const PCCartelaDoc& document) {
+    return ::OfferTablesExport(ui::OwnerWindow(), document);
 }

@@ -10,4 +10,5 @@ public:
     void RunDeleteCodePageDialog(PCCartelaDoc& document) override;
     void RunRoundTripDialog(PCCartelaDoc& document, PCDocumentView* view,
                             const std::vector<RoundTripEntry>& rows) override;
+    bool OfferTablesExport(const PCCartelaDoc& document) override;
 };

@@ -107,6 +107,11 @@ bool ExportTables(const PCCartelaDoc& document, const TableFileChoice& choice) {
     return false;
 }
 
+bool OfferTablesExport(QWidget* parent, const PCCartelaDoc& document) {
+    const std::optional<TableFileChoice> choice = chooser()(parent, false);
+    return !choice || ExportTables(document, *choice);
+}
+
 bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, int commandId) {
     if (commandId != res::ID_IMPORT_TABLES && commandId != res::ID_EXPORT_TABLES)
         return false;

@@ -35,3 +35,6 @@ bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, int commandId)
 bool ImportTables(PCCartelaDoc& document, const TableFileChoice& choice);
 /// Writes the open code page's tables, saved or not. True when the file was written.
 bool ExportTables(const PCCartelaDoc& document, const TableFileChoice& choice);
+/// The export's file dialog for the open tables before the stored ones replace them. True
+/// when they were written or no file was chosen; false after the message of a failed export.
+bool OfferTablesExport(QWidget* parent, const PCCartelaDoc& document);

@@ -65,6 +65,7 @@ void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* 
     m_currentName = name;
     m_ebcdicToAnsi.assign(pair, pair + kTableSize);
     m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
+    m_openedPair.assign(pair, pair + kPairSize);
     m_currentIndex = FindCodePage(name);
     ++m_openings;
     if (m_recentList)
@@ -80,30 +81,107 @@ void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
     UpdateAllViews();
 }
 
-bool PCCartelaDoc::SaveTables() {
+bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt); }
+
+bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) {
+    // The other program's pair that the user agreed to overwrite; one stored after the
+    // question is asked about again.
+    std::optional<ByteTable> overwritable;
+    for (;;) {
+        ByteTable found;
+        const StoreStep step = StoreUnlessChanged(asRepository, overwritable, found);
+        if (step != StoreStep::StoredChanged)
+            return step == StoreStep::Stored;
+        // Asked with the lock given back, as a box may stay up for long.
+        SetMessageDetail("\"" + m_currentName + "\"");
+        const MessageAnswer answer =
+            ShowMessage(res::IDS_STORED_TABLES_CHANGED, MessageIcon::Question, MessageButtons::YesNoCancel);
+        if (answer == MessageAnswer::Yes) {
+            overwritable = std::move(found);
+            continue;
+        }
+        if (answer == MessageAnswer::No)
+            LoadStoredTables();
+        return false;
+    }
+}
+
+PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std::string>& asRepository,
+                                                         const std::optional<ByteTable>& overwritable,
+                                                         ByteTable& found) {
     InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
     if (!lock.TakenOrReported())
-        return false;
-    const int n = ShownTableSize();
+        return StoreStep::Failed;
+    const bool open = ShownTableSize() > 0 && m_currentIndex > 0;
     std::string repository;
-    if (n > 0 && m_currentIndex > 0) {
+    if (open) {
         // Another program may have renumbered or deleted code pages since this one opened.
         if (!OpenCodePageInPlace() && !RereadRelations()) {
             ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
-            return false;
+            return StoreStep::Failed;
         }
         repository = relations::ReadValue(m_relationsPath, relations::CodePageSection(m_currentIndex),
                                           "Repository", relations::kErrorMarker);
     }
+    const bool listed = !repository.empty() && repository != relations::kErrorMarker;
+    // Another program's pair is never overwritten unasked; where none is stored there is
+    // nothing to lose.
+    if (listed) {
+        if (std::optional<ByteTable> stored = StoredPairBytes(repository);
+            stored && *stored != m_openedPair && stored != overwritable) {
+            found = std::move(*stored);
+            return StoreStep::StoredChanged;
+        }
+    }
     // Without an open code page or a repository name the pair has nowhere safe to go.
     // One replacing transaction: the stored pair is the old one or the new one, never gone.
-    const bool stored = !repository.empty() && repository != relations::kErrorMarker && StorePairAs(repository);
+    const std::string& target = asRepository ? *asRepository : repository;
+    const bool stored = open && (listed || asRepository) && StorePairAs(target);
     if (!stored) {
+        // The relations file keeps pointing at the pair that is really stored.
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        return false;
+        return StoreStep::Failed;
     }
+    if (asRepository) {
+        relations::WriteValue(m_relationsPath, relations::CodePageSection(m_currentIndex), "Repository", *asRepository);
+        if (!WriteRelationsFlush())
+            return StoreStep::Failed;
+    }
+    m_openedPair = PairBuffer();
     SetModifiedFlag(false);
-    return true;
+    return StoreStep::Stored;
+}
+
+std::optional<ByteTable> PCCartelaDoc::StoredPairBytes(const std::string& repository) {
+    std::optional<ByteTable> pair;
+    OpenTableStore();
+    if (m_tableStore) {
+        ByteTable bytes(kPairSize);
+        const int size = m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairSize);
+        if (size > kPairSize) {
+            bytes.resize(static_cast<std::size_t>(size));
+            m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), static_cast<unsigned>(size));
+        }
+        if (size >= 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            pair = std::move(bytes);
+        }
+    }
+    CloseTableStore();
+    return pair;
+}
+
+// The other program's tables take the place of the open ones as at an opening of the code
+// page, with a fresh history; an export that was chosen and failed keeps the open ones.
+void PCCartelaDoc::LoadStoredTables() {
+    if (m_dialogLauncher && !m_dialogLauncher->OfferTablesExport(*this))
+        return;
+    const bool modified = IsModified();
+    const std::string name = m_currentName;
+    SetModifiedFlag(false);
+    // A pair that cannot be loaded (gone or damaged, said so) leaves the edits as they were.
+    if (!OpenCodePage(name, true))
+        SetModifiedFlag(modified);
 }
 
 bool PCCartelaDoc::CanCloseFrame() {

@@ -32,4 +32,7 @@ public:
     virtual void RunDeleteCodePageDialog(PCCartelaDoc& document) = 0;
     virtual void RunRoundTripDialog(PCCartelaDoc& document, PCDocumentView* view,
                                     const std::vector<RoundTripEntry>& rows) = 0;
+    /// Offers the open tables for export before the stored ones replace them; false when an
+    /// export was chosen and failed, so that they must stay.
+    virtual bool OfferTablesExport(const PCCartelaDoc& document) = 0;
 };

@@ -129,6 +129,9 @@ public:
     bool OpenCodePageAt(int position, bool refresh);
     void SwitchToCodePage(const std::string& name);
     /// Writes the open code page's pair; false (after message 527) when it was not stored.
+    /// When another program stored another pair since the opening or the last save, message
+    /// 596 asks first: Yes overwrites it, No loads it (the open tables offered for export
+    /// first), Cancel keeps editing; only Yes stores.
     bool SaveTables();
     /// Asked before the main frame closes.
     bool CanCloseFrame();
@@ -146,6 +149,8 @@ public:
 
     // Repository names, creating and deleting, the start-up check.
     std::string MakeRepositoryName(std::string baseName);
+    /// Stores the open pair under `repositoryName` and points the code page at it, after the
+    /// same question as SaveTables.
     bool StoreTablesAs(std::string repositoryName);
     void CreateCodePage(NewCodePageRequest request);
     CodePageDeletion DeleteCodePage(std::string name);
@@ -178,6 +183,17 @@ private:
     bool StorePairAs(const std::string& repository);
     /// StorePairAs for the bytes of a pair other than the document's.
     bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
+    /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 596.
+    bool SaveOpenPair(const std::optional<std::string>& asRepository);
+    enum class StoreStep { Stored, Failed, StoredChanged };
+    /// One try under the installation lock: StoredChanged, with the stored pair in `found`,
+    /// when the store holds a pair other than m_openedPair and `overwritable`.
+    StoreStep StoreUnlessChanged(const std::optional<std::string>& asRepository, const std::optional<ByteTable>& overwritable,
+                                 ByteTable& found);
+    /// The bytes stored under `repository`; nullopt when there are none (or no store).
+    std::optional<ByteTable> StoredPairBytes(const std::string& repository);
+    /// Opens the open code page again from the store, after offering its tables for export.
+    void LoadStoredTables();
     bool WriteRelationsFlush();
     void RemoveUnlistedPair(const std::string& repository);
     /// Reads both lists again (under the installation lock, as another program may have
@@ -198,6 +214,8 @@ private:
     char m_relationsPath[kPathCapacity] = {};
     ByteTable m_ebcdicToAnsi;
     ByteTable m_ansiToEbcdic;
+    /// The pair as the store held it when the open code page was opened or last saved.
+    ByteTable m_openedPair;
     ByteTable* m_shownTable = &m_ebcdicToAnsi;
     ByteTable* m_oppositeTable = &m_ansiToEbcdic;
     PCConfigLayer* m_configLayer = nullptr;

@@ -5,6 +5,7 @@
 #include "tool/command_line.h"
 
 #include "document/document_exchange.h"
+#include "repository/installation_lock.h"
 
 #include <cstdio>
 
@@ -103,9 +104,12 @@ int RunImport(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("import");
-    if (!session.Open(name))
-        return kFailure;
     PCCartelaDoc& document = session.Document();
+    // The opening, the reading and the save are one change of the installation: no other
+    // program stores the pair in between, so the save has nobody's tables to ask about.
+    InstallationLock lock(document.RelationsPath(), InstallationLock::Mode::Exclusive);
+    if (!lock.TakenOrReported() || !session.Open(name))
+        return kFailure;
     exchange::TablePair pair{};
     std::string error;
     if (!exchange::ReadForOpenCodePage(document, path, *chosen, pair, error)) {

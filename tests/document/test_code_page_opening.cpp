@@ -147,15 +147,129 @@ private Q_SLOTS:
                  (std::vector<std::string>{"Beta (273)", "Gamma (500)", "Alpha (37)"}));
     }
 
-    void saveWritesThePairEvenWithoutChanges() {
+    // The user's edit is C3 = 44 on Beta's pair; the other program stored C1 = 42 meanwhile.
+    static QByteArray namedPair(const QString& which) {
+        QByteArray pair = FixtureInstallation::MakePair(2);
+        if (which == "mine")
+            pair[0xC3] = char(0x44);
+        else if (which == "theirs")
+            pair[0xC1] = char(0x42);
+        else if (which == "gamma")
+            pair = FixtureInstallation::MakePair(3);
+        return pair;
+    }
+
+    void saveAfterAnotherProgramStoredThePair_data() {
+        QTest::addColumn<QString>("path");          // save, switch, close, store as
+        QTest::addColumn<bool>("otherStores");      // another program stores C1 = 42 before the save
+        QTest::addColumn<int>("answer");            // to the question about the other program's tables
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("result");           // the save's, the close's, or "switched"
+        QTest::addColumn<QString>("stored");        // what the store holds for Beta afterwards
+        QTest::addColumn<QString>("storedAs");      // ... under the store-as name, "" for none
+        QTest::addColumn<QString>("tables");        // what the document holds afterwards
+        QTest::addColumn<bool>("modified");
+        const int yes = int(MessageAnswer::Yes);
+        const int no = int(MessageAnswer::No);
+        const int cancel = int(MessageAnswer::Cancel);
+        QTest::newRow("store unchanged: saves") << "save" << false << cancel << false << true << "mine" << "" << "mine" << false;
+        QTest::newRow("Yes overwrites theirs") << "save" << true << yes << true << true << "mine" << "" << "mine" << false;
+        QTest::newRow("No loads theirs") << "save" << true << no << true << false << "theirs" << "" << "theirs" << false;
+        QTest::newRow("Cancel keeps editing") << "save" << true << cancel << true << false << "theirs" << "" << "mine" << true;
+        QTest::newRow("switch, store unchanged") << "switch" << false << cancel << false << true << "mine" << "" << "gamma" << false;
+        QTest::newRow("switch, Yes overwrites and switches") << "switch" << true << yes << true << true << "mine" << "" << "gamma" << false;
+        QTest::newRow("switch, No loads theirs and stays") << "switch" << true << no << true << false << "theirs" << "" << "theirs" << false;
+        QTest::newRow("switch, Cancel stays with the edits") << "switch" << true << cancel << true << false << "theirs" << "" << "mine" << true;
+        QTest::newRow("close, Yes overwrites and closes") << "close" << true << yes << true << true << "mine" << "" << "mine" << false;
+        QTest::newRow("close, No loads theirs and stays open") << "close" << true << no << true << false << "theirs" << "" << "theirs" << false;
+        QTest::newRow("close, Cancel stays open") << "close" << true << cancel << true << false << "theirs" << "" << "mine" << true;
+        QTest::newRow("store as, store unchanged") << "store as" << false << cancel << false << true << "opened" << "mine" << "mine" << false;
+        QTest::newRow("store as, Yes") << "store as" << true << yes << true << true << "theirs" << "mine" << "mine" << false;
+        QTest::newRow("store as, No loads theirs") << "store as" << true << no << true << false << "theirs" << "" << "theirs" << false;
+        QTest::newRow("store as, Cancel") << "store as" << true << cancel << true << false << "theirs" << "" << "mine" << true;
+    }
+
+    void saveAfterAnotherProgramStoredThePair() {
+        QFETCH(QString, path);
+        QFETCH(bool, otherStores);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, result);
+        QFETCH(QString, stored);
+        QFETCH(QString, storedAs);
+        QFETCH(QString, tables);
+        QFETCH(bool, modified);
         auto document = StartDocument();
         QVERIFY(document);
         document->SwitchToCodePage("Beta (273)");
-        fixture->StorePair("CP273", FixtureInstallation::MakePair(42));
-        QVERIFY(document->OnCommand(res::ID_FILE_SAVE));
-        QCOMPARE(*fixture->StoredPair("CP273"), FixtureInstallation::MakePair(2));
-        QVERIFY(!document->IsModified());
-        QVERIFY(messages->Ids().empty());
+        document->SetShownEntry(0xC3, 0x44);
+        if (otherStores)
+            fixture->StorePair("CP273", namedPair("theirs"));
+        messages->Clear();
+        if (path == "switch" || path == "close")
+            messages->AnswerNext(MessageAnswer::Yes);  // save the changes first
+        messages->AnswerNext(static_cast<MessageAnswer>(answer));
+
+        bool outcome = false;
+        if (path == "save") {
+            outcome = document->SaveTables();
+        } else if (path == "switch") {
+            document->SwitchToCodePage("Gamma (500)");
+            outcome = document->CurrentName() == "Gamma (500)";
+        } else if (path == "close") {
+            outcome = document->CanCloseFrame();
+        } else {
+            outcome = document->StoreTablesAs("CP9");
+        }
+
+        QCOMPARE(messages->Count(res::IDS_STORED_TABLES_CHANGED), asked ? 1 : 0);
+        for (const RecordedMessage& message : messages->Messages())
+            if (message.id == res::IDS_STORED_TABLES_CHANGED) {
+                QCOMPARE(message.detail, std::string("\"Beta (273)\""));
+                QCOMPARE(message.icon, MessageIcon::Question);
+                QCOMPARE(message.buttons, MessageButtons::YesNoCancel);
+            }
+        QCOMPARE(outcome, result);
+        QCOMPARE(*fixture->StoredPair("CP273"), namedPair(stored));
+        QCOMPARE(fixture->StoredPair("CP9"), storedAs.isEmpty() ? std::optional<QByteArray>()
+                                                                : std::optional<QByteArray>(namedPair(storedAs)));
+        const bool relationsMoved = fixture->ReadRelations().find("Repository=CP9") != std::string::npos;
+        QCOMPARE(relationsMoved, !storedAs.isEmpty());
+        QCOMPARE(ShownPair(*document), namedPair(tables));
+        QCOMPARE(document->IsModified(), modified);
+
+        // After the overwrite or the reload the document knows the stored pair: the next save
+        // asks only when the user cancelled and the other program's pair is still there.
+        if (document->CurrentName() == "Beta (273)") {
+            messages->Clear();
+            messages->AnswerNext(MessageAnswer::Cancel);
+            document->SaveTables();
+            QCOMPARE(messages->Count(res::IDS_STORED_TABLES_CHANGED), modified ? 1 : 0);
+        }
+    }
+
+    void aChangeWhileTheQuestionIsUpIsAskedAbout() {
+        auto document = StartDocument();
+        QVERIFY(document);
+        document->SwitchToCodePage("Beta (273)");
+        document->SetShownEntry(0xC3, 0x44);
+        fixture->StorePair("CP273", namedPair("theirs"));
+        // The other program stores once more while the user reads the question.
+        int questions = 0;
+        const MessageHandler previous = SetMessageHandler([&](int id, MessageIcon, MessageButtons) {
+            TakeMessageDetail();
+            if (id != res::IDS_STORED_TABLES_CHANGED)
+                return MessageAnswer::Ok;
+            if (++questions == 1)
+                fixture->StorePair("CP273", FixtureInstallation::MakePair(9));
+            return questions == 1 ? MessageAnswer::Yes : MessageAnswer::Cancel;
+        });
+        const bool saved = document->SaveTables();
+        SetMessageHandler(previous);
+        QVERIFY(!saved);
+        QCOMPARE(questions, 2);
+        QCOMPARE(*fixture->StoredPair("CP273"), FixtureInstallation::MakePair(9));
+        QVERIFY(document->IsModified());
     }
 
     void savedEditsAreReadByTheNextStart() {

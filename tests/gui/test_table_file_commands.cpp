@@ -2,6 +2,7 @@
 // with the number of changed entries, one edit that Save stores, the export of unsaved
 // tables, and the messages for a file that cannot be read or written.
 
+#include "dialogs/pcdialog_launcher.h"
 #include "dialogs/table_file_commands.h"
 #include "exchange/table_file.h"
 #include "resources/resource_ids.h"
@@ -9,8 +10,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <deque>
@@ -66,6 +70,7 @@ class TestTableFileCommands : public QObject {
     QTemporaryDir m_files;
     std::optional<TableFileChoice> m_choice;
     bool m_askedForImport = false;
+    int m_chooserCalls = 0;
 
     void choose(const QString& name, exchange::TableFormat format) {
         m_choice = TableFileChoice{m_files.path() + "/" + name, format};
@@ -76,6 +81,7 @@ private Q_SLOTS:
         QVERIFY(LoadLanguageForTests());
         SetTableFileChooser([this](QWidget*, bool forImport) {
             m_askedForImport = forImport;
+            ++m_chooserCalls;
             return m_choice;
         });
     }
@@ -161,6 +167,91 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), std::size_t(1));
         QCOMPARE(messages.shown[0].id, res::IDS_EXPORT_FAILED);
         QVERIFY(QString::fromStdString(messages.shown[0].detail).startsWith(m_files.path() + "/no/such/folder/out.ttbl: could not be written"));
+    }
+
+    void aSaveAfterCartelaToolImportAsksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("exportTo");  // the file chosen when the export is offered; "" cancels
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("loadsTheTools");
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("Yes overwrites the import") << int(MessageAnswer::Yes) << "mine.bin" << true << false << false;
+        QTest::newRow("No exports the edits, then loads the import")
+            << int(MessageAnswer::No) << "mine.bin" << false << true << true;
+        QTest::newRow("No without a file loads the import") << int(MessageAnswer::No) << "" << false << true << false;
+        QTest::newRow("No with a failing export loads nothing")
+            << int(MessageAnswer::No) << "no/such/folder/mine.bin" << false << false << false;
+        QTest::newRow("Cancel keeps editing") << int(MessageAnswer::Cancel) << "mine.bin" << false << false << false;
+    }
+
+    void aSaveAfterCartelaToolImportAsksFirst() {
+        QFETCH(int, answer);
+        QFETCH(QString, exportTo);
+        QFETCH(bool, saved);
+        QFETCH(bool, loadsTheTools);
+        QFETCH(bool, exported);
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        PCCartelaDialogLauncher launcher;
+        window.document->SetDialogLauncher(&launcher);
+        DetailRecorder messages;
+        const QByteArray opened = pairOf(*window.document);
+
+        // cartela-tool changes C1 while the window shows the code page unchanged.
+        QByteArray tools = opened;
+        tools[0xC1] = char(0x42);
+        writeFile(m_files.path() + "/mod.bin", tools);
+        QProcess tool;
+        tool.start(CARTELA_TOOL, {"import", "Beta (273)", m_files.path() + "/mod.bin"});
+        QVERIFY(tool.waitForFinished(60000));
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(tool.readAllStandardError())));
+        QCOMPARE(*window.fixture.StoredPair("CP273"), tools);
+        QCOMPARE(window.CellText(13, 2), QString::number(TestEntry(0xC1), 16).toUpper());
+
+        // The user types 44 into C3 and saves.
+        window.Select(0xC3);
+        QTest::keyClicks(window.view->Editor(), "44");
+        QByteArray mine = opened;
+        mine[0xC3] = char(0x44);
+        messages.answers.push_back(static_cast<MessageAnswer>(answer));
+        if (exportTo.isEmpty())
+            m_choice.reset();
+        else
+            choose(exportTo, exchange::TableFormat::Binary);
+        QFile::remove(m_files.path() + "/mine.bin");
+        m_chooserCalls = 0;
+        window.frame->statusBar()->clearMessage();
+        window.frame->Action(res::ID_FILE_SAVE)->trigger();
+
+        QVERIFY(!messages.shown.empty());
+        QCOMPARE(messages.shown[0].id, res::IDS_STORED_TABLES_CHANGED);
+        QCOMPARE(messages.shown[0].detail, std::string("\"Beta (273)\""));
+        const bool exportOffered = answer == int(MessageAnswer::No);
+        QCOMPARE(m_chooserCalls, exportOffered ? 1 : 0);
+        QCOMPARE(messages.shown.size(), std::size_t(exportTo.startsWith("no/") && exportOffered ? 2 : 1));
+        if (messages.shown.size() == 2)
+            QCOMPARE(messages.shown[1].id, res::IDS_EXPORT_FAILED);
+        QFile exportedFile(m_files.path() + "/mine.bin");
+        QCOMPARE(exportedFile.exists(), exported);
+        if (exported) {
+            QVERIFY(exportedFile.open(QIODevice::ReadOnly));
+            QCOMPARE(exportedFile.readAll(), mine);
+        }
+
+        QCOMPARE(*window.fixture.StoredPair("CP273"), saved ? mine : tools);
+        QCOMPARE(window.frame->statusBar()->currentMessage(),
+                 saved ? QString("Saved the tables of Beta (273).") : QString());
+        const QByteArray shown = saved || !loadsTheTools ? mine : tools;
+        QCOMPARE(pairOf(*window.document), shown);
+        QCOMPARE(window.CellText(13, 2), QString::number(static_cast<unsigned char>(shown[0xC1]), 16).toUpper());
+        QCOMPARE(window.CellText(13, 4), QString::number(static_cast<unsigned char>(shown[0xC3]), 16).toUpper());
+        const bool modified = !saved && !loadsTheTools;
+        QCOMPARE(window.document->IsModified(), modified);
+        QCOMPARE(window.frame->isWindowModified(), modified);
+        // The loaded tables are a fresh start: nothing of the edits on the old ones to undo.
+        QCOMPARE(window.frame->Action(res::ID_EDIT_UNDO)->isEnabled(), !loadsTheTools);
+        window.document->SetDialogLauncher(nullptr);
     }
 
     void theFormatComesFromTheExtensionOrTheFilter_data() {
