@@ -38,7 +38,20 @@ struct NewCodePageRequest {
     /// is then not looked up (it names the definition) and the repository name is made from
     /// kStandardRepositoryStem.
     std::optional<std::array<unsigned char, kPairSize>> standardPair{};
+    /// Kept as the new code page's "Reference" in the same write as its section; empty for
+    /// none.
+    std::string reference{};
 };
+
+/// The name part of a display name: the text before the last "(" less the separating
+/// character, trailing white space removed; nullopt when the name holds no "(".
+std::optional<std::string> DisplayNameKey(const std::string& displayName);
+/// True when `name` is the name part of one of `displayNames` (one without "(" counts as a
+/// whole): a new code page may not take it.
+bool IsNameTaken(const std::vector<std::string>& displayNames, const std::string& name);
+/// True when the name holds a control character (below 0x20, or 0x7F), which a line of the
+/// relations file cannot keep.
+bool HasControlCharacter(const std::string& name);
 
 /// The base of the repository names of code pages made from a standard definition.
 inline constexpr const char* kStandardRepositoryStem = "CP";
@@ -147,7 +160,8 @@ public:
     // Repository names, creating and deleting, the start-up check.
     std::string MakeRepositoryName(std::string baseName);
     bool StoreTablesAs(std::string repositoryName);
-    void CreateCodePage(NewCodePageRequest request);
+    /// True when the code page is listed and stored; otherwise a message has said why.
+    bool CreateCodePage(NewCodePageRequest request);
     CodePageDeletion DeleteCodePage(std::string name);
     RelationsRemoval RemoveRelationsEntry(int idx);
     void CheckRepositoryNames();
