@@ -11,23 +11,53 @@
 #include "resources/resource_ids.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 using namespace relations;
 
 namespace {
 
-constexpr int kKeyLinesPerSection = 5;
+/// The names that the profile functions list: the sections of the file (null `section`) or
+/// the keys of one section.
+std::vector<std::string> nameList(const char* path, const char* section) {
+    for (unsigned size = 4096;; size *= 4) {
+        std::string buffer(size, '\0');
+        const unsigned n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), size, path);
+        if (n + 2 < size || size >= (1u << 30)) {
+            std::vector<std::string> names;
+            for (size_t at = 0; at < n && buffer[at] != '\0'; at = buffer.find('\0', at) + 1)
+                names.emplace_back(buffer.c_str() + at);
+            return names;
+        }
+    }
+}
 
-/// The key lines of a section, as a section read lists them.
-int keyLineCount(const char* path, const std::string& section) {
-    std::vector<char> lines(1 << 16);
-    const unsigned length =
-        GetPrivateProfileSectionA(section.c_str(), lines.data(), static_cast<unsigned>(lines.size()), path);
-    int count = 0;
-    for (unsigned i = 0; i < length; ++i)
-        count += lines[i] == '\0' ? 1 : 0;
-    return count;
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& listedName) {
+        return listedName.size() == name.size() &&
+               std::equal(name.begin(), name.end(), listedName.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    });
+}
+
+/// What a new code page after the `count` listed ones would overwrite or bring back into the
+/// list, where the file's numbering has a gap: key count + 1 of [CodePage], a section of that
+/// number, or a code page's section behind it. Described for the message; empty when nothing.
+std::string entryInTheWay(const char* path, int count) {
+    const std::string number = std::to_string(count + 1);
+    std::string entry;
+    if (listed(nameList(path, kCodePageListSection), number))
+        entry = "key " + number + " of [" + kCodePageListSection + "]";
+    else if (listed(nameList(path, nullptr), CodePageSection(count + 1)))
+        entry = "section [" + CodePageSection(count + 1) + "]";
+    else if (ReadValue(path, CodePageSection(count + 2), "Repository", kNoMoreMarker) != kNoMoreMarker)
+        entry = "section [" + CodePageSection(count + 2) + "]";
+    if (entry.empty())
+        return entry;
+    return std::string(path) + ": " + entry + " stands past code page " + std::to_string(count) +
+           ", the last one listed: section [" + CodePageSection(count + 1) + "] is missing or has no \"Repository\"";
 }
 
 struct SectionKey {
@@ -36,29 +66,74 @@ struct SectionKey {
 };
 
 std::vector<SectionKey> newSectionKeys(const std::string& repository, const NewCodePageRequest& request) {
-    return {{"Repository", repository},
-            {"BaseCharSet", std::to_string(request.baseCharSet)},
-            {"CodePageNumber", std::to_string(request.codePageNumber)},
-            {"IND$FILEName", "IND$File"},
-            {"IND$FILEDefault", "53"}};
+    std::vector<SectionKey> keys{{"Repository", repository},
+                                 {"BaseCharSet", std::to_string(request.baseCharSet)},
+                                 {"CodePageNumber", std::to_string(request.codePageNumber)},
+                                 {"IND$FILEName", "IND$File"},
+                                 {"IND$FILEDefault", "53"}};
+    if (!request.reference.empty())
+        keys.push_back({"Reference", QuotedProfileValue(request.reference)});
+    return keys;
 }
 
 } // namespace
 
-void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
+std::optional<std::string> DisplayNameKey(const std::string& displayName) {
+    // The number is the last bracket: a name may hold brackets of its own.
+    const std::size_t bracket = displayName.rfind('(');
+    if (bracket == std::string::npos)
+        return std::nullopt;
+    std::string key = displayName.substr(0, bracket);
+    if (!key.empty())
+        key.pop_back(); // the blank between the name and its number
+    while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back())))
+        key.pop_back();
+    return key;
+}
+
+bool IsNameTaken(const std::vector<std::string>& displayNames, const std::string& name) {
+    return std::any_of(displayNames.begin(), displayNames.end(),
+                       [&](const std::string& displayName) { return DisplayNameKey(displayName).value_or(displayName) == name; });
+}
+
+bool HasControlCharacter(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
+bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // From the reading of the lists to the last write, no other program changes them.
     InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
     if (!lock.TakenOrReported())
-        return;
+        return false;
     RereadRelations();
+    // The name is checked again on the list as it stands under the lock: another program
+    // may have taken it since the caller's list was read.
+    if (HasControlCharacter(request.name)) {
+        ShowMessage(res::IDS_NAME_CONTROL_CHARACTER, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (IsNameTaken(m_codePageNames, request.name)) {
+        ShowMessage(res::IDS_NAME_IN_USE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    // Entries past a gap in the numbering keep theirs: the new code page would take one's
+    // number.
+    if (const std::string inTheWay = entryInTheWay(m_relationsPath, CodePageCount()); !inTheWay.empty()) {
+        SetMessageDetail(inTheWay);
+        ShowMessage(res::IDS_RELATIONS_NUMBERING_GAP, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     const bool fromStandard = request.standardPair.has_value();
     const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
     if (!fromStandard && idx == 0)
-        return;
+        return false;
     // Copy only what the store holds for the base: an opening that did not go through (its
     // pair missing or damaged, or its own save refused) leaves other tables in the document.
     if (!fromStandard && (!OpenCodePageAt(idx, true) || m_currentIndex != idx || IsModified()))
-        return;
+        return false;
     const ByteTable pair =
         fromStandard ? ByteTable(request.standardPair->begin(), request.standardPair->end()) : PairBuffer();
     const std::string newRepository =
@@ -69,7 +144,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     if (!StorePairBytesAs(newRepository, pair)) {
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         UpdateAllViews();
-        return;
+        return false;
     }
 
     const int n = CodePageCount() + 1;
@@ -87,10 +162,8 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         for (const SectionKey& sectionKey : keys)
             keyLines += std::string(sectionKey.key) + "=" + sectionKey.value + "\n";
         keyLines.pop_back();
-        // A section with more than the five keys (a "Reference" kept for it) keeps them all.
-        const int linesBelow = std::max(kKeyLinesPerSection, keyLineCount(m_relationsPath, CodePageSection(n - 1)));
-        insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]",
-                                        linesBelow, "[" + section + "]", keyLines);
+        insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]", "[" + section + "]",
+                                        keyLines);
     }
     switch (insertion) {
     case SectionInsertion::OpenFailed:
@@ -98,18 +171,18 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         if (!WriteRelationsFlush()) {
             DropProfileCache(m_relationsPath);
             RemoveUnlistedPair(newRepository);
-            return;
+            return false;
         }
         m_repositoryNames.push_back(newRepository);
         m_codePageNames.push_back(displayName);
         ShowMessage(res::IDS_RELATIONS_EDIT_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     case SectionInsertion::WriteFailed:
         // Nothing of the code page stays behind for a later write to carry to the file.
         DropProfileCache(m_relationsPath);
         RemoveUnlistedPair(newRepository);
         ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        return;
+        return false;
     case SectionInsertion::Inserted:
         break;
     case SectionInsertion::HeaderNotFound:
@@ -118,7 +191,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         if (!WriteRelationsFlush()) {
             DropProfileCache(m_relationsPath);
             RemoveUnlistedPair(newRepository);
-            return;
+            return false;
         }
         break;
     }
@@ -129,6 +202,7 @@ void PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // saving.
     OpenCodePageAt(CodePageCount(), true);
     UpdateAllViews();
+    return true;
 }
 
 // A pair stored for a code page that the relations file then did not take; a failure only

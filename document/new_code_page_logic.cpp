@@ -49,19 +49,6 @@ std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
     return match;
 }
 
-std::optional<std::string> DisplayNameKey(const std::string& displayName) {
-    // The number is the last bracket: a name may hold brackets of its own.
-    const std::size_t bracket = displayName.rfind('(');
-    if (bracket == std::string::npos)
-        return std::nullopt;
-    std::string key = displayName.substr(0, bracket);
-    if (!key.empty())
-        key.pop_back(); // the blank between the name and its number
-    while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back())))
-        key.pop_back();
-    return key;
-}
-
 NewCodePageLogic::NewCodePageLogic(std::vector<std::string> nameSnapshot)
     : m_snapshot(std::move(nameSnapshot)) {}
 
@@ -103,6 +90,10 @@ bool NewCodePageLogic::Create(const NewCodePageRequest& request,
     trimmed.name = TrimmedName(request.name);
     if (trimmed.name.empty()) {
         ShowMessage(res::IDS_NAME_EMPTY, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    if (HasControlCharacter(trimmed.name)) {
+        ShowMessage(res::IDS_NAME_CONTROL_CHARACTER, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     if (trimmed.name.size() > kMaxNameLength) {

@@ -42,9 +42,6 @@ std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
 /// A typed name without the white space at its two ends.
 std::string TrimmedName(const std::string& name);
 
-/// The name part of a display name: the text before the last "(" less the separating
-/// character, trailing white space removed; nullopt when the name holds no "(".
-std::optional<std::string> DisplayNameKey(const std::string& displayName);
 
 class NewCodePageLogic {
 public:
@@ -61,8 +58,8 @@ public:
     /// "MyCodePage", else "MyCodePage1", "MyCodePage2", ...: the first that is not in use.
     std::string MakeDefaultName() const;
 
-    /// The create button: trims the name, refuses one that is then empty (518), too long
-    /// (543) or in use (519); otherwise hands the request with the trimmed name to `create` and returns
+    /// The create button: trims the name, refuses one that is then empty (518), holds a
+    /// control character (587), is too long (561) or in use (519); otherwise hands the request with the trimmed name to `create` and returns
     /// true, so the dialog closes. A request without a
     /// base (no code page at all) does nothing.
     bool Create(const NewCodePageRequest& request,

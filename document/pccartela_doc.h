@@ -38,7 +38,20 @@ struct NewCodePageRequest {
     /// is then not looked up (it names the definition) and the repository name is made from
     /// kStandardRepositoryStem.
     std::optional<std::array<unsigned char, kPairSize>> standardPair{};
+    /// Kept as the new code page's "Reference" in the same write as its section; empty for
+    /// none.
+    std::string reference{};
 };
+
+/// The name part of a display name: the text before the last "(" less the separating
+/// character, trailing white space removed; nullopt when the name holds no "(".
+std::optional<std::string> DisplayNameKey(const std::string& displayName);
+/// True when `name` is the name part of one of `displayNames` (one without "(" counts as a
+/// whole): a new code page may not take it.
+bool IsNameTaken(const std::vector<std::string>& displayNames, const std::string& name);
+/// True when the name holds a control character (below 0x20, or 0x7F), which a line of the
+/// relations file cannot keep.
+bool HasControlCharacter(const std::string& name);
 
 /// The base of the repository names of code pages made from a standard definition.
 inline constexpr const char* kStandardRepositoryStem = "CP";
@@ -130,7 +143,7 @@ public:
     void SwitchToCodePage(const std::string& name);
     /// Writes the open code page's pair; false (after message 527) when it was not stored.
     /// When another program stored another pair since the opening or the last save, message
-    /// 596 asks first: Yes overwrites it, No loads it (the open tables offered for export
+    /// 589 asks first: Yes overwrites it, No loads it (the open tables offered for export
     /// first), Cancel keeps editing; only Yes stores.
     bool SaveTables();
     /// Asked before the main frame closes.
@@ -152,7 +165,8 @@ public:
     /// Stores the open pair under `repositoryName` and points the code page at it, after the
     /// same question as SaveTables.
     bool StoreTablesAs(std::string repositoryName);
-    void CreateCodePage(NewCodePageRequest request);
+    /// True when the code page is listed and stored; otherwise a message has said why.
+    bool CreateCodePage(NewCodePageRequest request);
     CodePageDeletion DeleteCodePage(std::string name);
     RelationsRemoval RemoveRelationsEntry(int idx);
     void CheckRepositoryNames();
@@ -183,7 +197,7 @@ private:
     bool StorePairAs(const std::string& repository);
     /// StorePairAs for the bytes of a pair other than the document's.
     bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
-    /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 596.
+    /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 589.
     bool SaveOpenPair(const std::optional<std::string>& asRepository);
     enum class StoreStep { Stored, Failed, StoredChanged };
     /// One try under the installation lock: StoredChanged, with the stored pair in `found`,

@@ -17,5 +17,6 @@ standards::ReferenceResult RequestStandardDefinition(const standards::EbcdicConv
 
 /// Creates the code page of `request` as CreateCodePage does. One made from a standard
 /// definition that its number does not name (ibm-37-s390 has the number 37) keeps the
-/// definition as its "Reference". True when the code page is listed under its new name.
+/// definition as its "Reference". CreateCodePage's result: true when the code page is listed
+/// and stored.
 bool CreateRequestedCodePage(PCCartelaDoc& document, NewCodePageRequest request);

@@ -36,23 +36,51 @@ size_t firstLineBeginningWith(std::string_view text, std::string_view prefix) {
     return std::string_view::npos;
 }
 
+enum class LineKind { Other, Header, Key };
+
+/// What the line from `from` to `to` is to the profile functions: blanks and tabs around it
+/// dropped, read up to a NUL byte; a "[" without its closing bracket is neither header nor key.
+LineKind kindOf(std::string_view text, size_t from, size_t to) {
+    std::string_view line = text.substr(from, to - from);
+    line = line.substr(0, line.find('\0'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    if (line.empty() || line.front() == ';')
+        return LineKind::Other;
+    if (line.front() == '[')
+        return line.find(']') != std::string_view::npos ? LineKind::Header : LineKind::Other;
+    return LineKind::Key;
+}
+
 } // namespace
 
 SectionInsertion InsertSectionBehind(const char* path, const std::string& previousHeader,
-                                     int linesBelow, const std::string& header,
-                                     const std::string& keyLines) {
+                                     const std::string& header, const std::string& keyLines) {
     const ProfileTextEdit result = EditPrivateProfileText(path, [&](std::string& content) {
         const std::string_view text(content);
         const size_t lineStart = firstLineBeginningWith(text, previousHeader);
         if (lineStart == std::string_view::npos)
             return false;
 
+        // Behind the section's last key line: comments and blank lines among its keys stay
+        // with it, and those before the next header stay before that header.
         size_t pos = nextLine(text, lineStart);
-        for (int i = 0; i < linesBelow && pos < text.size(); ++i)
-            pos = nextLine(text, pos);
+        for (size_t at = pos; at < text.size();) {
+            const size_t next = nextLine(text, at);
+            const LineKind kind = kindOf(text, at, next);
+            if (kind == LineKind::Header)
+                break;
+            if (kind == LineKind::Key)
+                pos = next;
+            at = next;
+        }
         const std::string end = lineEndOf(text);
 
-        std::string inserted = end + header + end;
+        // A last line without its line end gets one first.
+        const bool ended = pos > 0 && (text[pos - 1] == '\n' || text[pos - 1] == '\r');
+        std::string inserted = (ended ? end : end + end) + header + end;
         size_t from = 0;
         while (from < keyLines.size()) {
             size_t to = keyLines.find('\n', from);

@@ -6,10 +6,10 @@
 
 enum class SectionInsertion { Inserted, HeaderNotFound, OpenFailed, WriteFailed };
 
-/// Finds the first line that begins with `previousHeader`, passes over the `linesBelow` lines
-/// under it and inserts an empty line, `header` and `keyLines` there (each line ended with the
-/// file's own line end). The text is the file's as the profile functions hold it, their
-/// changes not yet flushed included, so these reach the disk with it, atomically.
+/// Finds the first line that begins with `previousHeader` and inserts an empty line, `header`
+/// and `keyLines` behind the last key line of that section (behind the header when it has
+/// none), each line ended with the file's own line end; comment and blank lines among its
+/// keys stay with it. The text is the file's as the profile functions hold it, their changes
+/// not yet flushed included, so these reach the disk with it, atomically.
 SectionInsertion InsertSectionBehind(const char* path, const std::string& previousHeader,
-                                     int linesBelow, const std::string& header,
-                                     const std::string& keyLines);
+                                     const std::string& header, const std::string& keyLines);

@@ -99,8 +99,9 @@ inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 583;
 inline constexpr int IDS_PAIR_DAMAGED = 584;          // detail: the code page and what is wrong
 inline constexpr int IDS_INSTALLATION_IN_USE = 585;
 inline constexpr int IDS_CODE_PAGE_GONE = 586;
-// 587 to 595 are kept for other messages.
-inline constexpr int IDS_STORED_TABLES_CHANGED = 596;  // detail: the code page
+inline constexpr int IDS_NAME_CONTROL_CHARACTER = 587;
+inline constexpr int IDS_RELATIONS_NUMBERING_GAP = 588;  // detail: the file and the entry in the way
+inline constexpr int IDS_STORED_TABLES_CHANGED = 589;  // detail: the code page
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

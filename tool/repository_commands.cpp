@@ -8,7 +8,10 @@
 #include "document/new_code_page_logic.h"
 #include "document/standard_code_page.h"
 #include "document/document_exchange.h"
+#include "exchange/table_pair.h"
+#include "repository/relations_access.h"
 
+#include <climits>
 #include <cstdio>
 
 namespace tool {
@@ -22,6 +25,21 @@ std::optional<int> positiveNumber(const QString& text) {
     if (!ok || value <= 0 || text.startsWith(QLatin1Char('+')))
         return std::nullopt;
     return value;
+}
+
+// The base's own value of a number field, for an option not given: what is not a whole
+// number that the field can hold is reported, never taken as some other number.
+std::optional<int> baseNumber(ToolSession& session, PCCartelaDoc& document, int position, const std::string& base,
+                              const char* key, const char* option) {
+    const std::string section = relations::CodePageSection(position);
+    const std::string value = relations::ReadValue(document.RelationsPath(), section, key, "");
+    if (value.empty())
+        return 0;
+    if (IsWholeNumberText(value) && value.size() <= 10 && std::stoll(value) <= INT_MAX)
+        return static_cast<int>(std::stoll(value));
+    session.Report("\"" + base + "\": " + key + " " + exchange::QuotedForMessage(value, 40) + " of [" + section +
+                   "] is not a number from 0 to " + std::to_string(INT_MAX) + "; give --" + option + " N");
+    return std::nullopt;
 }
 
 } // namespace
@@ -102,22 +120,28 @@ int RunNew(const QStringList& arguments) {
         if (!basePosition)
             return kFailure;
         request.baseName = base;
-        const exchange::TableSource baseSource = exchange::CodePageSource(document, *basePosition);
-        request.codePageNumber = givenNumber.value_or(baseSource.codePageNumber);
-        request.baseCharSet = givenCharSet.value_or(baseSource.baseCharSet);
+        if (!givenNumber && !(givenNumber = baseNumber(session, document, *basePosition, base, "CodePageNumber", "number")))
+            return kFailure;
+        if (!givenCharSet &&
+            !(givenCharSet = baseNumber(session, document, *basePosition, base, "BaseCharSet", "base-char-set")))
+            return kFailure;
+        request.codePageNumber = *givenNumber;
+        request.baseCharSet = *givenCharSet;
         origin = "as a copy of " + base;
     }
     const std::string displayName = name + " (" + std::to_string(request.codePageNumber) + ")";
-    session.SetContext("new: " + displayName);
+    // A name that the check below refuses is still named on one line.
+    session.SetContext("new: " + (HasControlCharacter(displayName)
+                                      ? exchange::QuotedForMessage(displayName, displayName.size())
+                                      : displayName));
 
-    const int errors = session.ErrorCount();
     bool created = false;
     const NewCodePageLogic rules(NewCodePageLogic::SnapshotOf(document));
     if (!rules.Create(request, [&](NewCodePageRequest accepted) {
             created = CreateRequestedCodePage(document, std::move(accepted));
         }))
         return kFailure;  // the name check has said why
-    if (!created || document.CurrentName() != displayName || session.ErrorCount() != errors)
+    if (!created)
         return kFailure;  // the creation has said why
     std::printf("%s: created %s, repository %s\n", displayName.c_str(), origin.c_str(),
                 document.RepositoryNameAt(document.CodePageCount()).c_str());

@@ -212,6 +212,15 @@ private Q_SLOTS:
         QTest::newRow("new name with edge blanks") << QByteArray("  Lead ") << 0;
         QTest::newRow("name with a bracket") << QByteArray("Gamma(2)") << 0;
         QTest::newRow("same name with a bracket") << QByteArray("Delta(1) ") << res::IDS_NAME_IN_USE;
+        // A name that a line of the relations file cannot hold; white space at its edges is
+        // trimmed first, as blanks are.
+        QTest::newRow("line feed inside") << QByteArray("two\nlines") << res::IDS_NAME_CONTROL_CHARACTER;
+        QTest::newRow("carriage return inside") << QByteArray("two\rlines") << res::IDS_NAME_CONTROL_CHARACTER;
+        QTest::newRow("tab inside") << QByteArray("two\tcolumns") << res::IDS_NAME_CONTROL_CHARACTER;
+        QTest::newRow("escape sequence") << QByteArray("red\x1b[31m") << res::IDS_NAME_CONTROL_CHARACTER;
+        QTest::newRow("delete character") << QByteArray("rub\x7fout") << res::IDS_NAME_CONTROL_CHARACTER;
+        QTest::newRow("line feed at the end") << QByteArray("Ends\n") << 0;
+        QTest::newRow("control character in a name in use") << QByteArray("Test\x01") << res::IDS_NAME_CONTROL_CHARACTER;
     }
 
     void createChecks() {

@@ -176,9 +176,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
     for (int id : ids)
         QTest::addRow("%d", id) << id;
     for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_STORED_TABLES_CHANGED; ++id) {
-        // 587 to 595 belong to messages not on this branch.
-        const bool unassigned = id > res::IDS_CODE_PAGE_GONE && id < res::IDS_STORED_TABLES_CHANGED;
-        if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523 && !unassigned)
+        if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
 }

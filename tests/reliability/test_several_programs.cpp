@@ -2,7 +2,10 @@
 // installation lock, so no creation is lost or doubled and a save after another program's
 // deletion lands in its own code page's pair.
 
+#include "document/new_code_page_logic.h"
+#include "document/standard_code_page.h"
 #include "platform/string_table.h"
+#include "repository/relations_access.h"
 #include "repository/installation_lock.h"
 #include "resources/resource_ids.h"
 #include "tests/common/fixture_installation.h"
@@ -17,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
@@ -148,6 +152,112 @@ private Q_SLOTS:
         QCOMPARE(::stat(lockPath.c_str(), &lock), 0);
         QVERIFY(S_ISREG(lock.st_mode));
         QCOMPARE(lock.st_mode & 07777, folder.st_mode & 0666);
+    }
+
+    // Several runs of the tool create the same name at once: the name is checked again under
+    // the installation lock, so one of them creates it and the others are told it is taken.
+    void sameNameAtTheSameMomentIsCreatedOnce() {
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        constexpr int kRounds = 5;
+        constexpr int kRuns = 6;
+        for (int round = 1; round <= kRounds; ++round) {
+            const QString name = QString("Dup%1").arg(round);
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (int i = 0; i < kRuns; ++i) {
+                runs.push_back(std::make_unique<QProcess>());
+                runs.back()->start(CARTELA_TOOL, {"new", name, "--copy-of", "Alpha (37)", "--number", "37"});
+            }
+            int created = 0;
+            for (auto& run : runs) {
+                QVERIFY(run->waitForFinished(60000));
+                QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+                const QString said = QString::fromLocal8Bit(run->readAllStandardError());
+                if (run->exitCode() == 0) {
+                    ++created;
+                    QCOMPARE(said, QString());
+                } else {
+                    QCOMPARE(run->exitCode(), 2);
+                    QVERIFY2(said.contains("A code page with this name already exists"), qPrintable(said));
+                }
+            }
+            QCOMPARE(created, 1);
+            const InstallationState state = ReadInstallationState(fixture.RelationsPath(), fixture.TablesPath());
+            QVERIFY2(state.error.empty(), state.error.c_str());
+            QCOMPARE(static_cast<int>(state.pages.size()), static_cast<int>(kPages.size()) + round);
+            QCOMPARE(static_cast<int>(std::count_if(state.pages.begin(), state.pages.end(), [&](const PageState& page) {
+                         return page.displayName == name.toStdString() + " (37)";
+                     })),
+                     1);
+        }
+    }
+
+    // An editor whose list predates another program's creation of the name: its own
+    // creation of that name is refused, and the other program's code page is the only one.
+    void nameTakenSinceTheEditorReadItsList() {
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        const NewCodePageLogic rules(NewCodePageLogic::SnapshotOf(*document));
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            const QString name = QString("Taken%1").arg(attempt);
+            QProcess tool;
+            tool.start(CARTELA_TOOL, {"new", name, "--copy-of", "Beta (273)", "--number", "37"});
+            QVERIFY(tool.waitForFinished(60000));
+            QCOMPARE(tool.exitCode(), 0);
+            const std::string before = fixture.ReadRelations();
+            messages.Clear();
+            bool created = true;
+            QVERIFY(rules.Create({"Alpha (37)", name.toStdString(), 819, 37},
+                                 [&](NewCodePageRequest request) { created = CreateRequestedCodePage(*document, request); }));
+            QVERIFY(!created);
+            QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_NAME_IN_USE});
+            QCOMPARE(fixture.ReadRelations(), before);
+            QCOMPARE(document->CodePageCount(), static_cast<int>(kPages.size()) + attempt);
+        }
+    }
+
+    // The tool's creations from a standard definition while another program creates: each
+    // run succeeds by its own result and keeps the definition as the code page's reference.
+    void standardCreationsWhileAnotherProgramCreates() {
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        const QString go = fixture.Root() + "/go";
+        // The runs of the tool start together while the other program creates, so that each
+        // finds the list changed between its start and its turn at the lock.
+        constexpr int kEach = 8;
+        constexpr int kOthers = 40;
+        auto other = startChild({"create", "Other", QString::number(kOthers), go});
+        QVERIFY(other);
+        touch(go);
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 1; i <= kEach; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(CARTELA_TOOL, {"new", "Std" + QString::number(i), "--standard", "ibm-37-s390"});
+        }
+        for (auto& run : runs) {
+            QVERIFY(run->waitForFinished(60000));
+            QVERIFY2(run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0,
+                     qPrintable(QString::fromLocal8Bit(run->readAllStandardError())));
+        }
+        int otherExit = 0;
+        const QString otherSaid = finishChild(*other, otherExit);
+        QVERIFY2(otherExit == 0, qPrintable(otherSaid));
+
+        const InstallationState state = ReadInstallationState(fixture.RelationsPath(), fixture.TablesPath());
+        QVERIFY2(state.error.empty(), state.error.c_str());
+        QCOMPARE(static_cast<int>(state.pages.size()), static_cast<int>(kPages.size()) + kEach + kOthers);
+        int standards = 0;
+        for (const PageState& page : state.pages) {
+            const bool standard = page.displayName.rfind("Std", 0) == 0;
+            standards += standard ? 1 : 0;
+            const std::string reference = relations::ReadValue(fixture.RelationsPath().c_str(),
+                                                               relations::CodePageSection(page.number), "Reference", "");
+            QCOMPARE(QString::fromStdString(reference), standard ? QString("ibm-37-s390") : QString());
+        }
+        QCOMPARE(standards, kEach);
     }
 
     void saveAfterAnotherProgramsDeletion_data() {

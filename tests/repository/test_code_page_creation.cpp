@@ -1,6 +1,7 @@
 // Creating a code page: the relations file text afterwards, the copied tables, the openings.
 
 #include "document/pccartela_doc.h"
+#include "document/standard_code_page.h"
 #include "platform/profile.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
@@ -84,6 +85,22 @@ private Q_SLOTS:
                                       keyLines("CP037", 819, 37) + "Reference=ibm-1047\r\n\r\n[CodePage.2]\r\n" +
                                       keyLines("CP1", 819, 37));
 
+        // The new section goes after the last key line of the previous one, whatever lines
+        // stand among its keys; they all stay with it.
+        const std::string notes = "; note\r\n; note\r\n; note\r\n; note\r\n; note\r\n";
+        QTest::newRow("comment lines before the keys")
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n\r\n[CodePage.1]\r\n" + notes + keyLines("CP037", 819, 37))
+            << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n[CodePage.1]\r\n" + notes +
+                                      keyLines("CP037", 819, 37) + "\r\n[CodePage.2]\r\n" + keyLines("CP1", 819, 37));
+        const std::string among = "[CodePage.1]\r\nRepository=CP037\r\nBaseCharSet=819\r\n; note\r\n\r\nCodePageNumber=37\r\n"
+                                  "IND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n";
+        QTest::newRow("a comment and a blank line among the keys")
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n\r\n" + among + "\r\n[Tail]\r\nX=1\r\n")
+            << "Latin (37)|New|819|37"
+            << QString::fromStdString("[CodePage]\r\n1=\"Latin (37)\"\r\n2=\"New (37)\"\r\n\r\n" + among +
+                                      "\r\n[CodePage.2]\r\n" + keyLines("CP1", 819, 37) + "\r\n[Tail]\r\nX=1\r\n");
+
         QTest::newRow("LF line ends are kept")
             << "[CodePage]\n1=Latin (37)\n\n[CodePage.1]\nRepository=CP037\nBaseCharSet=819\nCodePageNumber=37\nIND$FILEName=IND$File\nIND$FILEDefault=53\n"
             << "Latin (37)|Unix|819|37"
@@ -116,6 +133,127 @@ private Q_SLOTS:
         QCOMPARE((*document->RecentList())[0], created);
         QCOMPARE((*document->RecentList())[1], std::string("Latin (37)"));
         QVERIFY(!document->IsModified());
+    }
+
+    // Whatever the file holds past the listed code pages keeps its entries: the new code page
+    // would take a number that one of them uses, so nothing is created.
+    void gapInTheNumberingChangesNothing_data() {
+        QTest::addColumn<QStringList>("edits");  // what is replaced, by what, in turn
+        QTest::newRow("a header renamed") << QStringList{"[CodePage.2]", "[CodePageX.2]"};
+        QTest::newRow("a section without its repository") << QStringList{"Repository=CP273", "Repositry=CP273"};
+        QTest::newRow("name and section gone, the next ones left")
+            << QStringList{"2=\"German (273)\"\r\n", "", QString::fromStdString(FixtureInstallation::SectionText(2, kGerman)), ""};
+    }
+
+    void gapInTheNumberingChangesNothing() {
+        QFETCH(QStringList, edits);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman, {"Third (500)", "CP500", 500, 819}});
+        QString text = QString::fromStdString(fixture.ReadRelations());
+        for (int i = 0; i + 1 < edits.size(); i += 2) {
+            QVERIFY(text.contains(edits[i]));
+            text.replace(edits[i], edits[i + 1]);
+        }
+        fixture.WriteRelations(text.toStdString());
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CodePageCount(), 1);
+        messages.Clear();
+        const std::string before = fixture.ReadRelations();
+
+        QVERIFY(!document->CreateCodePage({"Latin (37)", "Hostile", 819, 37}));
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_RELATIONS_NUMBERING_GAP});
+        QVERIFY2(messages.Messages().front().detail.find(fixture.RelationsPath()) != std::string::npos,
+                 messages.Messages().front().detail.c_str());
+        QCOMPARE(fixture.ReadRelations(), before);
+        QVERIFY(!fixture.StoredPair("CP1"));
+        QCOMPARE(document->CodePageCount(), 1);
+        QCOMPARE(document->CurrentName(), std::string("Latin (37)"));
+    }
+
+    // Another program took the name after this one read its list: the check runs again
+    // on the list as it is when the creation begins.
+    void nameTakenMeanwhileIsRefused_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("the same display name") << 37;
+        QTest::newRow("the same name with another number") << 500;
+    }
+
+    void nameTakenMeanwhileIsRefused() {
+        QFETCH(int, number);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        fixture.WriteRelations(FixtureInstallation::RelationsText({kLatin, kGerman, {"Dup (37)", "CP9", 37, 819}}));
+        fixture.StorePair("CP9", FixtureInstallation::MakePair(9));
+        const std::string before = fixture.ReadRelations();
+
+        QVERIFY(!document->CreateCodePage({"Latin (37)", "Dup", 819, number}));
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_NAME_IN_USE});
+        QCOMPARE(fixture.ReadRelations(), before);
+        QVERIFY(!fixture.StoredPair("CP1"));
+        QCOMPARE(document->CodePageCount(), 3);
+    }
+
+    // A name that cannot stand on one line of the relations file is never written.
+    void nameWithAControlCharacterIsRefused_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("line feed") << QByteArray("two\nlines");
+        QTest::newRow("carriage return") << QByteArray("two\rlines");
+        QTest::newRow("tab") << QByteArray("two\tcolumns");
+        QTest::newRow("escape") << QByteArray("esc\x1b[0m");
+    }
+
+    void nameWithAControlCharacterIsRefused() {
+        QFETCH(QByteArray, name);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        const std::string before = fixture.ReadRelations();
+        QVERIFY(!document->CreateCodePage({"Latin (37)", name.toStdString(), 819, 37}));
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_NAME_CONTROL_CHARACTER});
+        QCOMPARE(fixture.ReadRelations(), before);
+        QVERIFY(!fixture.StoredPair("CP1"));
+        QCOMPARE(document->CodePageCount(), 2);
+    }
+
+    // The creation's own result decides, not the count of code pages before it: another
+    // program's code page, added since the list was read, takes nothing from it.
+    void creationAfterAnotherProgramsChangeReportsItself_data() {
+        QTest::addColumn<bool>("fromStandard");
+        QTest::newRow("a copy") << false;
+        QTest::newRow("a standard definition its number does not name") << true;
+    }
+
+    void creationAfterAnotherProgramsChangeReportsItself() {
+        QFETCH(bool, fromStandard);
+        FixtureInstallation fixture;
+        fixture.Install({kLatin, kGerman});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        const FixtureCodePage other{"Other (500)", "CP500", 500, 819};
+        fixture.WriteRelations(FixtureInstallation::RelationsText({kLatin, kGerman, other}));
+        fixture.StorePair("CP500", FixtureInstallation::MakePair(5));
+
+        NewCodePageRequest request{"Latin (37)", "New", 819, 37};
+        if (fromStandard) {
+            const standards::EbcdicConverter* definition = standards::FindEbcdicConverter("ibm-37-s390");
+            QVERIFY(definition);
+            QVERIFY(RequestStandardDefinition(*definition, request).reference);
+        }
+        QVERIFY(CreateRequestedCodePage(*document, request));
+        QVERIFY(messages.Ids().empty());
+        QCOMPARE(document->CodePageCount(), 4);
+        QCOMPARE(document->CurrentName(), std::string("New (37)"));
+        QCOMPARE(QString::fromStdString(fixture.ReadRelations()),
+                 QString::fromStdString(FixtureInstallation::RelationsText({kLatin, kGerman, other, {"New (37)", "CP1", 37, 819}}) +
+                                        (fromStandard ? "Reference=ibm-37-s390\r\n" : "")));
     }
 
     void unsavedChangesOfTheBase_data() {

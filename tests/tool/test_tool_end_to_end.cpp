@@ -76,6 +76,18 @@ class TestToolEndToEnd : public QObject {
 
     QString file(const QString& name) const { return m_files.path() + "/" + name; }
 
+    // The demo's relations file, each code page's pair stored; the text as written.
+    QString installDemo() {
+        QFile demo(QString::fromStdString(DemoRelationsPath()));
+        if (!demo.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromLatin1(demo.readAll());
+        m_fixture->WriteRelations(text.toStdString());
+        for (const DemoPage& page : DemoCodePages())
+            m_fixture->StorePair(page.repository, DemoPair(page.repository));
+        return text;
+    }
+
 private Q_SLOTS:
     void init() {
         m_fixture = std::make_unique<FixtureInstallation>();
@@ -263,6 +275,80 @@ private Q_SLOTS:
         QCOMPARE(missing.status, 2);
         QCOMPARE(missing.err, QString("cartela-tool: delete: \"German (273)\": no such code page in the relations file "
                                       "(cartela-tool list shows them)\n"));
+    }
+
+    // The demo installation edited by hand: lines among the keys of the last section stay
+    // with it, and the new section comes after its last key.
+    void creationAfterHandEditedLines_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("five comment lines below the header")
+            << "[CodePage.21]\r\n" << "[CodePage.21]\r\n; note\r\n; note\r\n; note\r\n; note\r\n; note\r\n";
+        QTest::newRow("a comment and a blank line among the keys")
+            << "[CodePage.21]\r\nRepository=CPFAULT\r\n" << "[CodePage.21]\r\nRepository=CPFAULT\r\n; note\r\n\r\n";
+    }
+
+    void creationAfterHandEditedLines() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QString text = installDemo();
+        QVERIFY(text.contains(from));
+        m_fixture->WriteRelations(text.replace(from, to).toStdString());
+
+        const Run created = runTool({"new", "Course Copy", "--copy-of", "German (273)"});
+        QCOMPARE(created.err, QString());
+        QCOMPARE(created.status, 0);
+        const QStringList listed = runTool({"list"}).out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(listed.size(), 22);
+        QCOMPARE(listed[20].simplified(), QString("21 Round-trip faults (37) CPFAULT stored"));
+        QCOMPARE(listed[21].simplified(), QString("22 Course Copy (273) CP1 stored"));
+        const QString lastName = "21=\"Round-trip faults (37)\"\r\n";
+        QVERIFY(text.contains(lastName));
+        text.replace(lastName, lastName + "22=\"Course Copy (273)\"\r\n");
+        QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()),
+                 text + "\r\n[CodePage.22]\r\nRepository=CP1\r\nBaseCharSet=819\r\nCodePageNumber=273\r\n"
+                        "IND$FILEName=IND$File\r\nIND$FILEDefault=53\r\n");
+    }
+
+    // Refused before anything is written, with the reason; the installation stays as it was
+    // and a later creation goes through where the file allows one.
+    void aRefusedCreationChangesNothing_data() {
+        QTest::addColumn<QString>("from");  // an edit of the demo's relations file
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("firstLine");
+        const QString control = "cartela-tool: new: %1: The name holds a control character, such as a line break or a tab";
+        QTest::newRow("line feed in the name") << "" << "" << QByteArray("two\nlines") << control.arg("\"two\\x0Alines (273)\"");
+        QTest::newRow("carriage return in the name") << "" << "" << QByteArray("two\rlines") << control.arg("\"two\\x0Dlines (273)\"");
+        QTest::newRow("a gap in the numbering") << "[CodePage.5]" << "[CodePageX.5]" << QByteArray("Hostile")
+            << "cartela-tool: new: Hostile (273): The relations file has entries past the last code page it lists";
+        QTest::newRow("a code page number past the integer range")
+            << "CodePageNumber=273" << "CodePageNumber=99999999999999999999" << QByteArray("Copy")
+            << "cartela-tool: new: \"German (273)\": CodePageNumber \"99999999999999999999\" of [CodePage.2] is not a "
+               "number from 0 to 2147483647; give --number N";
+    }
+
+    void aRefusedCreationChangesNothing() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, firstLine);
+        QString text = installDemo();
+        if (!from.isEmpty()) {
+            QVERIFY(text.contains(from));
+            m_fixture->WriteRelations(text.replace(from, to).toStdString());
+        }
+        const QString listed = runTool({"list"}).out;
+
+        const Run refused = runTool({"new", QString::fromUtf8(name), "--copy-of", "German (273)"});
+        QCOMPARE(refused.status, 2);
+        QCOMPARE(refused.out, QString());
+        QCOMPARE(refused.err.section('\n', 0, 0).left(firstLine.size()), firstLine);
+        QCOMPARE(QString::fromStdString(m_fixture->ReadRelations()), text);
+        QCOMPARE(m_fixture->StoredPair("CP1"), std::nullopt);
+        QCOMPARE(runTool({"list"}).out, listed);
+        if (from.isEmpty())
+            QCOMPARE(runTool({"new", "Later", "--copy-of", "German (273)"}).status, 0);
     }
 
     // The faulty page against ibm-37, named or found from its number: exactly its documented
