@@ -99,6 +99,8 @@ inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 583;
 inline constexpr int IDS_PAIR_DAMAGED = 584;          // detail: the code page and what is wrong
 inline constexpr int IDS_INSTALLATION_IN_USE = 585;
 inline constexpr int IDS_CODE_PAGE_GONE = 586;
+// 587-592 are taken by other work.
+inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 593;  // detail: the lock file and what is there
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

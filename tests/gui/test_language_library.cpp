@@ -175,8 +175,9 @@ void TestLanguageLibrary::everyStringIsThere_data() {
                        res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
     for (int id : ids)
         QTest::addRow("%d", id) << id;
-    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_CODE_PAGE_GONE; ++id) {
-        if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
+    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_INSTALLATION_LOCK_UNUSABLE; ++id) {
+        const bool takenElsewhere = id > res::IDS_CODE_PAGE_GONE && id < res::IDS_INSTALLATION_LOCK_UNUSABLE;
+        if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523 && !takenElsewhere)
             QTest::addRow("%d", id) << id;
     }
 }
