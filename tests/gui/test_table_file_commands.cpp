@@ -9,11 +9,16 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <deque>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +166,28 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), std::size_t(1));
         QCOMPARE(messages.shown[0].id, res::IDS_EXPORT_FAILED);
         QVERIFY(QString::fromStdString(messages.shown[0].detail).startsWith(m_files.path() + "/no/such/folder/out.ttbl: could not be written"));
+    }
+
+    void anExportNeverGoesThroughAnotherUsersLink() {
+        // Export Tables writes as the tool's export does: another user's link is not followed.
+        const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+        if (!nobody)
+            QSKIP("needs root, to make a link of another user");
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        DetailRecorder messages;
+        const QString target = m_files.path() + "/not-for-export.conf";
+        const QByteArray link = QFile::encodeName(m_files.path() + "/planted.bin");
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        QCOMPARE(::lchown(link.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        choose("planted.bin", exchange::TableFormat::Binary);
+        window.frame->Action(res::ID_EXPORT_TABLES)->trigger();
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages.shown[0].id, res::IDS_EXPORT_FAILED);
+        QVERIFY2(QString::fromStdString(messages.shown[0].detail).contains("a symbolic link of another user"),
+                 messages.shown[0].detail.c_str());
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
     }
 
     void theFormatComesFromTheExtensionOrTheFilter_data() {
