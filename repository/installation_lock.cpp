@@ -142,8 +142,9 @@ InstallationLock::InstallationLock(const char* relationsPath, Mode mode) {
         m_taken = true;
         return;
     }
-    // A change within a reading, which no nesting of the document's operations needs, takes
-    // the exclusive lock on a descriptor of its own, never passing for exclusive unasked.
+    // A change within a reading, which no nesting of the document's operations needs, makes
+    // the reading's lock exclusive, or takes one where the reading went without: it never
+    // passes for exclusive unasked.
     const bool upgrade = held != locks.end();
     int fd = upgrade ? held->second.fd : -1;
     bool opened = false;
