@@ -1,8 +1,11 @@
 #include "app/instance_channel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <sys/socket.h>
@@ -41,17 +44,51 @@ bool isOwnFolder(const QString& folder, std::string& problem) {
 } // namespace
 
 QString Folder(const QString& runtimeFolder, const QString& fallbackParent, const QString& fallbackName,
-               std::string& problem) {
+               const QString& pointer, std::string& problem) {
     problem.clear();
     if (!runtimeFolder.isEmpty() && isOwnFolder(runtimeFolder, problem))
         return runtimeFolder;
     const QString folder = fallbackParent + QLatin1Char('/') + fallbackName;
     // Made here, so that it is ours; one that is there already must prove it.
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
-        problem = local(folder) + ": " + std::strerror(errno);
+    std::string named;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        named = local(folder) + ": " + std::strerror(errno);
+    else if (isOwnFolder(folder, named))
+        return folder;
+
+    // The link that names the private folder lives where only the user may write.
+    const QString pointerFolder = QFileInfo(pointer).path();
+    QDir().mkpath(QFileInfo(pointerFolder).path());
+    ::mkdir(QFile::encodeName(pointerFolder).constData(), 0700);
+    if (!isOwnFolder(pointerFolder, problem)) {
+        problem = named + "; " + problem;
         return {};
     }
-    return isOwnFolder(folder, problem) ? folder : QString();
+    const QByteArray link = QFile::encodeName(pointer);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+    if (length > 0 && length < static_cast<ssize_t>(sizeof target)) {
+        const QString earlier = QFile::decodeName(QByteArray(target, static_cast<qsizetype>(length)));
+        std::string unused;
+        if (isOwnFolder(earlier, unused))
+            return earlier;
+    }
+    const QByteArray pattern = QFile::encodeName(folder) + "-XXXXXX";
+    QByteArray made = pattern;
+    if (!::mkdtemp(made.data())) {
+        problem = named + "; " + pattern.toStdString() + ": " + std::strerror(errno);
+        return {};
+    }
+    // Replaced whole, so that a start at the same moment reads the old name or the new one.
+    const QByteArray next = link + ".new";
+    ::unlink(next.constData());
+    if (::symlink(made.constData(), next.constData()) != 0 || ::rename(next.constData(), link.constData()) != 0) {
+        problem = named + "; " + link.toStdString() + ": " + std::strerror(errno);
+        ::unlink(next.constData());
+        ::rmdir(made.constData());
+        return {};
+    }
+    return QFile::decodeName(made);
 }
 
 bool PeerIsOwnUser(qintptr descriptor) {

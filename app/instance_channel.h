@@ -11,10 +11,13 @@ namespace instance_channel {
 
 /// The folder for the channel: `runtimeFolder` (the user's runtime folder) when it is given
 /// and the user's alone, else `fallbackParent`/`fallbackName`, made with mode 0700 when
-/// missing. Empty, with `problem` saying why, when that folder belongs to another user, can
-/// be written by others, is no folder, or cannot be made.
+/// missing. Where that name is taken by something that is not the user's alone (anyone may
+/// make it first in a shared temporary folder), a folder made under `fallbackParent` with a
+/// name no one can know in advance, which the symbolic link `pointer`, in a folder of the
+/// user's alone, names for the next start. Empty, with `problem` saying why, when none of
+/// them can be had.
 QString Folder(const QString& runtimeFolder, const QString& fallbackParent, const QString& fallbackName,
-               std::string& problem);
+               const QString& pointer, std::string& problem);
 
 /// Whether the process at the other end of the connected local socket `descriptor` runs as
 /// this process's user.

@@ -215,10 +215,13 @@ QString PCCartelaApp::InstanceServerName(std::string& problem) const {
     if (title.isEmpty())
         title = QStringLiteral("Cartela");
     // Without a runtime folder of the user's own, a folder the program makes for itself in
-    // the temporary folder: a name there directly could be taken by anyone.
-    const QString folder = instance_channel::Folder(
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(),
-        sanitized(title) + QLatin1Char('-') + QString::number(geteuid()), problem);
+    // the temporary folder: a name there directly could be taken by anyone, and so could that
+    // folder's, which is why a private one named in the user's settings folder stands in.
+    const QString fallbackName = sanitized(title) + QLatin1Char('-') + QString::number(geteuid());
+    const QString pointer = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                            QStringLiteral("/tavex/") + fallbackName + QStringLiteral(".channel");
+    const QString folder = instance_channel::Folder(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                                                    QDir::tempPath(), fallbackName, pointer, problem);
     if (folder.isEmpty())
         return {};
     return folder + QLatin1Char('/') + sanitized(title) + QLatin1Char('-') + sanitized(user) +
@@ -229,9 +232,10 @@ bool PCCartelaApp::IsFirstInstance() {
     std::string problem;
     const QString name = InstanceServerName(problem);
     if (name.isEmpty()) {
+        // No other user's folder keeps the program from starting: it runs without the rule.
         SetMessageDetail(problem);
-        ShowMessage(res::IDS_INSTANCE_FOLDER_UNSAFE, MessageIcon::Error, MessageButtons::Ok);
-        return false;
+        ShowMessage(res::IDS_INSTANCE_FOLDER_UNSAFE, MessageIcon::None, MessageButtons::Ok);
+        return true;
     }
     if (askToComeToFront(name))
         return false;

@@ -23,12 +23,13 @@ public:
 
     /// True when the program may run its event loop; false when it must end (exit status 0).
     bool InitInstance();
-    /// True when no other copy runs; otherwise asks that copy to come to the front.
+    /// True when no other copy runs; otherwise asks that copy to come to the front. Also
+    /// true, after message 583, when no folder for the channel can be had.
     bool IsFirstInstance();
 
     /// The channel's name: the application title and the user, in the user's runtime folder
-    /// or else in a folder of the user's own that the program makes in the temporary folder;
-    /// empty, with `problem` set, when that folder is not the user's alone.
+    /// or else in a folder of the user's own that the program makes in the temporary folder
+    /// (instance_channel::Folder); empty, with `problem` set, when none can be had.
     QString InstanceServerName(std::string& problem) const;
     /// Replaces the channel's name, for a copy that must not meet the user's own.
     void SetInstanceServerName(const QString& name) { m_serverName = name; }

@@ -10,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-
 namespace exchange {
 
 namespace {
@@ -163,10 +160,9 @@ bool WriteTableFile(const std::string& path, TableFormat format, const TablePair
         error = path + ": is a folder; expected the name of a file to write";
         return false;
     }
-    errno = 0;
-    if (!WriteFileAtomically(path, data)) {
-        const int reason = errno;
-        error = path + ": could not be written" + (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
+    std::string reason;
+    if (!WriteFileAtomically(path, data, reason)) {
+        error = path + ": could not be written: " + reason;
         return false;
     }
     return true;

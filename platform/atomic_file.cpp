@@ -1,11 +1,7 @@
 #include "platform/atomic_file.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -14,48 +10,114 @@
 
 namespace {
 
-/// Makes the rename itself durable.
-void syncFolder(const QString& fileName) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).canonicalPath());
-    if (folder.isEmpty())
-        return;
-    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::string folderOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+/// Makes the rename or link itself durable.
+void syncFolder(const std::string& path) {
+    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
 
+/// Writes all of `data` to `fd` and syncs it; 0 or the error.
+int writeAll(int fd, std::string_view data) {
+    const char* next = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, left);
+        if (n < 0 && errno != EINTR)
+            return errno;
+        if (n > 0) {
+            next += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    return ::fsync(fd) != 0 ? errno : 0;
+}
+
+/// Where a write of `path` lands: `path`, or the file that the writing user's own symbolic
+/// links lead to, each step looked at by itself. A link of another user is never followed: in
+/// a folder anyone may write to, it could lead anywhere the writer may write. False, with
+/// `reason`, when one is on the way.
+bool followOwnLinks(const std::string& path, std::string& target, std::string& reason) {
+    target = path;
+    for (int step = 0; step < 40; ++step) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true; // a file or nothing: the rename replaces or makes it there
+        if (st.st_uid != ::geteuid()) {
+            reason = (step == 0 ? std::string("it is") : "it leads to " + target + ",") +
+                     " a symbolic link of another user (uid " + std::to_string(st.st_uid) +
+                     "), which is never written through";
+            return false;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(target.c_str(), buffer, sizeof buffer);
+        if (n < 0 || n >= static_cast<ssize_t>(sizeof buffer)) {
+            reason = std::strerror(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        const std::string next(buffer, static_cast<std::size_t>(n));
+        target = next.front() == '/' ? next : folderOf(target) + "/" + next;
+    }
+    reason = std::strerror(ELOOP);
+    return false;
+}
+
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view data) {
+bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason) {
+    reason.clear();
+    const auto fail = [&](int code) {
+        reason = std::strerror(code);
+        return false;
+    };
     if (path.empty())
+        return fail(ENOENT);
+    std::string target;
+    if (!followOwnLinks(path, target, reason))
         return false;
-    const QString fileName =
-        QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
     struct stat old {};
-    const bool existed = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool existed = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A file its owner made read-only stays as it is, as if it were written in place.
+    if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return fail(errno);
 
-    // QSaveFile writes a temporary file beside the target, keeps the target's mode, syncs the
-    // data and renames; it follows a symbolic link to the file it names.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    const std::string::size_type slash = target.rfind('/');
+    std::string temporary = folderOf(target) + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
     if (existed) {
         // Only root may hand the file back to its owner; the group a member may keep. The mode
         // goes last, since a change of owner clears set-id bits.
-        if (::fchown(file.handle(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(file.handle(), static_cast<uid_t>(-1), old.st_gid);
-        (void)::fchmod(file.handle(), old.st_mode & 07777);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        (void)::fchmod(fd, old.st_mode & 07777);
+    } else {
+        // As a file made by open() would be.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::fchmod(fd, 0666 & ~mask);
     }
-    const auto size = static_cast<qint64>(data.size());
-    if (file.write(data.data(), size) != size || !file.flush()) {
-        file.cancelWriting();
-        return false;
+    int code = writeAll(fd, data);
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    // A rename replaces the name itself: a link put there meanwhile is replaced, not followed.
+    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temporary.c_str());
+        return fail(code);
     }
-    if (!file.commit())
-        return false;
-    syncFolder(fileName);
+    syncFolder(target);
     return true;
 }
 
@@ -64,26 +126,11 @@ bool CreateFileAtomically(const std::string& path, std::string_view data, std::s
         error = where + ": " + std::strerror(code);
         return false;
     };
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string temporary = folder + ".new-XXXXXX";
+    std::string temporary = folderOf(path) + "/.new-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(path, errno);
-    const char* next = data.data();
-    std::size_t left = data.size();
-    int code = 0;
-    while (left > 0 && code == 0) {
-        const ssize_t n = ::write(fd, next, left);
-        if (n < 0 && errno != EINTR)
-            code = errno;
-        else if (n > 0) {
-            next += n;
-            left -= static_cast<std::size_t>(n);
-        }
-    }
-    if (code == 0 && ::fsync(fd) != 0)
-        code = errno;
+    int code = writeAll(fd, data);
     if (::close(fd) != 0 && code == 0)
         code = errno;
     // Unlike a rename, a link never takes the place of what is there.
@@ -92,6 +139,6 @@ bool CreateFileAtomically(const std::string& path, std::string_view data, std::s
     ::unlink(temporary.c_str());
     if (code != 0)
         return fail(path, code);
-    syncFolder(QFile::decodeName(QByteArray::fromStdString(path)));
+    syncFolder(path);
     return true;
 }

@@ -120,7 +120,8 @@ bool flushFile(HeldFiles::iterator it) {
     if (file.changed) {
         const std::string text = file.document.text();
         // Changes that undo one another leave the file as it was read: nothing to write.
-        if (!(file.existed && text == file.document.readText()) && !WriteFileAtomically(it->first, text))
+        std::string reason;
+        if (!(file.existed && text == file.document.readText()) && !WriteFileAtomically(it->first, text, reason))
             return false;
     }
     heldFiles().erase(it);
@@ -279,7 +280,8 @@ ProfileTextEdit EditPrivateProfileText(const char* path, const std::function<boo
     if (!edit(text))
         return ProfileTextEdit::Declined;
     const std::string key = absolutePath(path);
-    if (!WriteFileAtomically(key, text))
+    std::string reason;
+    if (!WriteFileAtomically(key, text, reason))
         return ProfileTextEdit::WriteFailed;
     // The next access reads what was written.
     heldFiles().erase(key);

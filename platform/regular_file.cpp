@@ -55,6 +55,25 @@ FileCheck CheckRegularFile(const std::string& path, std::string& reason) {
     return FileCheck::Regular;
 }
 
+FileCheck CheckFileItself(const std::string& path, std::string& reason) {
+    reason.clear();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const int code = errno;
+        reason = code == ENOENT || code == ENOTDIR ? "no such file" : std::strerror(code);
+        return code == ENOENT || code == ENOTDIR ? FileCheck::Missing : FileCheck::Refused;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        reason = "a symbolic link, not a regular file";
+        return FileCheck::Refused;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = kindOf(st);
+        return FileCheck::Refused;
+    }
+    return FileCheck::Regular;
+}
+
 std::string RegularFileProblem(const std::string& path) {
     std::string reason;
     return CheckRegularFile(path, reason) == FileCheck::Refused ? path + ": " + reason : std::string();

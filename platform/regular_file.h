@@ -17,6 +17,10 @@ enum class FileCheck {
 /// what it is ("no such file", "a FIFO (named pipe), not a regular file", ...).
 FileCheck CheckRegularFile(const std::string& path, std::string& reason);
 
+/// The same for the name itself, never following it: a symbolic link at `path`, whatever it
+/// leads to, is Refused ("a symbolic link, not a regular file").
+FileCheck CheckFileItself(const std::string& path, std::string& reason);
+
 /// "path: reason" when `path` exists but is no regular file (or cannot be looked at);
 /// empty for a regular file and for a missing one.
 std::string RegularFileProblem(const std::string& path);

@@ -11,17 +11,21 @@ public:
 
     /// Takes the lock of the installation whose relations file is `relationsPath`, waiting
     /// for another program's for up to the store's busy timeout. Locks taken while one is
-    /// held by this process share it. Only an exclusive lock makes the lock file. Where it
-    /// cannot be made (a read-only folder) or is not there for a reading, the operation goes
-    /// on without it, and a change then fails as a refused write does.
+    /// held by this process share it. Only an exclusive lock makes the lock file, readable and
+    /// writable by those whom the folder lets write and by no one else. A change never goes on
+    /// without the lock: where it cannot be made or opened, or something other than a regular
+    /// file is at its path, it is not taken. A reading goes on without it where there is none
+    /// to be had, as the relations file is only ever replaced whole.
     InstallationLock(const char* relationsPath, Mode mode);
     ~InstallationLock();
     InstallationLock(const InstallationLock&) = delete;
     InstallationLock& operator=(const InstallationLock&) = delete;
 
-    /// False when another program held the lock beyond the wait: change nothing.
+    /// False when another program held the lock beyond the wait, or the lock could not be
+    /// had at all: change nothing.
     bool Taken() const { return m_taken; }
-    /// Taken(), after message 621 when it is not.
+    /// Taken(), after message 585 (held elsewhere) or 590 (naming the lock file and what is
+    /// wrong with it) when it is not.
     bool TakenOrReported() const;
 
     /// The file the lock is held on.
@@ -29,6 +33,7 @@ public:
 
 private:
     std::string m_lockPath;
+    std::string m_problem; ///< "path: reason" when the lock could not be had at all
     bool m_taken = false;
     bool m_counted = false; ///< this object holds one level of the process's lock
 };

@@ -19,6 +19,10 @@
 
 #include <memory>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace exchange;
 
 Q_DECLARE_METATYPE(exchange::TableFormat)
@@ -400,6 +404,80 @@ private Q_SLOTS:
         QFile file(existing);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
+    }
+
+    void writtenFilesNeverGoThroughAnotherUsersLink_data() {
+        QTest::addColumn<bool>("linkOfOther");
+        QTest::addColumn<QString>("target");  // what the link leads to
+        QTest::addColumn<bool>("written");    // false: refused, nothing anywhere changed
+        QTest::newRow("another user's link to a file") << true << "file" << false;
+        QTest::newRow("another user's link to nothing") << true << "nothing" << false;
+        QTest::newRow("own link to another user's link") << false << "link of other" << false;
+        QTest::newRow("own relative link to a file") << false << "file" << true;
+        QTest::newRow("own link to nothing") << false << "nothing" << true;
+    }
+
+    void writtenFilesNeverGoThroughAnotherUsersLink() {
+        // In a folder where anyone may make files, as /tmp is.
+        QFETCH(bool, linkOfOther);
+        QFETCH(QString, target);
+        QFETCH(bool, written);
+        uid_t other = 0;
+        if (const passwd* nobody = ::getpwnam("nobody"); nobody && ::geteuid() == 0)
+            other = nobody->pw_uid;
+        if ((linkOfOther || target == "link of other") && other == 0)
+            QSKIP("needs root, to make links of another user");
+        QTemporaryDir dir;
+        const QString shared = dir.path() + "/shared";
+        const QString kept = dir.path() + "/kept";
+        QVERIFY(QDir().mkdir(shared) && QDir().mkdir(kept));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        const QString precious = kept + "/precious.conf";
+        if (target != "nothing")
+            writeBytes(precious, "precious\n");
+        const QByteArray link = QFile::encodeName(shared + "/report.ttbl");
+        if (target == "link of other") {
+            const QByteArray middle = QFile::encodeName(shared + "/middle");
+            QCOMPARE(::symlink(QFile::encodeName(precious).constData(), middle.constData()), 0);
+            QCOMPARE(::lchown(middle.constData(), other, other), 0);
+            QCOMPARE(::symlink("middle", link.constData()), 0);
+        } else {
+            const QByteArray to = linkOfOther || target == "nothing" ? QFile::encodeName(precious) : QByteArray("../kept/precious.conf");
+            QCOMPARE(::symlink(to.constData(), link.constData()), 0);
+            if (linkOfOther)
+                QCOMPARE(::lchown(link.constData(), other, other), 0);
+        }
+
+        const TablePair pair = demoTables().front().pair;
+        std::string error;
+        const bool wrote = WriteTableFile(link.toStdString(), TableFormat::HexText, pair, demoTables().front().source, error);
+        QCOMPARE(wrote, written);
+        struct stat st {};
+        QCOMPARE(::lstat(link.constData(), &st), 0);
+        QVERIFY(S_ISLNK(st.st_mode));  // the link itself is never replaced either
+        QFile file(precious);
+        if (written) {
+            // The user's own link is followed: the file it leads to holds the tables.
+            QVERIFY2(error.empty(), error.c_str());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            TablePair back{};
+            QVERIFY2(ReadTableFile(precious.toStdString(), TableFormat::HexText, {}, back, error), error.c_str());
+            QVERIFY(back == pair);
+            return;
+        }
+        const QString said = QString::fromStdString(error);
+        QVERIFY2(said.startsWith(QString::fromLocal8Bit(link) + ": could not be written: "), error.c_str());
+        QVERIFY2(said.contains(QString("a symbolic link of another user (uid %1)").arg(other)), error.c_str());
+        if (target == "nothing") {
+            QVERIFY(!file.exists());
+        } else {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("precious\n"));
+        }
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                 target == "link of other" ? 2 : 1);
+        QCOMPARE(QDir(kept).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+                 target == "nothing" ? 0 : 1);
     }
 };
 

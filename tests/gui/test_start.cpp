@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -336,18 +337,21 @@ private Q_SLOTS:
 
     void fallbackFolderIsTheUsersOwn_data() {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("problem");  // empty: the program listens there
-        QTest::newRow("missing: made with mode 0700") << "missing" << "";
-        QTest::newRow("another user's") << "other" << "belongs to another user (%1)";
-        QTest::newRow("others may write") << "open" << "others may write to it";
-        QTest::newRow("a link to a folder of the user") << "link" << "not a folder";
+        QTest::addColumn<QString>("channel");  // where the program listens
+        QTest::newRow("missing: made with mode 0700") << "missing" << "named";
+        QTest::newRow("another user's") << "other" << "private";
+        QTest::newRow("others may write") << "open" << "private";
+        QTest::newRow("a link to a folder of the user") << "link" << "private";
+        QTest::newRow("nothing can be made in the temporary folder") << "no temporary folder" << "none";
     }
 
     void fallbackFolderIsTheUsersOwn() {
         // Without XDG_RUNTIME_DIR, and the runtime folder that Qt would make in its place
-        // another user's, the program needs a folder of its own in the temporary folder.
+        // another user's, the program needs a folder of its own in the temporary folder. A
+        // folder of that name that is not the user's never stops it: it listens in a folder
+        // whose name no one knows in advance, or, with none to be had, runs without the rule.
         QFETCH(QString, folder);
-        QFETCH(QString, problem);
+        QFETCH(QString, channel);
         const uid_t other = otherUser();
         if (other == 0)
             QSKIP("needs root, to make files of another user");
@@ -358,7 +362,8 @@ private Q_SLOTS:
         const QString runtime = temporary.path() + "/runtime-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
         QVERIFY(QDir().mkdir(runtime));
         QCOMPARE(::chown(QFile::encodeName(runtime).constData(), other, other), 0);
-        const QString own = temporary.path() + "/Cartela-" + QString::number(::geteuid());
+        const QString prefix = "Cartela-" + QString::number(::geteuid());
+        const QString own = temporary.path() + "/" + prefix;
         const QByteArray ownName = QFile::encodeName(own);
         if (folder == "other") {
             QCOMPARE(::mkdir(ownName.constData(), 0700), 0);
@@ -372,33 +377,69 @@ private Q_SLOTS:
             QCOMPARE(::symlink((tmp + "/elsewhere").constData(), ownName.constData()), 0);
         }
 
-        QProcess program;
+        // A temporary folder where nothing can be made, not even by root.
+        const QString sealed = temporary.path() + "/sealed";
+        if (folder == "no temporary folder") {
+            QVERIFY(QDir().mkdir(sealed));
+            if (!SetImmutable(QFile::encodeName(sealed).toStdString(), true))
+                QSKIP("the file system cannot make a folder immutable here");
+        }
+        const auto unseal = qScopeGuard([&] { SetImmutable(QFile::encodeName(sealed).toStdString(), false); });
         QProcessEnvironment env = programEnvironment(QString());
         env.remove("XDG_RUNTIME_DIR");
-        env.insert("TMPDIR", temporary.path());
+        env.insert("TMPDIR", folder == "no temporary folder" ? sealed : temporary.path());
+        QProcess program;
         program.setProcessEnvironment(env);
         program.start(CARTELA_EXECUTABLE, {});
         QVERIFY(program.waitForStarted());
-        if (problem.isEmpty()) {
-            // Made by the program, the user's alone, and the channel is in it.
-            QTRY_VERIFY_WITH_TIMEOUT(!QDir(own).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty(), 20000);
+        const auto withSocket = [](const QString& path) {
+            return !QDir(path).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty();
+        };
+        QString listening;
+        if (channel == "named") {
+            listening = own;
+        } else if (channel == "private") {
+            // A folder of the user's alone, with a name made at random.
+            const auto found = [&] {
+                const QStringList made = QDir(temporary.path()).entryList({prefix + "-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+                return made.size() == 1 ? temporary.path() + "/" + made.front() : QString();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!found().isEmpty() && withSocket(found()), 20000);
+            listening = found();
+        }
+        if (!listening.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(withSocket(listening), 20000);
             struct stat st {};
-            QCOMPARE(::lstat(ownName.constData(), &st), 0);
+            QCOMPARE(::lstat(QFile::encodeName(listening).constData(), &st), 0);
             QVERIFY(S_ISDIR(st.st_mode));
             QCOMPARE(st.st_uid, ::geteuid());
             QCOMPARE(st.st_mode & 0777, mode_t(0700));
-            program.kill();
-            QVERIFY(program.waitForFinished(10000));
-            return;
+            // A second copy finds the first there, and ends quietly.
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(CARTELA_EXECUTABLE, {});
+            QVERIFY(second.waitForFinished(20000));
+            QCOMPARE(second.exitCode(), 0);
+            QVERIFY2(!second.readAllStandardError().contains("cartela: message"), "the second copy said something");
+        } else {
+            // Runs without the rule, and says so once.
+            QString said;
+            QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromLocal8Bit(program.readAllStandardError())).contains("cartela: message 583 (none)"), 20000);
+            QTest::qWait(200);
+            said += QString::fromLocal8Bit(program.readAllStandardError());
+            QCOMPARE(said.count("cartela: message"), 1);
+            const QString named = sealed + "/" + prefix;
+            QVERIFY2(said.contains(" -- " + named + ": Operation not permitted; " + named + "-XXXXXX: Operation not permitted"),
+                     qPrintable(said));
         }
-        // Refused with its reason, before anything listens.
-        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.state(), QProcess::Running);
+        program.kill();
+        QVERIFY(program.waitForFinished(10000));
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(err.contains("cartela: message 583 (error)"), qPrintable(err));
-        QVERIFY2(err.contains(" -- " + own + ": " + problem.arg(other) + "\n"), qPrintable(err));
-        QCOMPARE(err.count("cartela: message"), 1);
-        QVERIFY(QDir(own).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        QVERIFY2(!err.contains("cartela: message"), qPrintable(err));
+        // Nothing was made in or through a folder that is not the user's own.
+        if (folder != "missing")
+            QVERIFY(QDir(own).entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());
         QVERIFY(QDir(temporary.path() + "/elsewhere").entryList(QDir::System | QDir::NoDotAndDotDot).isEmpty());
     }
 

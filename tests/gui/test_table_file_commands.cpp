@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,10 @@
 #include <QTemporaryDir>
 
 #include <deque>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +257,28 @@ private Q_SLOTS:
         // The loaded tables are a fresh start: nothing of the edits on the old ones to undo.
         QCOMPARE(window.frame->Action(res::ID_EDIT_UNDO)->isEnabled(), !loadsTheTools);
         window.document->SetDialogLauncher(nullptr);
+    }
+
+    void anExportNeverGoesThroughAnotherUsersLink() {
+        // Export Tables writes as the tool's export does: another user's link is not followed.
+        const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+        if (!nobody)
+            QSKIP("needs root, to make a link of another user");
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        DetailRecorder messages;
+        const QString target = m_files.path() + "/not-for-export.conf";
+        const QByteArray link = QFile::encodeName(m_files.path() + "/planted.bin");
+        QCOMPARE(::symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+        QCOMPARE(::lchown(link.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        choose("planted.bin", exchange::TableFormat::Binary);
+        window.frame->Action(res::ID_EXPORT_TABLES)->trigger();
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages.shown[0].id, res::IDS_EXPORT_FAILED);
+        QVERIFY2(QString::fromStdString(messages.shown[0].detail).contains("a symbolic link of another user"),
+                 messages.shown[0].detail.c_str());
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
     }
 
     void theFormatComesFromTheExtensionOrTheFilter_data() {

@@ -137,8 +137,9 @@ int main(int argc, char** argv) {
         journal["relations"] = QString::fromStdString(relationsDigest(relations.c_str()));
         journal["before"] = PagesToJson(before);
         journal["after"] = PagesToJson(after);
-        if (!WriteFileAtomically(journalPath, QJsonDocument(journal).toJson(QJsonDocument::Compact).toStdString()))
-            fail("the journal cannot be written");
+        std::string reason;
+        if (!WriteFileAtomically(journalPath, QJsonDocument(journal).toJson(QJsonDocument::Compact).toStdString(), reason))
+            fail("the journal cannot be written: " + reason);
 
         recorder.Clear();
         bool withoutPair = false;

@@ -309,17 +309,17 @@ void TestBadInput::unwritableRelations_data() {
     QTest::addColumn<bool>("keptJournal");
     QTest::addColumn<std::vector<int>>("messages");
     // A write the file itself refuses, or one the folder refuses: the atomic replacement
-    // needs to make a file in it, and so does the store unless its kept journal is there.
+    // needs to make a file in it, and so does the installation lock, without which no change
+    // goes on, even one the store could take through its kept journal.
+    const std::vector<int> unlocked{res::IDS_INSTALLATION_LOCK_UNUSABLE};
     QTest::newRow("file, create") << "file" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
     QTest::newRow("file, delete") << "file" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
     QTest::newRow("file, save") << "file" << "save" << true << std::vector<int>{};
-    QTest::newRow("folder, create") << "folder" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("folder, delete") << "folder" << "delete" << false
-                                    << std::vector<int>{res::IDS_REMOVE_TABLES_FAILED, res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("folder, save") << "folder" << "save" << false << std::vector<int>{res::IDS_SAVE_FAILED};
-    QTest::newRow("folder with the store's journal, delete")
-        << "folder" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("folder with the store's journal, save") << "folder" << "save" << true << std::vector<int>{};
+    QTest::newRow("folder, create") << "folder" << "create" << true << unlocked;
+    QTest::newRow("folder, delete") << "folder" << "delete" << false << unlocked;
+    QTest::newRow("folder, save") << "folder" << "save" << false << unlocked;
+    QTest::newRow("folder with the store's journal, delete") << "folder" << "delete" << true << unlocked;
+    QTest::newRow("folder with the store's journal, save") << "folder" << "save" << true << unlocked;
 }
 
 void TestBadInput::unwritableRelations() {
@@ -357,10 +357,12 @@ void TestBadInput::unwritableRelations() {
     else
         document->SaveTables();
     QCOMPARE(recorder.Ids(), messages);
+    if (locked == "folder")
+        QCOMPARE(recorder.Messages().front().detail, relations + ".lock: cannot be made: Operation not permitted");
     QCOMPARE(contentOf(relations), relationsBefore);
 
     // The store changes only where the operation got through to it.
-    const bool storeWritable = locked == "file" || keptJournal;
+    const bool storeWritable = locked == "file";
     if (storeWritable && operation == "delete") {
         // A deletion whose relations file stays as it was puts the removed pair back.
         QCOMPARE(fixture.StoredPair("CP277"), deletedPair);

@@ -22,9 +22,12 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +68,67 @@ QString finishChild(QProcess& child, int& exitCode) {
 void touch(const QString& path) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+/// Puts `kind` at `path`: a folder, a link to a file, a link to nothing or a FIFO.
+bool placeNonFile(const std::string& kind, const std::string& path, const std::string& linkTarget) {
+    if (kind == "folder")
+        return ::mkdir(path.c_str(), 0755) == 0;
+    if (kind == "fifo")
+        return ::mkfifo(path.c_str(), 0644) == 0;
+    if (kind == "link to a file") {
+        QFile target(QString::fromStdString(linkTarget));
+        if (!target.open(QIODevice::WriteOnly) || target.write("kept\n") != 5)
+            return false;
+        target.close();
+    }
+    return ::symlink(linkTarget.c_str(), path.c_str()) == 0;
+}
+
+/// The uid of a user other than this process's for the cases of a reader who may not write;
+/// 0 when this process cannot act as another user.
+uid_t otherUser() {
+    if (::geteuid() != 0)
+        return 0;
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 0;
+}
+
+/// A child running as `user` that opens `lockPath` for reading and takes `operation` on it
+/// without waiting. It writes one byte once it has tried ('n' not opened, 'h' held, 'b' busy)
+/// and holds what it got until `release` is closed. Returns its pid, or -1.
+pid_t startReadOnlyLockHolder(const std::string& lockPath, uid_t user, int operation, int release[2], char& result) {
+    int report[2];
+    if (::pipe(report) != 0 || ::pipe(release) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // System calls only.
+        ::close(report[0]);
+        ::close(release[1]);
+        const passwd* account = ::getpwuid(user);
+        if (!account || ::setgroups(0, nullptr) != 0 || ::setgid(account->pw_gid) != 0 || ::setuid(user) != 0)
+            ::_exit(3);
+        const int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const char said = fd < 0 ? 'n' : ::flock(fd, operation | LOCK_NB) == 0 ? 'h' : 'b';
+        if (::write(report[1], &said, 1) != 1)
+            ::_exit(4);
+        char byte = 0;
+        (void)::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    ::close(release[0]);
+    const bool told = pid > 0 && ::read(report[0], &result, 1) == 1;
+    ::close(report[0]);
+    return told ? pid : -1;
+}
+
+int childStatus(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 } // namespace
@@ -142,16 +206,39 @@ private Q_SLOTS:
         QCOMPARE(static_cast<int>(repositories.size()), total);
         for (int i = 0; i < static_cast<int>(kPages.size()); ++i)
             QCOMPARE(fixture.StoredPair(kPages[i].repository), std::optional<QByteArray>(FixtureInstallation::MakePair(i + 1)));
+    }
 
-        // The lock file has the folder's permissions, so that whoever may change the
-        // installation may lock it, whatever the umask of the program that made it.
-        struct stat folder {};
-        struct stat lock {};
+    void lockFileIsOpenToThoseWhoMayChange_data() {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("lockMode");
+        QTest::newRow("the owner's alone") << 0700 << 0600;
+        QTest::newRow("readable by all") << 0755 << 0600;
+        QTest::newRow("writable by the group") << 0775 << 0660;
+        QTest::newRow("writable by the group, read by others") << 0770 << 0660;
+        QTest::newRow("writable by all") << 0777 << 0666;
+    }
+
+    void lockFileIsOpenToThoseWhoMayChange() {
+        // Whoever may change the installation may lock it, whatever the umask of the program
+        // that made the lock file, and no one who may only read it can open it to hold it.
+        QFETCH(int, folderMode);
+        QFETCH(int, lockMode);
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
         const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
-        QCOMPARE(::stat(lockPath.substr(0, lockPath.rfind('/')).c_str(), &folder), 0);
-        QCOMPARE(::stat(lockPath.c_str(), &lock), 0);
+        QCOMPARE(::chmod(lockPath.substr(0, lockPath.rfind('/')).c_str(), static_cast<mode_t>(folderMode)), 0);
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        document->SetShownEntry(0, 0xAB);
+        const mode_t umask = ::umask(0077);
+        const bool saved = document->SaveTables();
+        ::umask(umask);
+        QVERIFY(saved);
+        struct stat lock {};
+        QCOMPARE(::lstat(lockPath.c_str(), &lock), 0);
         QVERIFY(S_ISREG(lock.st_mode));
-        QCOMPARE(lock.st_mode & 07777, folder.st_mode & 0666);
+        QCOMPARE(static_cast<int>(lock.st_mode & 07777), lockMode);
     }
 
     // Several runs of the tool create the same name at once: the name is checked again under
@@ -340,6 +427,169 @@ private Q_SLOTS:
         QVERIFY(document->SaveTables());
         QVERIFY(messages.Ids().empty());
         QCOMPARE(static_cast<unsigned char>(fixture.StoredPair("CP037")->at(0)), 0xAB);
+    }
+
+    void lockPathThatIsNoFileRefusesEveryChange_data() {
+        QTest::addColumn<std::string>("kind");
+        QTest::addColumn<std::string>("reason");
+        QTest::newRow("a folder") << std::string("folder") << std::string("a folder, not a regular file");
+        QTest::newRow("a link to a file") << std::string("link to a file")
+                                          << std::string("a symbolic link, not a regular file");
+        QTest::newRow("a link to nothing") << std::string("link to nothing")
+                                           << std::string("a symbolic link, not a regular file");
+        QTest::newRow("a FIFO") << std::string("fifo") << std::string("a FIFO (named pipe), not a regular file");
+    }
+
+    void lockPathThatIsNoFileRefusesEveryChange() {
+        QFETCH(std::string, kind);
+        QFETCH(std::string, reason);
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
+        const std::string linkTarget = QFile::encodeName(fixture.Root() + "/elsewhere").toStdString();
+        QVERIFY(placeNonFile(kind, lockPath, linkTarget));
+
+        // A reading goes on without the lock; every change is refused, naming what is there.
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QVERIFY(messages.Ids().empty());
+        document->SetShownEntry(0, 0xAB);
+        const std::string relationsBefore = fixture.ReadRelations();
+        TablesStore::SetBusyTimeout(100);
+        QVERIFY(!document->SaveTables());
+        document->CreateCodePage({"Beta (273)", "New", 819, 500, std::nullopt});
+        QCOMPARE(document->DeleteCodePage("Beta (273)"), CodePageDeletion::NotWritten);
+        TablesStore::SetBusyTimeout(TablesStore::kBusyTimeoutMs);
+        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_INSTALLATION_LOCK_UNUSABLE, res::IDS_INSTALLATION_LOCK_UNUSABLE,
+                                                   res::IDS_INSTALLATION_LOCK_UNUSABLE}));
+        for (const RecordedMessage& message : messages.Messages())
+            QCOMPARE(message.detail, lockPath + ": " + reason);
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+        for (int i = 0; i < static_cast<int>(kPages.size()); ++i)
+            QCOMPARE(fixture.StoredPair(kPages[i].repository), std::optional<QByteArray>(FixtureInstallation::MakePair(i + 1)));
+        QCOMPARE(fixture.StoredPair("CP1"), std::optional<QByteArray>());
+        QVERIFY(document->IsModified());
+        QCOMPARE(document->CodePageCount(), 4);
+
+        // What is there stays as it was, and nothing is made where a link points.
+        struct stat info {};
+        QCOMPARE(::lstat(lockPath.c_str(), &info), 0);
+        QVERIFY(kind == "folder" ? S_ISDIR(info.st_mode) : kind == "fifo" ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode));
+        if (kind == "link to a file") {
+            QFile target(QString::fromStdString(linkTarget));
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("kept\n"));
+        } else {
+            QVERIFY(!QFileInfo::exists(QString::fromStdString(linkTarget)));
+        }
+    }
+
+    void severalProgramsWithAFolderAtTheLockPathChangeNothing() {
+        // Programs at once, each of which would go on unlocked: every creation is refused.
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
+        QCOMPARE(::mkdir(lockPath.c_str(), 0755), 0);
+        const std::string relationsBefore = fixture.ReadRelations();
+        const QString go = fixture.Root() + "/go";
+        constexpr int kEach = 4;
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (const char* stem : {"First", "Second", "Third"}) {
+            children.push_back(startChild({"create", stem, QString::number(kEach), go}));
+            QVERIFY(children.back());
+        }
+        touch(go);
+        QProcess tool;
+        tool.start(CARTELA_TOOL, {"new", "ByTool", "--copy-of", "Alpha (37)", "--number", "37"});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 2);
+        const QString toolSaid = QString::fromLocal8Bit(tool.readAllStandardError());
+        QVERIFY2(toolSaid.contains(QString::fromStdString(lockPath + ": a folder, not a regular file")), qPrintable(toolSaid));
+
+        QString refusals = "messages";
+        for (int i = 0; i < kEach; ++i)
+            refusals += " " + QString::number(res::IDS_INSTALLATION_LOCK_UNUSABLE);
+        for (auto& child : children) {
+            int exitCode = 0;
+            const QString said = finishChild(*child, exitCode);
+            QCOMPARE(exitCode, 1);
+            QCOMPARE(said, refusals);
+        }
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+        const InstallationState state = ReadInstallationState(fixture.RelationsPath(), fixture.TablesPath());
+        QVERIFY2(state.error.empty(), state.error.c_str());
+        QCOMPARE(static_cast<int>(state.pages.size()), static_cast<int>(kPages.size()));
+    }
+
+    void readOnlyUserCannotHoldOffChanges_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<bool>("earlierLockFile");  // left readable for all by an earlier version
+        QTest::newRow("shared lock") << LOCK_SH << false;
+        QTest::newRow("exclusive lock on a read descriptor") << LOCK_EX << false;
+        QTest::newRow("shared lock, lock file of an earlier version") << LOCK_SH << true;
+    }
+
+    void readOnlyUserCannotHoldOffChanges() {
+        QFETCH(int, operation);
+        QFETCH(bool, earlierLockFile);
+        const uid_t reader = otherUser();
+        if (reader == 0)
+            QSKIP("needs root, to act as a user who may only read the installation");
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        // Anyone may read the installation; only its owner may change it.
+        for (const QString& folder : {fixture.Root(), fixture.Root() + "/install", fixture.Root() + "/config",
+                                      fixture.Root() + "/config/tavex"})
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
+        if (earlierLockFile) {
+            const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::fchmod(fd, 0644), 0);
+            ::close(fd);
+        }
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        document->SetShownEntry(0, 0xAB);
+        QVERIFY(document->SaveTables());  // makes the lock file, or mends the earlier one
+
+        int release[2] = {-1, -1};
+        char tried = 0;
+        const pid_t holder = startReadOnlyLockHolder(lockPath, reader, operation, release, tried);
+        QVERIFY(holder > 0);
+        TablesStore::SetBusyTimeout(100);
+        document->SetShownEntry(1, 0xCD);
+        const bool saved = document->SaveTables();
+        document->CreateCodePage({"Beta (273)", "New", 819, 500, std::nullopt});
+        const CodePageDeletion deletion = document->DeleteCodePage("Gamma (500)");
+        TablesStore::SetBusyTimeout(TablesStore::kBusyTimeoutMs);
+        ::close(release[1]);
+        QCOMPARE(childStatus(holder), 0);
+        QCOMPARE(messages.Ids(), std::vector<int>());
+        QVERIFY(saved);
+        QCOMPARE(deletion, CodePageDeletion::Deleted);
+        QCOMPARE(tried, 'n');  // the lock file is not open to a user who may not change the installation
+        QCOMPARE(document->CodePageCount(), 4);
+        QCOMPARE(static_cast<unsigned char>(fixture.StoredPair("CP037")->at(1)), 0xCD);
+        struct stat lock {};
+        QCOMPARE(::stat(lockPath.c_str(), &lock), 0);
+        QCOMPARE(lock.st_mode & 07777, mode_t(0600));
+
+        // That user still reads the installation, without the lock.
+        const pid_t readerStart = ::fork();
+        if (readerStart == 0) {
+            const passwd* account = ::getpwuid(reader);
+            if (!account || ::setgroups(0, nullptr) != 0 || ::setgid(account->pw_gid) != 0 || ::setuid(reader) != 0)
+                ::_exit(3);
+            MessageRecorder readerMessages;
+            PCCartelaDoc readerDocument;
+            const bool read = readerDocument.OnNewDocument() && readerDocument.OpenCodePage("Delta (277)", false) &&
+                              readerDocument.ShownEntry(1) == static_cast<unsigned char>(FixtureInstallation::MakePair(4).at(1));
+            ::_exit(read && readerMessages.Ids().empty() ? 0 : 1);
+        }
+        QCOMPARE(childStatus(readerStart), 0);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -623,6 +628,32 @@ private Q_SLOTS:
         const Run missing = runTool({"-C", file("nowhere"), "list"});
         QCOMPARE(missing.status, 2);
         QCOMPARE(missing.err, "cartela-tool: " + file("nowhere") + ": cannot be entered (-C); expected the installation's folder\n");
+    }
+
+    // Run by root in a folder where anyone may make files, as /tmp is: another user's link
+    // there leads nowhere the tool writes.
+    void anExportNeverGoesThroughAnotherUsersLink() {
+        const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+        if (!nobody)
+            QSKIP("needs root, to make a link of another user");
+        QVERIFY(QDir().mkpath(file("shared")) && QDir().mkpath(file("kept")));
+        QCOMPARE(::chmod(QFile::encodeName(file("shared")).constData(), 01777), 0);
+        QFile precious(file("kept/precious.conf"));
+        QVERIFY(precious.open(QIODevice::WriteOnly));
+        precious.write("precious\n");
+        precious.close();
+        const QByteArray link = QFile::encodeName(file("shared/report.ttbl"));
+        QCOMPARE(::symlink(QFile::encodeName(precious.fileName()).constData(), link.constData()), 0);
+        QCOMPARE(::lchown(link.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+
+        const Run exported = runTool({"export", "Latin (37)", file("shared/report.ttbl")});
+        QCOMPARE(exported.status, 2);
+        QCOMPARE(exported.err, "cartela-tool: export: " + file("shared/report.ttbl") +
+                                   QString(": could not be written: it is a symbolic link of another user (uid %1), "
+                                           "which is never written through\n").arg(nobody->pw_uid));
+        QVERIFY(precious.open(QIODevice::ReadOnly));
+        QCOMPARE(precious.readAll(), QByteArray("precious\n"));
+        QVERIFY(QFileInfo(file("shared/report.ttbl")).isSymLink());
     }
 
     void theEditorsRecentListStaysAsItWas() {
