@@ -99,6 +99,7 @@ inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 583;
 inline constexpr int IDS_PAIR_DAMAGED = 584;          // detail: the code page and what is wrong
 inline constexpr int IDS_INSTALLATION_IN_USE = 585;
 inline constexpr int IDS_CODE_PAGE_GONE = 586;
+inline constexpr int IDS_SETTING_PATH_TOO_LONG = 600; // detail: the value and its length
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
