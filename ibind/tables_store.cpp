@@ -126,20 +126,20 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
         error = path + ": " + reason;
         return nullptr;
     }
-    // SQLite makes the journal beside the store itself, never as a link: it would follow one
-    // planted there, read what it leads to as a journal and write through it.
+    // SQLite opens the journal beside the store too, and would wait on a FIFO there.
     const std::string journalPath = path + "-journal";
+    if (std::string journal = RegularFileProblem(journalPath); !journal.empty()) {
+        error = std::move(journal);
+        return nullptr;
+    }
+    // SQLite makes the journal itself, never as a link: it would follow one planted there,
+    // read the file it leads to as a journal and write through it.
     if (struct stat link {}; ::lstat(journalPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         std::string target(static_cast<size_t>(link.st_size > 0 ? link.st_size : 4096), '\0');
         const ssize_t length = ::readlink(journalPath.c_str(), target.data(), target.size());
         target.resize(length > 0 ? static_cast<size_t>(length) : 0);
         error = journalPath + ": a symbolic link" + (target.empty() ? std::string() : " to " + target) +
                 ", not a journal left by an interrupted write; remove the link to open the store";
-        return nullptr;
-    }
-    // SQLite opens the journal beside the store too, and would wait on a FIFO there.
-    if (std::string journal = RegularFileProblem(journalPath); !journal.empty()) {
-        error = std::move(journal);
         return nullptr;
     }
     struct stat info {};

@@ -605,15 +605,18 @@ void TestBadInput::storeLeftMidWriteByACrash() {
 
 void TestBadInput::journalIsALink_data() {
     QTest::addColumn<QByteArray>("target");  // "<none>": the link leads nowhere
-    QTest::newRow("to bytes that could pass for a journal") << QByteArray("\xd9\xd5\x05\xf9 not a journal", 18);
-    QTest::newRow("to an empty file") << QByteArray();
-    QTest::newRow("to nothing") << QByteArray("<none>");
+    QTest::addColumn<QString>("reason");     // after "journal: "; LINK stands for its target
+    const QString link = "a symbolic link to LINK, not a journal left by an interrupted write; remove the link to open the store";
+    QTest::newRow("to bytes that could pass for a journal") << QByteArray("\xd9\xd5\x05\xf9 not a journal", 18) << link;
+    QTest::newRow("to an empty file") << QByteArray() << link;
+    QTest::newRow("to nothing") << QByteArray("<none>") << "a symbolic link to a file that does not exist";
 }
 
 // SQLite makes the journal beside the store itself and never as a link: one planted there
 // would be followed, read as a journal and written through. The start names it for what it is.
 void TestBadInput::journalIsALink() {
     QFETCH(QByteArray, target);
+    QFETCH(QString, reason);
     FixtureInstallation fixture;
     fixture.Install(kPages);
     const std::string tables = fixture.TablesPath();
@@ -631,8 +634,7 @@ void TestBadInput::journalIsALink() {
         QVERIFY(document);
         QCOMPARE(recorder.Ids(), std::vector<int>{res::IDS_TABLES_UNREADABLE});
         QCOMPARE(QString::fromStdString(recorder.Messages()[0].detail),
-                 QString::fromStdString(journal + ": a symbolic link to " + elsewhere +
-                                        ", not a journal left by an interrupted write; remove the link to open the store"));
+                 QString::fromStdString(journal + ": ") + QString(reason).replace("LINK", QString::fromStdString(elsewhere)));
     }
     struct stat st {};
     QVERIFY(::lstat(journal.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
