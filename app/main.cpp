@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,9 @@ bool asksForHelpOrVersion(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) would kill the program with SIGXFSZ and no
+    // word; ignored, the write fails with EFBIG and is reported, naming the file, as any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Help and version need no display.
     if (asksForHelpOrVersion(argc, argv)) {
         QCoreApplication core(argc, argv);

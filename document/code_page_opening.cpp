@@ -68,7 +68,7 @@ void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* 
     m_openedPair.assign(pair, pair + kPairSize);
     m_currentIndex = FindCodePage(name);
     ++m_openings;
-    if (m_recentList)
+    if (m_recentList && m_recordsOpenings)
         m_recentList->Add(name);
 }
 

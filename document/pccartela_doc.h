@@ -128,6 +128,11 @@ public:
     const char* TablesPath() const { return m_tablesPath; }
     const char* RelationsPath() const { return m_relationsPath; }
     const PCRecentList* RecentList() const { return m_recentList.get(); }
+    /// The editor records each opening in the recent list and writes the list when the
+    /// document goes. A program whose openings are no user's choice (the command-line tool)
+    /// turns that off before the start: the list then stays as the user left it, on disk
+    /// too, except that a deletion still takes its code page out.
+    void SetRecordsOpenings(bool records) { m_recordsOpenings = records; }
 
     /// Brackets one use of the tables store; the store object is null when it could not be opened.
     void OpenTableStore();
@@ -220,6 +225,7 @@ private:
     void RefreshFrameCodePageList();
 
     std::unique_ptr<PCRecentList> m_recentList;
+    bool m_recordsOpenings = true;
     std::vector<std::string> m_repositoryNames;
     std::vector<std::string> m_codePageNames;
     std::string m_currentName;

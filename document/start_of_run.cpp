@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 constexpr unsigned kLanguageCapacity = 30;
@@ -50,12 +52,20 @@ bool PCCartelaDoc::OnNewDocument() {
     m_recentList->ReadList();
 
     std::memset(m_relationsPath, 0, sizeof m_relationsPath);
-    ReadRelationsPath(m_relationsPath, sizeof m_relationsPath);
+    const unsigned relationsLength = ReadRelationsPath(m_relationsPath, sizeof m_relationsPath);
     std::memset(m_tablesPath, 0, sizeof m_tablesPath);
-    ReadTablesPath(m_tablesPath, sizeof m_tablesPath);
+    const unsigned tablesLength = ReadTablesPath(m_tablesPath, sizeof m_tablesPath);
     // A value that did not fit leaves the buffer as prepared; keep it a text in any case.
     m_relationsPath[kPathCapacity - 1] = '\0';
     m_tablesPath[kPathCapacity - 1] = '\0';
+    // A path that does not fit reads as none; say that it is too long, not that it is missing.
+    for (const auto& [value, length] : {std::pair{"XltTables", tablesLength}, std::pair{"XltRelations", relationsLength}}) {
+        if (length >= kPathCapacity) {
+            SetMessageDetail(std::string(value) + " under " + kProductKey + ": " + std::to_string(length - 1) +
+                             " characters; at most " + std::to_string(kPathCapacity - 1));
+            return fail(res::IDS_SETTING_PATH_TOO_LONG, MessageIcon::Error);
+        }
+    }
 
     if (m_tablesPath[0] == '\0') {
         SetMessageDetail(RegistryHiveProblems());  // a hive that is no file reads as empty

@@ -47,13 +47,16 @@ bool readHexBytes(const std::string& text, const std::string& fileName, std::siz
     bytes.reserve(kPairBytes);
     int line = 1;
     lastByteLine = 0;
-    std::size_t lineStart = 0;
-    std::size_t i = 0;
+    // A UTF-8 byte order mark, as some editors write, is no part of the first line.
+    std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::size_t lineStart = i;
     while (i < text.size()) {
         const char c = text[i];
-        if (c == '\n') {
+        // Lines end with LF, CR LF or a CR alone, as editors on any system save them.
+        if (c == '\n' || c == '\r') {
+            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
             ++line;
-            lineStart = ++i;
+            lineStart = i;
             continue;
         }
         if (isBlank(c)) {
@@ -61,7 +64,7 @@ bool readHexBytes(const std::string& text, const std::string& fileName, std::siz
             continue;
         }
         if (c == '#') {
-            while (i < text.size() && text[i] != '\n')
+            while (i < text.size() && text[i] != '\n' && text[i] != '\r')
                 ++i;
             continue;
         }

@@ -200,7 +200,8 @@ bool ParseUcm(const std::string& text, const std::string& fileName, int baseChar
     enum class Part { Header, Charmap, End } part = Part::Header;
     std::vector<Mapping> mappings;
     int lineNumber = 0;
-    std::size_t start = 0;
+    // A UTF-8 byte order mark, as some editors write, is no part of the first line.
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)

@@ -80,6 +80,17 @@ void rollBackInterruptedWrite(const std::string& path) {
     sqlite3_close(db);
 }
 
+/// SQLite's message, and for a failed read or write what the system said, which SQLite's
+/// "disk I/O error" leaves out (a full disk, a file size limit, a device gone).
+std::string sqliteReason(sqlite3* db) {
+    std::string reason = sqlite3_errmsg(db);
+    const int code = sqlite3_errcode(db) & 0xFF;
+    const int system = sqlite3_system_errno(db);
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL) && system != 0)
+        reason += std::string(" (") + std::strerror(system) + ")";
+    return reason;
+}
+
 constexpr const char* kUpsert = "INSERT INTO store_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
                                 " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
                                 " data = excluded.data";
@@ -116,8 +127,19 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
         return nullptr;
     }
     // SQLite opens the journal beside the store too, and would wait on a FIFO there.
-    if (std::string journal = RegularFileProblem(path + "-journal"); !journal.empty()) {
+    const std::string journalPath = path + "-journal";
+    if (std::string journal = RegularFileProblem(journalPath); !journal.empty()) {
         error = std::move(journal);
+        return nullptr;
+    }
+    // SQLite makes the journal itself, never as a link: it would follow one planted there,
+    // read the file it leads to as a journal and write through it.
+    if (struct stat link {}; ::lstat(journalPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::string target(static_cast<size_t>(link.st_size > 0 ? link.st_size : 4096), '\0');
+        const ssize_t length = ::readlink(journalPath.c_str(), target.data(), target.size());
+        target.resize(length > 0 ? static_cast<size_t>(length) : 0);
+        error = journalPath + ": a symbolic link" + (target.empty() ? std::string() : " to " + target) +
+                ", not a journal left by an interrupted write; remove the link to open the store";
         return nullptr;
     }
     struct stat info {};
@@ -143,11 +165,11 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
         return nullptr;
     };
     if (rc != SQLITE_OK)
-        return refuse(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        return refuse(db ? sqliteReason(db) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs());
     if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return refuse(sqlite3_errmsg(db));
+        return refuse(sqliteReason(db));
     // A mode the store cannot take (a read-only file opened for writing) leaves the default,
     // which is just as safe.
     if (access == Access::ReadWrite)
@@ -160,20 +182,20 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     {
         Statement schema(db, "SELECT type, name FROM sqlite_schema");
         if (!schema.ok())
-            return refuse(sqlite3_errmsg(db));
+            return refuse(sqliteReason(db));
         while ((rc = schema.step()) == SQLITE_ROW) {
             ++objects;
             if (columnText(schema.get(), 0) == "table" && columnText(schema.get(), 1) == "store_values")
                 hasTable = true;
         }
         if (rc != SQLITE_DONE)
-            return refuse(sqlite3_errmsg(db));
+            return refuse(sqliteReason(db));
     }
     if (!hasTable && objects > 0)
         return refuse("an SQLite database that holds no tables store");
     if (!hasTable && access == Access::ReadWrite) {
         if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return refuse(sqlite3_errmsg(db));
+            return refuse(sqliteReason(db));
         hasTable = true;
     }
     // A store made before the index gets it at its first opening for writing; one that
@@ -208,11 +230,11 @@ TablesStore::~TablesStore() {
 
 int TablesStore::commitWrites(const Writes& writes) {
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(sqlite3_errmsg(m_db));
+        return fail(sqliteReason(m_db));
     std::string reason;
     bool done = writes(reason);
     if (done && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        reason = sqlite3_errmsg(m_db);
+        reason = sqliteReason(m_db);
         done = false;
     }
     if (!done) {
@@ -242,7 +264,7 @@ int TablesStore::SetValue(const char* key, const char* valueName, unsigned /*res
     return commitWrites([&](std::string& reason) {
         Statement insert(m_db, kUpsert);
         if (!insert.ok() || !bindAndStep(insert, key, valueName, type, data, size)) {
-            reason = sqlite3_errmsg(m_db);
+            reason = sqliteReason(m_db);
             return false;
         }
         return true;
@@ -261,13 +283,13 @@ int TablesStore::SetValues(const char* key, unsigned type, const std::vector<PCS
     return commitWrites([&](std::string& reason) {
         Statement insert(m_db, kUpsert);
         if (!insert.ok()) {
-            reason = sqlite3_errmsg(m_db);
+            reason = sqliteReason(m_db);
             return false;
         }
         for (const PCStoreValue& value : values) {
             if (!bindAndStep(insert, key, value.name.c_str(), type, value.data.data(),
                              static_cast<unsigned>(value.data.size()))) {
-                reason = sqlite3_errmsg(m_db);
+                reason = sqliteReason(m_db);
                 return false;
             }
             insert.reset();
@@ -295,7 +317,7 @@ int TablesStore::DeleteValue(const char* path, unsigned /*reserved*/) {
     return commitWrites([&](std::string& reason) {
             Statement remove(m_db, "DELETE FROM store_values WHERE key = ?1 AND name = ?2");
             if (!remove.ok()) {
-                reason = sqlite3_errmsg(m_db);
+                reason = sqliteReason(m_db);
                 return false;
             }
             for (auto split = splits.rbegin(); split != splits.rend(); ++split) {
@@ -304,7 +326,7 @@ int TablesStore::DeleteValue(const char* path, unsigned /*reserved*/) {
                 remove.bindText(1, key);
                 remove.bindText(2, name);
                 if (remove.step() != SQLITE_DONE) {
-                    reason = sqlite3_errmsg(m_db);
+                    reason = sqliteReason(m_db);
                     return false;
                 }
                 remove.reset();
@@ -327,7 +349,7 @@ int TablesStore::QueryValue(const char* key, const char* valueName, unsigned cha
     // Prepared once: a reader that keeps the store open asks it for one value after another.
     if (!m_query && sqlite3_prepare_v2(m_db, "SELECT data FROM store_values WHERE key = ?1 AND name = ?2",
                                        -1, &m_query, nullptr) != SQLITE_OK) {
-        fail(sqlite3_errmsg(m_db));
+        fail(sqliteReason(m_db));
         sqlite3_finalize(m_query);
         m_query = nullptr;
         return -1;
@@ -358,7 +380,7 @@ int TablesStore::QueryValue(const char* key, const char* valueName, unsigned cha
         if (data && blob && capacity > 0)
             std::memcpy(data, blob, std::min<size_t>(static_cast<size_t>(size), capacity));
     } else if (rc != SQLITE_DONE) {
-        fail(sqlite3_errmsg(m_db));
+        fail(sqliteReason(m_db));
     }
     // A reset statement holds no read lock between calls.
     sqlite3_reset(m_query);
@@ -372,7 +394,7 @@ bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& n
         return true;
     Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1 ORDER BY name");
     if (!select.ok()) {
-        fail(sqlite3_errmsg(m_db));
+        fail(sqliteReason(m_db));
         return false;
     }
     select.bindText(1, key);
@@ -380,7 +402,7 @@ bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& n
     while ((rc = select.step()) == SQLITE_ROW)
         names.push_back(columnText(select.get(), 0));
     if (rc != SQLITE_DONE) {
-        fail(sqlite3_errmsg(m_db));
+        fail(sqliteReason(m_db));
         names.clear();
         return false;
     }

@@ -103,6 +103,7 @@ inline constexpr int IDS_NAME_CONTROL_CHARACTER = 587;
 inline constexpr int IDS_RELATIONS_NUMBERING_GAP = 588;  // detail: the file and the entry in the way
 inline constexpr int IDS_STORED_TABLES_CHANGED = 589;  // detail: the code page
 inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock file and what is there
+inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

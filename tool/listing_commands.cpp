@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 namespace tool {
@@ -18,22 +19,31 @@ namespace tool {
 namespace {
 
 // The display names the code-page component lists: those whose pair the store holds, so
-// the ones the editor can open.
-std::set<std::string> storedNames(const PCCartelaDoc& document) {
-    std::set<std::string> names;
+// the ones the editor can open. None, with the reason in `error`, when the store or the
+// relations file cannot be read: every code page would otherwise list as not stored.
+std::optional<std::set<std::string>> storedNames(const PCCartelaDoc& document, std::string& error) {
     IBindInterface* component = Bind_QueryInterface("CXltCodePage");
     auto* codePages = dynamic_cast<CXltCodePage*>(component);
-    if (!codePages)
-        return names;
+    if (!codePages) {
+        error = "the code page component is not available";
+        return std::nullopt;
+    }
+    std::set<std::string> names;
     std::string holder;
-    codePages->Rewind();
-    codePages->BeginNames(holder);
-    for (int i = 0; i <= document.CodePageCount(); ++i) {
-        codePages->EntryName(holder);
-        names.insert(holder);
-        codePages->NextEntry();
+    const bool read = codePages->Rewind() == 0;
+    if (read) {
+        codePages->BeginNames(holder);
+        for (int i = 0; i <= document.CodePageCount(); ++i) {
+            codePages->EntryName(holder);
+            names.insert(holder);
+            codePages->NextEntry();
+        }
+    } else {
+        error = codePages->LastError();
     }
     Bind_ReleaseInterface(component, component->ReleaseToken());
+    if (!read)
+        return std::nullopt;
     return names;
 }
 
@@ -51,7 +61,13 @@ int RunList(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     const PCCartelaDoc& document = session.Document();
-    const std::set<std::string> stored = storedNames(document);
+    std::string error;
+    const std::optional<std::set<std::string>> listed = storedNames(document, error);
+    if (!listed) {
+        session.Report(error);
+        return kFailure;
+    }
+    const std::set<std::string>& stored = *listed;
 
     if (command.parser.isSet(json)) {
         QJsonArray pages;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -43,6 +44,9 @@ void printUsage(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file size limit (ulimit -f) would kill the program with SIGXFSZ and no
+    // word; ignored, the write fails with EFBIG and is reported, naming the file, as any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cartela-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CARTELA_VERSION));

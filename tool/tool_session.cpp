@@ -4,7 +4,6 @@
 
 #include "platform/language_file.h"
 #include "platform/string_table.h"
-#include "platform/xdg_paths.h"
 #include "resources/resource_ids.h"
 
 #include <QDir>
@@ -12,8 +11,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int kRecentEntries = 3;
-constexpr int kRecentDisplayLength = 30;
 constexpr const char* kLanguageMissing = "Unable to load cartela.eng";
 constexpr const char* kProgram = "cartela-tool";
 
@@ -39,12 +36,7 @@ ToolSession::ToolSession() {
 }
 
 ToolSession::~ToolSession() {
-    // The document writes the recent list its openings made; a command line is no choice of
-    // a recently used code page, so the list goes back to what the user left.
-    const bool started = m_document != nullptr;
     m_document.reset();
-    if (started)
-        m_recentBefore->WriteList();
     SetMessageHandler(std::move(m_previous));
     SetTextMessageHandler(std::move(m_previousText));
     if (m_languageLoaded)
@@ -60,10 +52,10 @@ bool ToolSession::Start() {
         Report(tool::Bytes(tool::StartFolder()) + ": cannot be entered (-C); expected the installation's folder");
         return false;
     }
-    m_recentBefore = std::make_unique<PCRecentList>(ApplicationProfilePath(), "MRU", "file%d", kRecentEntries,
-                                                    kRecentDisplayLength);
-    m_recentBefore->ReadList();
     m_document = std::make_unique<PCCartelaDoc>();
+    // A command line is no choice of a recently used code page: the editor's recent list
+    // stays as the user left it, and a command that changes nothing writes nothing.
+    m_document->SetRecordsOpenings(false);
     m_ownNotFound = true;
     const bool started = m_document->OnNewDocument();
     m_ownNotFound = false;

@@ -40,8 +40,6 @@ private:
     MessageAnswer show(const std::string& text, MessageIcon icon, MessageButtons buttons);
 
     std::unique_ptr<PCCartelaDoc> m_document;
-    /// The editor's recent list as the run found it; the tool's openings leave it so.
-    std::unique_ptr<PCRecentList> m_recentBefore;
     std::string m_context;
     int m_errors = 0;
     bool m_ownNotFound = false;  // the tool says itself which code page is missing

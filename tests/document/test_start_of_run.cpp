@@ -28,7 +28,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("icon");
         QTest::addColumn<bool>("listsRead");
         QTest::newRow("no tables store") << "no-tables" << res::IDS_TABLES_NOT_CONFIGURED << int(MessageIcon::Error) << false;
-        QTest::newRow("tables path too long") << "long-tables" << res::IDS_TABLES_NOT_CONFIGURED << int(MessageIcon::Error) << false;
+        // A path the readers cannot take is named as too long, not as missing.
+        QTest::newRow("tables path too long") << "long-tables" << res::IDS_SETTING_PATH_TOO_LONG << int(MessageIcon::Error) << false;
+        QTest::newRow("relations path too long") << "long-relations" << res::IDS_SETTING_PATH_TOO_LONG << int(MessageIcon::Error) << false;
         QTest::newRow("no code pages") << "no-relations" << res::IDS_NO_CODE_PAGES << int(MessageIcon::Error) << false;
         QTest::newRow("no language") << "no-language" << res::IDS_INTERFACE_LIBRARY_FAILED << int(MessageIcon::None) << true;
         QTest::newRow("language of 30 characters") << "long-language" << res::IDS_INTERFACE_LIBRARY_FAILED << int(MessageIcon::None) << true;
@@ -50,6 +52,8 @@ private Q_SLOTS:
             fixture.WriteHive({{"Language", "ENG"}, {"XltRelations", relations}});
         else if (setup == "long-tables")
             fixture.WriteHive({{"Language", "ENG"}, {"XltTables", std::string(260, 't')}, {"XltRelations", relations}});
+        else if (setup == "long-relations")
+            fixture.WriteHive({{"Language", "ENG"}, {"XltTables", tables}, {"XltRelations", std::string(260, 'r')}});
         else if (setup == "no-relations")
             fixture.WriteHive({{"Language", "ENG"}, {"XltTables", tables}});
         else if (setup == "no-language")

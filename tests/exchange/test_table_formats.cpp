@@ -288,6 +288,13 @@ private Q_SLOTS:
                "entry 04 at codes 02 and 82; entry 06 at codes 03 and 83; entry 08 at codes 04 and 84; "
                "entry 0A at codes 05 and 85; entry 0C at codes 06 and 86; entry 0E at codes 07 and 87; and 120 more "
                "(give all 512 bytes of the pair)";
+        // A file with CR-only line ends counts its lines by them, and its comments end there.
+        QTest::newRow("ttbl CR-only, line counted") << TableFormat::HexText << QByteArray("# head\r00 01\r0G 03\r")
+            << "FILE: line 3, column 1: \"0G\" is not a two-digit hex byte";
+        QTest::newRow("ttbl CR-only, comments only") << TableFormat::HexText << QByteArray("# one\r# two\r")
+            << "FILE: the file holds no hex bytes; " + counts;
+        QTest::newRow("ttbl BOM, column after it") << TableFormat::HexText << QByteArray("\xEF\xBB\xBF" "00 0G\n")
+            << "FILE: line 1, column 4: \"0G\" is not a two-digit hex byte";
         QTest::newRow("ttbl directory") << TableFormat::HexText << QByteArray("<dir>") << "FILE: is a folder; expected a table file";
         QTest::newRow("ttbl missing") << TableFormat::HexText << QByteArray("<none>") << "FILE: no such file";
 
@@ -370,6 +377,36 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(error), QString(message).replace("FILE", path));
         for (unsigned char byte : pair)
             QCOMPARE(byte, (unsigned char)0x5A);
+    }
+
+    // Editors on other systems save with CR or CR LF line ends and a UTF-8 byte order mark.
+    void textFilesReadWithAnyLineEndsAndAByteOrderMark_data() {
+        QTest::addColumn<TableFormat>("format");
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray bom = "\xEF\xBB\xBF";
+        const QByteArray ttbl = "# head\n" + identityPairText();
+        const QByteArray ucm = ucmWithCharmap(kUcmHeader, identityCharmap());
+        QTest::newRow("ttbl CR-only") << TableFormat::HexText << QByteArray(ttbl).replace('\n', '\r');
+        QTest::newRow("ttbl CR LF") << TableFormat::HexText << QByteArray(ttbl).replace("\n", "\r\n");
+        QTest::newRow("ttbl BOM") << TableFormat::HexText << bom + ttbl;
+        QTest::newRow("ttbl BOM, CR-only") << TableFormat::HexText << bom + QByteArray(ttbl).replace('\n', '\r');
+        QTest::newRow("ttbl BOM before a byte") << TableFormat::HexText << bom + identityPairText();
+        QTest::newRow("ucm BOM") << TableFormat::Ucm << bom + ucm;
+        QTest::newRow("ucm BOM, CR LF") << TableFormat::Ucm << bom + QByteArray(ucm).replace("\n", "\r\n");
+    }
+
+    void textFilesReadWithAnyLineEndsAndAByteOrderMark() {
+        QFETCH(TableFormat, format);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/input";
+        writeBytes(path, content);
+        TablePair pair;
+        pair.fill(0x5A);
+        std::string error;
+        QVERIFY2(ReadTableFile(path.toStdString(), format, {"x (37)", 37, 819}, pair, error), error.c_str());
+        for (int i = 0; i < 256; ++i)
+            QVERIFY(pair[i] == i && pair[256 + i] == i);
     }
 
     void theUcmReaderTakesIcuSpacingAndComments() {

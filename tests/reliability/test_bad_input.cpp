@@ -197,6 +197,8 @@ private Q_SLOTS:
     void storeDamagedWhileOpen();
     void storeLockedLongerThanTheWait();
     void storeLeftMidWriteByACrash();
+    void journalIsALink_data();
+    void journalIsALink();
     void hive_data();
     void hive();
 };
@@ -601,6 +603,53 @@ void TestBadInput::storeLeftMidWriteByACrash() {
     for (size_t i = 0; i < kPages.size(); ++i)
         QCOMPARE(opened[kPages[i].displayName], std::optional<QByteArray>(FixtureInstallation::MakePair(int(i) + 1)));
     QVERIFY(!QFileInfo::exists(QString::fromStdString(copy + "-journal")));
+}
+
+void TestBadInput::journalIsALink_data() {
+    QTest::addColumn<QByteArray>("target");  // "<none>": the link leads nowhere
+    QTest::addColumn<QString>("reason");     // after "journal: "; LINK stands for its target
+    const QString link = "a symbolic link to LINK, not a journal left by an interrupted write; remove the link to open the store";
+    QTest::newRow("to bytes that could pass for a journal") << QByteArray("\xd9\xd5\x05\xf9 not a journal", 18) << link;
+    QTest::newRow("to an empty file") << QByteArray() << link;
+    QTest::newRow("to nothing") << QByteArray("<none>") << "a symbolic link to a file that does not exist";
+}
+
+// SQLite makes the journal beside the store itself and never as a link: one planted there
+// would be followed, read as a journal and written through. The start names it for what it is.
+void TestBadInput::journalIsALink() {
+    QFETCH(QByteArray, target);
+    QFETCH(QString, reason);
+    FixtureInstallation fixture;
+    fixture.Install(kPages);
+    const std::string tables = fixture.TablesPath();
+    const std::string journal = tables + "-journal";
+    const std::string elsewhere = QFile::encodeName(fixture.Root() + "/elsewhere").toStdString();
+    QFile::remove(QString::fromStdString(journal));
+    if (target != "<none>")
+        writeBytes(elsewhere, target);
+    QCOMPARE(::symlink(elsewhere.c_str(), journal.c_str()), 0);
+    const auto storeBefore = contentOf(tables);
+
+    {
+        MessageRecorder recorder;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(recorder.Ids(), std::vector<int>{res::IDS_TABLES_UNREADABLE});
+        QCOMPARE(QString::fromStdString(recorder.Messages()[0].detail),
+                 QString::fromStdString(journal + ": ") + QString(reason).replace("LINK", QString::fromStdString(elsewhere)));
+    }
+    struct stat st {};
+    QVERIFY(::lstat(journal.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    QCOMPARE(contentOf(elsewhere), target == "<none>" ? std::nullopt : std::optional<QByteArray>(target));
+    QCOMPARE(contentOf(tables), storeBefore);
+
+    // The link gone, the store opens.
+    QVERIFY(QFile::remove(QString::fromStdString(journal)));
+    MessageRecorder recorder;
+    auto document = StartDocument();
+    QVERIFY(document);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(document->CurrentName(), kPages[0].displayName);
 }
 
 void TestBadInput::hive_data() {

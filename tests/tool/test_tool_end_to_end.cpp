@@ -12,6 +12,7 @@
 #include "tests/document/started_document.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -22,7 +23,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +53,39 @@ Run runTool(const QStringList& arguments, const QString& folder = QString()) {
     run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
+}
+
+// The same with the size of the files it may write limited to `bytes` (ulimit -f).
+Run runToolWithFileSizeLimit(const QStringList& arguments, rlim_t bytes) {
+    QProcess process;
+    process.setChildProcessModifier([bytes] {
+        const struct rlimit limit {bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(kTool, arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+// Every file under `root` with its modification time (to the nanosecond) and its bytes.
+std::map<QString, QByteArray> filesUnder(const QString& root) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        files[path] = QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + "." +
+                      QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec)) + " " + bytes.toHex();
+    }
+    return files;
 }
 
 QByteArray demoPair(const char* repository) { return DemoPair(repository); }
@@ -667,6 +704,138 @@ private Q_SLOTS:
         QCOMPARE(runTool({"check", "Faults (37)"}).status, 1);
         QCOMPARE(runTool({"export", "Faults (37)", file("f.bin")}).status, 0);
         QCOMPARE(profile(), before);
+    }
+
+    // Commands that only read leave every file of the installation as it was, to its
+    // modification time, the editor's profile (its recent list) included, and make none.
+    void aCommandThatChangesNothingWritesNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("recentList");
+        for (const bool recent : {true, false}) {
+            const char* profile = recent ? "with a recent list" : "without a profile";
+            QTest::addRow("list, %s", profile) << QStringList{"list"} << 0 << recent;
+            QTest::addRow("list --json, %s", profile) << QStringList{"list", "--json"} << 0 << recent;
+            QTest::addRow("show, %s", profile) << QStringList{"show", "Faults (37)"} << 0 << recent;
+            QTest::addRow("check, %s", profile) << QStringList{"check", "Faults (37)"} << 1 << recent;
+            QTest::addRow("diff, %s", profile) << QStringList{"diff", "Latin (37)", "--with", "German (273)"} << 1 << recent;
+            QTest::addRow("show of a missing one, %s", profile) << QStringList{"show", "Nowhere (1)"} << 2 << recent;
+        }
+        QTest::newRow("export") << QStringList{"export", "German (273)", "<out>"} << 0 << true;
+    }
+
+    void aCommandThatChangesNothingWritesNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(bool, recentList);
+        if (recentList)
+            m_fixture->WriteRecentList({"Latin (37)", "German (273)"});
+        else
+            QVERIFY(!QFile::exists(QString::fromStdString(m_fixture->ProfilePath())));
+        arguments.replaceInStrings("<out>", file("unchanged.ttbl"));
+        const auto before = filesUnder(m_fixture->Root());
+        // Times of files written in the same tick as the command would compare equal.
+        QTest::qWait(20);
+        const Run run = runTool(arguments);
+        QCOMPARE(run.status, status);
+        const auto after = filesUnder(m_fixture->Root());
+        for (const auto& [path, state] : after)
+            QVERIFY2(before.count(path) && before.at(path) == state, qPrintable(path + " was written"));
+        QCOMPARE(after.size(), before.size());
+    }
+
+    // A store cut short is a failure of the listing, by the store's path and SQLite's
+    // reason, not a list of code pages that all read as not stored.
+    void aDamagedStoreFailsTheListing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("text") << QStringList{"list"};
+        QTest::newRow("json") << QStringList{"list", "--json"};
+    }
+
+    void aDamagedStoreFailsTheListing() {
+        QFETCH(QStringList, arguments);
+        for (int i = 0; i < 40; ++i)
+            m_fixture->StorePair("FILLER" + std::to_string(i), FixtureInstallation::MakePair(100 + i));
+        const QString tables = QString::fromStdString(m_fixture->TablesPath());
+        QFile store(tables);
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray whole = store.readAll();
+        store.close();
+        QVERIFY(whole.size() > 4 * 4096);
+        QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write(whole.left(whole.size() / 2));
+        store.close();
+
+        const Run run = runTool(arguments);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains(tables + ": database disk image is malformed"), qPrintable(run.err));
+    }
+
+    // A registry path longer than the 259 characters the readers take is named as too long.
+    void aTooLongStorePathIsNamedSo_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("XltTables") << "XltTables";
+        QTest::newRow("XltRelations") << "XltRelations";
+    }
+
+    void aTooLongStorePathIsNamedSo() {
+        QFETCH(QString, value);
+        const std::string longPath = m_fixture->Root().toStdString() + "/" + std::string(300, 'x');
+        m_fixture->WriteHive({{"Language", "ENG"},
+                              {"XltTables", value == "XltTables" ? longPath : m_fixture->TablesPath()},
+                              {"XltRelations", value == "XltRelations" ? longPath : m_fixture->RelationsPath()}});
+        const Run run = runTool({"list"});
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("too long"), qPrintable(run.err));
+        QVERIFY2(run.err.contains(value + " under Software\\Tavex\\Orrin: " +
+                                  QString::number(longPath.size()) + " characters; at most 259"),
+                 qPrintable(run.err));
+    }
+
+    // A file size limit (ulimit -f) makes a write fail: the tool says which file and why,
+    // instead of being killed by SIGXFSZ, and the file it would have replaced stays whole.
+    void aFileSizeLimitIsAWriteFailure_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ucm") << "limited.ucm";
+        QTest::newRow("c source") << "limited.h";
+    }
+
+    void aFileSizeLimitIsAWriteFailure() {
+        QFETCH(QString, name);
+        const QString path = file(name);
+        QFile::remove(path);
+        QCOMPARE(runTool({"export", "Latin (37)", path}).status, 0);
+        QFile whole(path);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray written = whole.readAll();
+        whole.close();
+        const rlim_t limit = static_cast<rlim_t>(written.size() / 2);
+
+        const Run run = runToolWithFileSizeLimit({"export", "Latin (37)", path}, limit);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(path) && run.err.contains("File too large"), qPrintable(run.err));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QCOMPARE(whole.readAll(), written);
+    }
+
+    // The store's writes meet the limit too: SQLite's "disk I/O error" comes with the reason.
+    void aFileSizeLimitStopsAStoreWrite() {
+        const QByteArray relations = QByteArray::fromStdString(m_fixture->ReadRelations());
+        const std::string tables = m_fixture->TablesPath();
+        QFile store(QString::fromStdString(tables));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray storeBefore = store.readAll();
+        store.close();
+        QVERIFY(storeBefore.size() > 4096);
+
+        const Run run = runToolWithFileSizeLimit({"new", "Big", "--copy-of", "Latin (37)", "--number", "37"}, 4096);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QString::fromStdString(tables) + ": disk I/O error (File too large)"), qPrintable(run.err));
+        QCOMPARE(QByteArray::fromStdString(m_fixture->ReadRelations()), relations);
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QCOMPARE(store.readAll(), storeBefore);
     }
 
     void aBrokenInstallationIsReported() {
