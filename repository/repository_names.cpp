@@ -6,9 +6,12 @@
 #include "repository/repository_names.h"
 
 #include "platform/message_box.h"
+#include "platform/profile.h"
 #include "resources/resource_ids.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 using namespace relations;
 
@@ -33,6 +36,32 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
     // The scan of the file for a free name stops at the first section without a name.
     std::vector<std::string> names = ReadNumberedSections(relationsPath, "Repository", kNoMoreMarker);
     return std::unordered_set<std::string>(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+}
+
+std::unordered_set<std::string> NamedRepositories(const char* relationsPath) {
+    Flush(relationsPath);
+    std::string sections;
+    for (unsigned size = 1 << 16;; size *= 4) {
+        sections.assign(size, '\0');
+        const unsigned n = GetPrivateProfileStringA(nullptr, nullptr, nullptr, sections.data(), size, relationsPath);
+        if (n + 2 < size || size >= (1u << 30)) {
+            sections.resize(n);
+            break;
+        }
+    }
+    std::unordered_set<std::string> named;
+    const std::string_view prefix = kCodePageSectionPrefix;
+    for (std::size_t at = 0; at < sections.size();) {
+        const std::size_t end = std::min(sections.find('\0', at), sections.size());
+        const std::string section = sections.substr(at, end - at);
+        at = end + 1;
+        // Section names compare without regard to case, as the profile functions read them.
+        if (section.size() > prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), section.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            named.insert(ReadValue(relationsPath, section, "Repository", ""));
+    }
+    return named;
 }
 
 std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {

@@ -11,3 +11,7 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath);
 /// number from 1 on that gives a name not in `used`; the leading part is shortened so that the
 /// name fits what a read of the relations file gives back whole.
 std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used);
+
+/// "Repository" of every [CodePage.N] section of the relations file, numbered in order or
+/// not, as a read cuts it: the pairs that some section names.
+std::unordered_set<std::string> NamedRepositories(const char* relationsPath);

@@ -99,6 +99,8 @@ inline constexpr int IDS_INSTANCE_FOLDER_UNSAFE = 583;
 inline constexpr int IDS_PAIR_DAMAGED = 584;          // detail: the code page and what is wrong
 inline constexpr int IDS_INSTALLATION_IN_USE = 585;
 inline constexpr int IDS_CODE_PAGE_GONE = 586;
+// A deletion that the relations file did not take: nothing of it was done.
+inline constexpr int IDS_DELETE_NOT_WRITTEN = 590;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

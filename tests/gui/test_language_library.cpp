@@ -175,8 +175,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
                        res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
     for (int id : ids)
         QTest::addRow("%d", id) << id;
-    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_CODE_PAGE_GONE; ++id) {
-        if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
+    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_DELETE_NOT_WRITTEN; ++id) {
+        if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523 && (id < 587 || id > 589))
             QTest::addRow("%d", id) << id;
     }
 }

@@ -311,14 +311,14 @@ void TestBadInput::unwritableRelations_data() {
     // A write the file itself refuses, or one the folder refuses: the atomic replacement
     // needs to make a file in it, and so does the store unless its kept journal is there.
     QTest::newRow("file, create") << "file" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("file, delete") << "file" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+    // A deletion writes the relations file first: refused, it changes nothing and says so once.
+    QTest::newRow("file, delete") << "file" << "delete" << true << std::vector<int>{res::IDS_DELETE_NOT_WRITTEN};
     QTest::newRow("file, save") << "file" << "save" << true << std::vector<int>{};
     QTest::newRow("folder, create") << "folder" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("folder, delete") << "folder" << "delete" << false
-                                    << std::vector<int>{res::IDS_REMOVE_TABLES_FAILED, res::IDS_RELATIONS_WRITE_FAILED};
+    QTest::newRow("folder, delete") << "folder" << "delete" << false << std::vector<int>{res::IDS_DELETE_NOT_WRITTEN};
     QTest::newRow("folder, save") << "folder" << "save" << false << std::vector<int>{res::IDS_SAVE_FAILED};
     QTest::newRow("folder with the store's journal, delete")
-        << "folder" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+        << "folder" << "delete" << true << std::vector<int>{res::IDS_DELETE_NOT_WRITTEN};
     QTest::newRow("folder with the store's journal, save") << "folder" << "save" << true << std::vector<int>{};
 }
 
@@ -361,10 +361,12 @@ void TestBadInput::unwritableRelations() {
 
     // The store changes only where the operation got through to it.
     const bool storeWritable = locked == "file" || keptJournal;
-    if (storeWritable && operation == "delete") {
-        // A deletion whose relations file stays as it was puts the removed pair back.
+    if (operation == "delete") {
+        // A deletion that the relations file refused never reaches the store.
+        QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
         QCOMPARE(fixture.StoredPair("CP277"), deletedPair);
         QCOMPARE(document->CodePageCount(), 3);
+        QCOMPARE(document->CodePageNameAt(3), std::string("Gamma (277)"));
     } else if (storeWritable && operation == "save") {
         QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(edited));
     } else if (storeWritable && operation == "create") {
