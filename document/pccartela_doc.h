@@ -173,6 +173,8 @@ private:
     ByteTable PairBuffer() const;
     /// What an opening of code page `name` does once the listing gave its pair.
     void TakeOpenedPair(const std::string& name, const unsigned char* pair);
+    /// The same for the code page at `position`, which FindCodePage(name) would give.
+    void TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair);
     /// Writes the document's pair under `repository` in one replacing transaction; false
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);
