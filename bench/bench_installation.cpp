@@ -22,7 +22,10 @@ void writeFile(const std::string& path, const std::string& content) {
 }
 
 std::string repositoryName(int number, int sharedEvery) {
-    if (sharedEvery > 0 && number > 1 && number % sharedEvery == 0)
+    // Every code page shares the one before's name, so all share the first one's.
+    if (sharedEvery == 1)
+        number = 1;
+    else if (sharedEvery > 0 && number > 1 && number % sharedEvery == 0)
         --number;
     return "CP" + std::to_string(100000 + number);
 }

@@ -8,7 +8,8 @@
 
 class BenchInstallation {
 public:
-    /// `sharedEvery` > 0 gives every such code page the repository name of the one before.
+    /// `sharedEvery` > 0 gives every such code page the repository name of the one before
+    /// (1: every code page the first one's).
     explicit BenchInstallation(int codePages, int sharedEvery = 0);
     ~BenchInstallation();
 

@@ -203,9 +203,10 @@ void BM_CheckDistinct(benchmark::State& state) {
     timed.Report(state);
 }
 
+// Every tenth name shared (range 10), or all of them (range 1).
 void BM_CheckShared(benchmark::State& state) {
     QuietMessages quiet;
-    BenchInstallation installation(static_cast<int>(state.range(0)), 10);
+    BenchInstallation installation(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto document = start();
     Timed timed;
     for (auto _ : state) {
@@ -228,6 +229,7 @@ BENCHMARK(BM_SaveTables)->Apply(sizes);
 BENCHMARK(BM_CreateCodePage)->Apply(sizes);
 BENCHMARK(BM_DeleteFirstCodePage)->Apply(sizes);
 BENCHMARK(BM_CheckDistinct)->Apply(sizes);
-BENCHMARK(BM_CheckShared)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_CheckShared)->ArgsProduct({{10, 1000, 10000}, {10}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CheckShared)->Args({10000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,10 @@
 // Deleting a code page: its relations entries with the renumbering of later ones, then its
-// pair.
+// pair, and the pairs that interrupted operations left without a code page.
 
 #include "document/pccartela_doc.h"
 #include "repository/installation_lock.h"
 #include "repository/relations_access.h"
+#include "repository/repository_names.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
@@ -12,9 +13,10 @@
 
 using namespace relations;
 
-// The pair goes first, as a crash must never leave a code page listed whose pair belongs to
-// another one; a relations file that cannot be written then gets it back, so that a failed
-// deletion leaves everything as it was.
+// The relations file goes first, in one atomic write: a crash or a refused write leaves the
+// code page listed with its pair, or not listed at all. A crash before the pair is removed
+// leaves a pair that no code page names; each deletion removes such pairs, since only
+// listed code pages are ever opened and a creation writes its pair before it lists it.
 CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
     InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
     if (!lock.TakenOrReported())
@@ -31,30 +33,10 @@ CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
     if (idx == m_currentIndex)
         return CodePageDeletion::RefusedOpen;
     const std::string repository = m_repositoryNames[idx - 1];
-    const std::string path = std::string(kCodePageRemovalPrefix) + repository;
-
-    std::vector<unsigned char> pair(kPairSize);
-    bool removed = false;
-    bool held = false; ///< the pair was read, to be put back
-    OpenTableStore();
-    if (m_tableStore) {
-        const int size = m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), pair.data(), kPairSize);
-        held = size >= 0;
-        pair.resize(held ? static_cast<std::size_t>(size) : 0);
-        if (size > kPairSize)
-            m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), pair.data(), static_cast<unsigned>(size));
-        removed = m_tableStore->DeleteValue(path.c_str(), 0) == 0;
-        if (!removed)
-            SetMessageDetail(m_tableStore->LastError());
-    }
-    if (!removed)
-        ShowMessage(res::IDS_REMOVE_TABLES_FAILED, MessageIcon::Error, MessageButtons::Ok);
-    CloseTableStore();
 
     const RelationsRemoval removal = RemoveRelationsEntry(idx);
     if (!removal.written) {
-        if (removed && held && !StorePairBytesAs(repository, pair))
-            ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+        ShowMessage(res::IDS_DELETE_NOT_WRITTEN, MessageIcon::Error, MessageButtons::Ok);
         return CodePageDeletion::NotWritten;
     }
 
@@ -69,6 +51,7 @@ CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
         m_recentList->Remove(name);
         m_recentList->WriteList();
     }
+    RemoveUnnamedPairs(repository);
     return removal.complete ? CodePageDeletion::Deleted : CodePageDeletion::CutShort;
 }
 
@@ -95,7 +78,8 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
         Remove(m_relationsPath, CodePageSection(count));
         Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
     }
-    removal.written = WriteRelationsFlush();
+    // The deletion reports a refused write itself: nothing of it was done.
+    removal.written = Flush(m_relationsPath);
     if (!removal.written) {
         // Nothing of the deletion stays behind for a later write to carry to the file.
         DropProfileCache(m_relationsPath);
@@ -103,4 +87,34 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
         removal.complete = false;
     }
     return removal;
+}
+
+// A pair that a section of the file still names stays: the deleted code page's when another
+// code page shares its name or a move cut short left it listed, and one behind a gap in the
+// numbering, which a mended file lists again.
+void PCCartelaDoc::RemoveUnnamedPairs(const std::string& deletedRepository) {
+    const std::unordered_set<std::string> named = NamedRepositories(m_relationsPath);
+    bool removed = named.count(deletedRepository) > 0;
+    std::string detail;
+    OpenTableStore();
+    if (m_tableStore) {
+        if (!removed) {
+            const std::string path = std::string(kCodePageRemovalPrefix) + deletedRepository;
+            removed = m_tableStore->DeleteValue(path.c_str(), 0) == 0;
+            if (!removed)
+                detail = m_tableStore->LastError();
+        }
+        // Left by interrupted operations: one that cannot be removed now goes another time.
+        std::vector<std::string> stored;
+        if (m_tableStore->ValueNames(kCodePageStoreKey, stored))
+            for (const std::string& left : stored)
+                if (left != deletedRepository && !named.count(left))
+                    m_tableStore->DeleteValue((std::string(kCodePageRemovalPrefix) + left).c_str(), 0);
+    }
+    CloseTableStore();
+    if (!removed) {
+        if (!detail.empty())
+            SetMessageDetail(detail);
+        ShowMessage(res::IDS_REMOVE_TABLES_FAILED, MessageIcon::Error, MessageButtons::Ok);
+    }
 }

@@ -62,11 +62,15 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
 }
 
 void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
+    TakeOpenedPairAt(FindCodePage(name), name, pair);
+}
+
+void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair) {
     m_currentName = name;
     m_ebcdicToAnsi.assign(pair, pair + kTableSize);
     m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
     m_openedPair.assign(pair, pair + kPairSize);
-    m_currentIndex = FindCodePage(name);
+    m_currentIndex = position;
     ++m_openings;
     if (m_recentList && m_recordsOpenings)
         m_recentList->Add(name);

@@ -68,8 +68,13 @@ void PCCartelaDoc::CheckRepositoryNames() {
     std::unordered_map<std::string, std::vector<unsigned char>> listed;
     // What is wrong with the pairs that are damaged: never copied as if they were real.
     std::unordered_map<std::string, std::string> damaged;
+    // Where an opening by display name lands: the first code page listed under it.
+    std::unordered_map<std::string_view, int> positions;
     for (int r : order)
         listed.try_emplace(m_codePageNames[r]);
+    for (int i = 0; i < count; ++i)
+        if (listed.count(m_codePageNames[i]))
+            positions.try_emplace(m_codePageNames[i], i + 1);
     if (m_codePage) {
         std::string holder;
         m_codePage->Rewind();
@@ -84,7 +89,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
         }
     }
 
-    std::unordered_set<std::string> used = UsedRepositoryNames(m_relationsPath);
+    // Each new name counts as used from then on, as if it stood in the file already.
+    FreeRepositoryNames freeNames(UsedRepositoryNames(m_relationsPath));
     for (int r : order) {
         // Each repair is an opening, with its messages and its place in the recent list.
         const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
@@ -98,14 +104,12 @@ void PCCartelaDoc::CheckRepositoryNames() {
             continue;
         }
         SetModifiedFlag(false);
-        TakeOpenedPair(m_codePageNames[r], pair.data());
+        TakeOpenedPairAt(positions.at(m_codePageNames[r]), m_codePageNames[r], pair.data());
         // An opening that found another code page of the name leaves other tables in the
         // document: never store those under this code page.
         if (m_currentIndex != r + 1)
             continue;
-        std::string fresh = MakeFreeRepositoryName(m_repositoryNames[r], used);
-        // The name counts as used from here on, as if it stood in the file already.
-        used.insert(fresh);
+        std::string fresh = freeNames.Take(m_repositoryNames[r]);
         pairs.push_back({fresh, PairBuffer()});
         repairs.push_back({r, std::move(fresh)});
     }

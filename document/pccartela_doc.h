@@ -197,6 +197,8 @@ private:
     ByteTable PairBuffer() const;
     /// What an opening of code page `name` does once the listing gave its pair.
     void TakeOpenedPair(const std::string& name, const unsigned char* pair);
+    /// The same for the code page at `position`, which FindCodePage(name) would give.
+    void TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair);
     /// Writes the document's pair under `repository` in one replacing transaction; false
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);
@@ -215,6 +217,9 @@ private:
     void LoadStoredTables();
     bool WriteRelationsFlush();
     void RemoveUnlistedPair(const std::string& repository);
+    /// After a deletion's relations write: removes the deleted code page's pair (message 510
+    /// when that fails) and every other stored pair that no section of the file names.
+    void RemoveUnnamedPairs(const std::string& deletedRepository);
     /// Reads both lists again (under the installation lock, as another program may have
     /// changed the file) and finds the open code page in them; false when none is open or it
     /// is no longer listed.

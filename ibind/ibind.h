@@ -53,6 +53,8 @@ public:
                            unsigned capacity) = 0;
     /// What the last failing operation of this store met, for the user.
     virtual std::string LastError() const = 0;
+    /// The names of all values under `key`, in the order of their bytes; false on a read error.
+    virtual bool ValueNames(const std::string& key, std::vector<std::string>& names) = 0;
 };
 
 /// Access to the stores of the configuration layer.

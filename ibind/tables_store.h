@@ -47,8 +47,7 @@ public:
     /// Forgets the last failure, so that a store kept open tells what its next call met.
     void ClearLastError() { m_lastError.clear(); }
 
-    /// The names of all values under `key`, in the order of their bytes; false on a read error.
-    bool ValueNames(const std::string& key, std::vector<std::string>& names);
+    bool ValueNames(const std::string& key, std::vector<std::string>& names) override;
     const std::string& Path() const { return m_path; }
 
     /// Whether the journal beside the store at `path` may hold a write cut off by a crash,

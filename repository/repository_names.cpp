@@ -4,29 +4,87 @@
 
 #include "repository/relations_access.h"
 
+#include "platform/profile.h"
+
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 using namespace relations;
 
-std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used) {
-    const auto firstDigit = std::find_if(baseName.begin(), baseName.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const std::string leading(baseName.begin(), firstDigit);
+namespace {
+
+/// Everything before the first digit.
+std::string leadingPart(const std::string& baseName) {
+    return std::string(baseName.begin(), std::find_if(baseName.begin(), baseName.end(), [](char c) {
+                           return c >= '0' && c <= '9';
+                       }));
+}
+
+/// The smallest number from `from` on whose name is not in `used`, and that name.
+std::pair<long long, std::string> firstFree(const std::string& leading, long long from,
+                                            const std::unordered_set<std::string>& used) {
     // A name reads back cut to kValueCapacity - 1 characters: a longer one would read back as
     // another code page's and share its pair. The leading part gives way to the number, never
     // in the middle of a UTF-8 character.
     const std::size_t longest = kValueCapacity - 1;
-    for (long long n = 1;; ++n) {
+    for (long long n = from;; ++n) {
         const std::string number = std::to_string(n);
         std::size_t keep = std::min(leading.size(), longest - number.size());
         while (keep > 0 && keep < leading.size() && (static_cast<unsigned char>(leading[keep]) & 0xC0) == 0x80)
             --keep;
         if (std::string candidate = leading.substr(0, keep) + number; !used.count(candidate))
-            return candidate;
+            return {n, std::move(candidate)};
     }
+}
+
+} // namespace
+
+std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used) {
+    return firstFree(leadingPart(baseName), 1, used).second;
+}
+
+FreeRepositoryNames::FreeRepositoryNames(std::unordered_set<std::string> used) : m_used(std::move(used)) {}
+
+std::string FreeRepositoryNames::Take(const std::string& baseName) {
+    // Names only ever join the set, so the numbers below where a leading part stopped stay
+    // taken: the search goes on from there instead of from 1 each time.
+    const std::string leading = leadingPart(baseName);
+    long long& next = m_next.try_emplace(leading, 1).first->second;
+    auto [n, name] = firstFree(leading, next, m_used);
+    next = n + 1;
+    m_used.insert(name);
+    return name;
 }
 
 std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
     // The scan of the file for a free name stops at the first section without a name.
     std::vector<std::string> names = ReadNumberedSections(relationsPath, "Repository", kNoMoreMarker);
     return std::unordered_set<std::string>(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+}
+
+std::unordered_set<std::string> NamedRepositories(const char* relationsPath) {
+    Flush(relationsPath);
+    std::string sections;
+    for (unsigned size = 1 << 16;; size *= 4) {
+        sections.assign(size, '\0');
+        const unsigned n = GetPrivateProfileStringA(nullptr, nullptr, nullptr, sections.data(), size, relationsPath);
+        if (n + 2 < size || size >= (1u << 30)) {
+            sections.resize(n);
+            break;
+        }
+    }
+    std::unordered_set<std::string> named;
+    const std::string_view prefix = kCodePageSectionPrefix;
+    for (std::size_t at = 0; at < sections.size();) {
+        const std::size_t end = std::min(sections.find('\0', at), sections.size());
+        const std::string section = sections.substr(at, end - at);
+        at = end + 1;
+        // Section names compare without regard to case, as the profile functions read them.
+        if (section.size() > prefix.size() &&
+            std::equal(prefix.begin(), prefix.end(), section.begin(),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            named.insert(ReadValue(relationsPath, section, "Repository", ""));
+    }
+    return named;
 }

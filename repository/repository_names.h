@@ -2,6 +2,7 @@
 // The repository names in use and the making of a free one.
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 /// "Repository" of [CodePage.1], [CodePage.2] ... up to the first section without one, as a
@@ -11,3 +12,20 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath);
 /// number from 1 on that gives a name not in `used`; the leading part is shortened so that the
 /// name fits what a read of the relations file gives back whole.
 std::string MakeFreeRepositoryName(const std::string& baseName, const std::unordered_set<std::string>& used);
+
+/// Free names made one after another, each counted as used once made: the names that
+/// MakeFreeRepositoryName gives when each one is added to `used` before the next.
+class FreeRepositoryNames {
+public:
+    explicit FreeRepositoryNames(std::unordered_set<std::string> used);
+    std::string Take(const std::string& baseName);
+
+private:
+    std::unordered_set<std::string> m_used;
+    /// For each leading part, the number below which every name is taken.
+    std::unordered_map<std::string, long long> m_next;
+};
+
+/// "Repository" of every [CodePage.N] section of the relations file, numbered in order or
+/// not, as a read cuts it: the pairs that some section names.
+std::unordered_set<std::string> NamedRepositories(const char* relationsPath);

@@ -104,6 +104,8 @@ inline constexpr int IDS_RELATIONS_NUMBERING_GAP = 588;  // detail: the file and
 inline constexpr int IDS_STORED_TABLES_CHANGED = 589;  // detail: the code page
 inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock file and what is there
 inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
+// A deletion that the relations file did not take: nothing of it was done.
+inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -175,10 +175,9 @@ int RunDelete(const QStringList& arguments) {
             return kFailure;
     }
     session.SetContext("delete: " + name);
-    const int before = document.CodePageCount();
     const int errors = session.ErrorCount();
-    document.DeleteCodePage(name);
-    if (document.CodePageCount() != before - 1 || session.ErrorCount() != errors)
+    // The deletion's own result: other programs may change the count meanwhile.
+    if (document.DeleteCodePage(name) != CodePageDeletion::Deleted || session.ErrorCount() != errors)
         return kFailure;  // the deletion has said why
     std::printf("%s: deleted\n", name.c_str());
     return kSuccess;

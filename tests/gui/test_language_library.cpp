@@ -175,7 +175,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
                        res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
     for (int id : ids)
         QTest::addRow("%d", id) << id;
-    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_SETTING_PATH_TOO_LONG; ++id) {
+    for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_DELETE_NOT_WRITTEN; ++id) {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }

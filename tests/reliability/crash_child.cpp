@@ -2,9 +2,13 @@
 // creates and deletes code pages in a loop until it is killed. Before each operation it
 // writes, synced, a journal of the state before and the state the operation must leave.
 // After each operation it reads the installation again and ends with status 3 when that
-// state is not the one announced.
+// state is not the one announced, or when a deletion left a stored pair that no code page
+// names (one that an interrupted operation left before it included).
 //
-//   crash_safety_child <journal file> <seed>
+//   crash_safety_child <journal file> <seed> [deletions]
+//
+// With "deletions" it deletes whenever more than three code pages are left, and prints
+// "deleting" just before each deletion, so that the test can kill it there.
 
 #include "document/pccartela_doc.h"
 #include "platform/atomic_file.h"
@@ -43,8 +47,9 @@ std::string messageIds(const MessageRecorder& recorder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: crash_safety_child <journal file> <seed>\n");
+    const bool deletions = argc == 4 && std::string(argv[3]) == "deletions";
+    if (argc != 3 && !deletions) {
+        std::fprintf(stderr, "usage: crash_safety_child <journal file> <seed> [deletions]\n");
         return 2;
     }
     const std::string journalPath = argv[1];
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
 
         // Keep the installation between 3 and 10 code pages.
         const size_t pick = below(100);
-        std::string op = pick < 40 ? "save" : pick < 70 ? "create" : "delete";
+        std::string op = deletions ? "delete" : pick < 40 ? "save" : pick < 70 ? "create" : "delete";
         if (op == "create" && before.size() >= 10)
             op = "delete";
         if (op == "delete" && before.size() <= 3)
@@ -158,6 +163,10 @@ int main(int argc, char** argv) {
             for (const PageState& page : before)
                 if (page.displayName == target)
                     withoutPair = !page.pairDigest;
+            if (deletions) {
+                std::printf("deleting\n");
+                std::fflush(stdout);
+            }
             document.DeleteCodePage(target);
         }
         // Removing a pair that is not there is reported; nothing else may be.
@@ -170,6 +179,8 @@ int main(int argc, char** argv) {
             fail(state.error);
         if (state.pages != after)
             fail(op + " " + target + " left\n" + DescribePages(state.pages) + "instead of\n" + DescribePages(after));
+        if (op == "delete" && !state.unnamedPairs.empty())
+            fail("delete " + target + " left the pair " + state.unnamedPairs.front() + " that no code page names");
         before = std::move(after);
     }
     return 0;

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace {
 
 std::string profileValue(const std::string& section, const std::string& key, const char* fallback,
@@ -61,6 +63,12 @@ InstallationState ReadInstallationState(const std::string& relationsPath, const 
         else if (!store->LastError().empty())
             state.error = "reading the pair of " + page.repository + ": " + store->LastError();
     }
+    std::vector<std::string> stored;
+    if (!store->ValueNames(kCodePageStoreKey, stored))
+        state.error = "listing the stored pairs: " + store->LastError();
+    for (const std::string& name : stored)
+        if (std::none_of(state.pages.begin(), state.pages.end(), [&](const PageState& page) { return page.repository == name; }))
+            state.unnamedPairs.push_back(name);
     return state;
 }
 

@@ -21,6 +21,9 @@ struct PageState {
 
 struct InstallationState {
     std::vector<PageState> pages;
+    /// The stored pairs that no code page names, as a crash between the two writes of an
+    /// operation leaves them.
+    std::vector<std::string> unnamedPairs;
     /// Why the files could not be read; empty when they were.
     std::string error;
 };

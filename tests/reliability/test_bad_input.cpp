@@ -315,7 +315,8 @@ void TestBadInput::unwritableRelations_data() {
     // goes on, even one the store could take through its kept journal.
     const std::vector<int> unlocked{res::IDS_INSTALLATION_LOCK_UNUSABLE};
     QTest::newRow("file, create") << "file" << "create" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
-    QTest::newRow("file, delete") << "file" << "delete" << true << std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED};
+    // A deletion writes the relations file first: refused, it changes nothing and says so once.
+    QTest::newRow("file, delete") << "file" << "delete" << true << std::vector<int>{res::IDS_DELETE_NOT_WRITTEN};
     QTest::newRow("file, save") << "file" << "save" << true << std::vector<int>{};
     QTest::newRow("folder, create") << "folder" << "create" << true << unlocked;
     QTest::newRow("folder, delete") << "folder" << "delete" << false << unlocked;
@@ -365,10 +366,12 @@ void TestBadInput::unwritableRelations() {
 
     // The store changes only where the operation got through to it.
     const bool storeWritable = locked == "file";
-    if (storeWritable && operation == "delete") {
-        // A deletion whose relations file stays as it was puts the removed pair back.
+    if (operation == "delete") {
+        // A deletion that the lock or the relations file refused never reaches the store.
+        QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
         QCOMPARE(fixture.StoredPair("CP277"), deletedPair);
         QCOMPARE(document->CodePageCount(), 3);
+        QCOMPARE(document->CodePageNameAt(3), std::string("Gamma (277)"));
     } else if (storeWritable && operation == "save") {
         QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(edited));
     } else if (storeWritable && operation == "create") {

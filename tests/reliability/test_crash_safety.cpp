@@ -1,7 +1,8 @@
 // Kills a process that saves, creates and deletes code pages at random moments, and checks
 // after every kill that the next start finds every code page that was whole still whole:
-// the relations file whole, the store sound, a save's pair old or new, and at most the code
-// page being created or deleted left without its pair.
+// the relations file whole, the store sound, a save's pair old or new, at most the code page
+// being created left without its pair, and a deletion's code page listed with its pair or
+// not listed at all.
 
 #include "ibind/tables_store.h"
 #include "platform/profile.h"
@@ -23,6 +24,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -33,7 +35,6 @@ const std::vector<FixtureCodePage> kPages = {
     {"Alpha (37)", "CP037", 37},        {"Beta (273)", "CP273", 273},   {"Gamma (277)", "CP277", 277},
     {"Delta (278)", "CP278", 278},      {"Epsilon (280)", "CP280", 280}, {"Zeta (500)", "CP500", 500, 1252},
 };
-constexpr int kKills = 300;
 constexpr int kRoundsPerReset = 60;
 
 struct Journal {
@@ -147,18 +148,8 @@ std::string judge(const Journal& journal, const std::vector<PageState>& now, std
         return {};
     }
     if (journal.op == "delete") {
-        if (now.size() != before.size())
-            return "the deletion left " + std::to_string(now.size()) + " code pages";
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (now[i] == before[i])
-                continue;
-            PageState withoutPair = before[i];
-            withoutPair.pairDigest.reset();
-            if (before[i].displayName != journal.target || now[i] != withoutPair)
-                return "the deletion damaged code page " + std::to_string(i + 1);
-            outcome = "listed without pair";
-            return {};
-        }
+        if (now != before)
+            return "the deletion left the code pages neither as they were nor without " + journal.target;
         outcome = "before";
         return {};
     }
@@ -171,10 +162,22 @@ class TestCrashSafety : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void interruptedOperationsLoseNothing_data();
     void interruptedOperationsLoseNothing();
 };
 
+void TestCrashSafety::interruptedOperationsLoseNothing_data() {
+    QTest::addColumn<bool>("deletions");
+    QTest::addColumn<int>("kills");
+    // Kills at random moments of saves, creations and deletions; then kills aimed at
+    // deletions, counted until that many fell inside one.
+    QTest::newRow("saves, creations and deletions") << false << 300;
+    QTest::newRow("deletions") << true << 300;
+}
+
 void TestCrashSafety::interruptedOperationsLoseNothing() {
+    QFETCH(bool, deletions);
+    QFETCH(int, kills);
     const unsigned seed = qEnvironmentVariableIsSet("CARTELA_CRASH_SEED")
                               ? qEnvironmentVariableIntValue("CARTELA_CRASH_SEED")
                               : 20240611u;
@@ -195,7 +198,10 @@ void TestCrashSafety::interruptedOperationsLoseNothing() {
 
     std::map<std::string, int> outcomes;
     int hotJournals = 0;
-    for (int round = 0; round < kKills; ++round) {
+    int deletionKills = 0;
+    int round = 0;
+    // Aimed kills that miss a deletion are not counted; the rounds stay bounded all the same.
+    for (; (deletions ? deletionKills < kills : round < kills) && round < 2 * kills; ++round) {
         if (round > 0 && round % kRoundsPerReset == 0) {
             reset();
             known = ReadInstallationState(fixture.RelationsPath(), fixture.TablesPath()).pages;
@@ -203,12 +209,21 @@ void TestCrashSafety::interruptedOperationsLoseNothing() {
         QFile::remove(journalPath);
         const unsigned childSeed = seed + static_cast<unsigned>(round);
         QProcess child;
-        child.start(CARTELA_CRASH_CHILD, {journalPath, QString::number(childSeed)});
+        QStringList arguments{journalPath, QString::number(childSeed)};
+        if (deletions)
+            arguments << "deletions";
+        child.start(CARTELA_CRASH_CHILD, arguments);
         QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
-        // Mostly while operations run, sometimes during the child's own start.
+        // Mostly while operations run, sometimes during the child's own start; aimed ones
+        // within the few milliseconds that a deletion takes.
         QElapsedTimer clock;
         clock.start();
-        if (random() % 8 == 0) {
+        if (deletions) {
+            while (child.state() == QProcess::Running && !(child.canReadLine() && child.readLine() == "deleting\n"))
+                if (!child.canReadLine())
+                    child.waitForReadyRead(100);
+            QThread::usleep(random() % 6000);
+        } else if (random() % 8 == 0) {
             QThread::usleep(random() % 20000);
         } else {
             while (!child.canReadLine() && child.state() == QProcess::Running)
@@ -277,6 +292,15 @@ void TestCrashSafety::interruptedOperationsLoseNothing() {
                 problem = "the child started from another state than the last check saw";
             if (problem.empty())
                 problem = judge(*journal, state.pages, outcome);
+            if (problem.empty() && journal->op == "delete") {
+                ++deletionKills;
+                // The deletion is through but its pair was not yet removed: the next deletion
+                // removes it (the child checks after each of its own).
+                for (const PageState& page : journal->before)
+                    if (page.displayName == journal->target && outcome == "after" &&
+                        std::count(state.unnamedPairs.begin(), state.unnamedPairs.end(), page.repository))
+                        outcome = "after, its pair left behind";
+            }
             if (problem.empty() && journal->op == "save" && outcome == "before") {
                 // A save writes nothing but the store.
                 if (PairDigest(readBytes(QString::fromStdString(fixture.RelationsPath()))) != journal->relationsDigest)
@@ -296,8 +320,11 @@ void TestCrashSafety::interruptedOperationsLoseNothing() {
     // the next start reads.
     const QStringList leftOver = QDir(fixture.Root() + "/install")
                                      .entryList({"*.*.*", "*~", "*.tmp"}, QDir::Files | QDir::Hidden);
-    QString summary = QString("%1 kills; %2 left a store journal to roll back; %3 temporary files left;")
-                          .arg(kKills)
+    if (deletions)
+        QVERIFY2(deletionKills >= kills, qPrintable(QString("only %1 of %2 kills fell inside a deletion").arg(deletionKills).arg(round)));
+    QString summary = QString("%1 kills, %2 during a deletion; %3 left a store journal to roll back; %4 temporary files left;")
+                          .arg(round)
+                          .arg(deletionKills)
                           .arg(hotJournals)
                           .arg(leftOver.size());
     for (const auto& [outcome, count] : outcomes)

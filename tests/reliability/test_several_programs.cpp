@@ -347,6 +347,47 @@ private Q_SLOTS:
         QCOMPARE(standards, kEach);
     }
 
+    // cartela-tool deletes while another program keeps creating: each deletion that went
+    // through says so and ends with 0, however the count changed around it.
+    void toolDeletionsWhileAnotherProgramCreates() {
+        constexpr int kSpares = 10;
+        constexpr int kCreations = 40;
+        std::vector<FixtureCodePage> pages = kPages;
+        for (int i = 1; i <= kSpares; ++i)
+            pages.push_back({"Spare" + std::to_string(i) + " (37)", "SP" + std::to_string(i), 37});
+        FixtureInstallation fixture;
+        fixture.Install(pages);
+        const QString go = fixture.Root() + "/go";
+        auto creator = startChild({"create", "Made", QString::number(kCreations), go});
+        QVERIFY(creator);
+        touch(go);
+        for (int i = 1; i <= kSpares; ++i) {
+            const QString name = QString("Spare%1 (37)").arg(i);
+            QProcess tool;
+            tool.start(CARTELA_TOOL, {"delete", name});
+            QVERIFY(tool.waitForFinished(60000));
+            const QString said = QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+            const QString complained = QString::fromLocal8Bit(tool.readAllStandardError()).trimmed();
+            QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+                     qPrintable(QString("delete %1: exit %2, stderr \"%3\"").arg(name).arg(tool.exitCode()).arg(complained)));
+            QCOMPARE(said, name + ": deleted");
+            QCOMPARE(complained, QString());
+        }
+        int creatorExit = 0;
+        const QString creatorSaid = finishChild(*creator, creatorExit);
+        QVERIFY2(creatorExit == 0, qPrintable(creatorSaid));
+
+        const InstallationState state = ReadInstallationState(fixture.RelationsPath(), fixture.TablesPath());
+        QVERIFY2(state.error.empty(), state.error.c_str());
+        QCOMPARE(static_cast<int>(state.pages.size()), static_cast<int>(kPages.size()) + kCreations);
+        for (const PageState& page : state.pages) {
+            QVERIFY2(page.displayName.rfind("Spare", 0) != 0, page.displayName.c_str());
+            QVERIFY2(page.pairDigest, page.displayName.c_str());
+        }
+        for (int i = 1; i <= kSpares; ++i)
+            QCOMPARE(fixture.StoredPair("SP" + std::to_string(i)), std::optional<QByteArray>());
+    }
+
     void saveAfterAnotherProgramsDeletion_data() {
         QTest::addColumn<std::string>("deleted");
         QTest::newRow("an earlier code page deleted") << std::string("Alpha (37)");

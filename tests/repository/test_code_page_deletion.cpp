@@ -191,7 +191,7 @@ private Q_SLOTS:
         const CodePageDeletion result = document->DeleteCodePage(kA.displayName);
         SetImmutable(fixture.RelationsPath(), false);
         QCOMPARE(result, CodePageDeletion::NotWritten);
-        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_RELATIONS_WRITE_FAILED});
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_DELETE_NOT_WRITTEN});
         QCOMPARE(fixture.ReadRelations(), before);
         QCOMPARE(fixture.StoredPair(kA.repository), pairBefore);
         QCOMPARE(document->CodePageCount(), 3);
@@ -207,6 +207,32 @@ private Q_SLOTS:
         std::string expected = before;
         expected.replace(expected.find("Repository=CP500"), 16, "Repository=CP9");
         QCOMPARE(QString::fromStdString(fixture.ReadRelations()), QString::fromStdString(expected));
+    }
+
+    // A deletion cut off between its two writes leaves its pair stored under a name that no
+    // code page uses any more, as does a creation cut off before its listing: the next
+    // deletion removes such pairs, but never one that a section of the file still names.
+    void pairsThatNoCodePageNamesGoWithTheNextDeletion() {
+        FixtureInstallation fixture;
+        // [CodePage.5] stands behind a gap, so it is not read as a code page; its pair stays.
+        fixture.WriteRelations(FixtureInstallation::RelationsText({kA, kB, kC}) +
+                               "\r\n[CodePage.5]\r\nRepository=BEHIND\r\n");
+        for (const auto& page : {kA, kB, kC})
+            fixture.StorePair(page.repository, FixtureInstallation::MakePair(page.codePageNumber));
+        for (const char* left : {"CP871", "CP1"})
+            fixture.StorePair(left, FixtureInstallation::MakePair(9));
+        fixture.StorePair("BEHIND", FixtureInstallation::MakePair(5));
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CodePageCount(), 3);
+        QCOMPARE(document->DeleteCodePage(kB.displayName), CodePageDeletion::Deleted);
+        QVERIFY(messages.Ids().empty());
+        for (const char* gone : {"CP273", "CP871", "CP1"})
+            QVERIFY2(!fixture.StoredPair(gone), gone);
+        QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(FixtureInstallation::MakePair(37)));
+        QCOMPARE(fixture.StoredPair("CP500"), std::optional<QByteArray>(FixtureInstallation::MakePair(500)));
+        QCOMPARE(fixture.StoredPair("BEHIND"), std::optional<QByteArray>(FixtureInstallation::MakePair(5)));
     }
 
     // The open code page is not deleted: its number would then name another code page.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <set>
 
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
 namespace {
 
 std::vector<FixtureCodePage> pagesWith(const std::vector<std::string>& repositories) {
@@ -61,6 +63,14 @@ std::vector<std::string> crowdedNames() {
     return names;
 }
 
+/// Every code page on one name, or all but some that already hold names made from it.
+std::vector<std::string> oneNameForAll(int count, bool madeNamesAmongThem) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back(madeNamesAmongThem && i % 9 == 4 ? "CP" + std::to_string(i / 3) : "CP037");
+    return names;
+}
+
 } // namespace
 
 class TestRepositoryCheck : public QObject {
@@ -71,8 +81,15 @@ private Q_SLOTS:
         SetStringLoader([](int id) { return "string " + std::to_string(id); });
     }
 
+    void manySharedNamesFollowThePairwiseRule_data() {
+        QTest::addColumn<std::vector<std::string>>("before");
+        QTest::newRow("several groups, made names in use") << crowdedNames();
+        QTest::newRow("all on one name") << oneNameForAll(200, false);
+        QTest::newRow("all but some on one name, made names among them") << oneNameForAll(200, true);
+    }
+
     void manySharedNamesFollowThePairwiseRule() {
-        const std::vector<std::string> before = crowdedNames();
+        QFETCH(std::vector<std::string>, before);
         int lastRepaired = 0;
         const std::vector<std::string> after = repairedByTheRule(before, lastRepaired);
         FixtureInstallation fixture;
