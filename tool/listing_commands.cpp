@@ -18,15 +18,19 @@ namespace tool {
 namespace {
 
 // The display names the code-page component lists: those whose pair the store holds, so
-// the ones the editor can open.
-std::set<std::string> storedNames(const PCCartelaDoc& document) {
-    std::set<std::string> names;
+// the ones the editor can open. False with the reason when the store cannot be read, where
+// every code page would show as not stored.
+bool storedNames(const PCCartelaDoc& document, std::set<std::string>& names, std::string& reason) {
     IBindInterface* component = Bind_QueryInterface("CXltCodePage");
     auto* codePages = dynamic_cast<CXltCodePage*>(component);
     if (!codePages)
-        return names;
+        return true;
     std::string holder;
-    codePages->Rewind();
+    if (codePages->Rewind() != 0) {
+        reason = codePages->LastError();
+        Bind_ReleaseInterface(component, component->ReleaseToken());
+        return false;
+    }
     codePages->BeginNames(holder);
     for (int i = 0; i <= document.CodePageCount(); ++i) {
         codePages->EntryName(holder);
@@ -34,7 +38,7 @@ std::set<std::string> storedNames(const PCCartelaDoc& document) {
         codePages->NextEntry();
     }
     Bind_ReleaseInterface(component, component->ReleaseToken());
-    return names;
+    return true;
 }
 
 } // namespace
@@ -50,8 +54,13 @@ int RunList(const QStringList& arguments) {
     ToolSession session;
     if (!session.Start())
         return kFailure;
+    session.SetContext("list");
     const PCCartelaDoc& document = session.Document();
-    const std::set<std::string> stored = storedNames(document);
+    std::set<std::string> stored;
+    if (std::string reason; !storedNames(document, stored, reason)) {
+        session.Report(reason);
+        return kFailure;
+    }
 
     if (command.parser.isSet(json)) {
         QJsonArray pages;
