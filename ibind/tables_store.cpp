@@ -118,12 +118,17 @@ struct Header {
     std::int64_t version = 0;
 };
 
+// Two plain pragmas: each reads its field of the header directly, where a query over the
+// pragmas' table functions builds a virtual table for each at every opening.
 bool readHeader(sqlite3* db, Header& header) {
-    Statement read(db, "SELECT application_id, user_version FROM pragma_application_id, pragma_user_version");
-    if (!read.ok() || read.step() != SQLITE_ROW)
+    Statement id(db, "PRAGMA application_id");
+    if (!id.ok() || id.step() != SQLITE_ROW)
         return false;
-    header.applicationId = sqlite3_column_int64(read.get(), 0);
-    header.version = sqlite3_column_int64(read.get(), 1);
+    header.applicationId = sqlite3_column_int64(id.get(), 0);
+    Statement version(db, "PRAGMA user_version");
+    if (!version.ok() || version.step() != SQLITE_ROW)
+        return false;
+    header.version = sqlite3_column_int64(version.get(), 0);
     return true;
 }
 
