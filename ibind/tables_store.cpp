@@ -215,10 +215,6 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     sqlite3_busy_timeout(db, busyTimeoutMs());
     if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK)
         return refuse(sqlite3_errmsg(db));
-    // A mode the store cannot take (a read-only file opened for writing) leaves the default,
-    // which is just as safe.
-    if (access == Access::ReadWrite)
-        sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr);
 
     // The first read of the file: a file that is no database, or whose header promises more
     // pages than it has, fails here before anything could be written.
@@ -250,6 +246,11 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     if ((!hasTable && objects > 0) || (earlier && (others > 0 || !hasStoreColumns(db))))
         return refuse("an SQLite database that holds no tables store");
 
+    // Only now: leaving WAL mode rewrites the header of a file that may not be ours. A mode
+    // the store cannot take (a read-only file opened for writing) leaves the default, which
+    // is just as safe.
+    if (access == Access::ReadWrite)
+        sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr);
     std::unique_ptr<TablesStore> store(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
     // A new store gets its header and schema in one transaction; a store that cannot be
     // written is read as it is.

@@ -423,6 +423,8 @@ private Q_SLOTS:
             << "other columns" << "an SQLite database that holds no tables store";
         QTest::newRow("no application id, the store's table among another program's")
             << "extra table" << "an SQLite database that holds no tables store";
+        QTest::newRow("another program's database in WAL mode")
+            << "foreign wal" << "an SQLite database of another program (application id 0x12345678)";
         QTest::newRow("no application id but a user version")
             << "user version only" << "an SQLite database of another program (application id 0, user version 7)";
     }
@@ -432,10 +434,12 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         const QString path = dir.filePath("tables.db");
-        if (kind == "current" || kind == "foreign id" || kind == "newer") {
+        if (kind == "current" || kind == "foreign id" || kind == "foreign wal" || kind == "newer") {
             makeStoreFile(path, 2);
-            if (kind == "foreign id")
+            if (kind == "foreign id" || kind == "foreign wal")
                 QVERIFY(execute(path, "PRAGMA application_id = 305419896"));  // 0x12345678
+            if (kind == "foreign wal")
+                QVERIFY(execute(path, "PRAGMA journal_mode = WAL"));
             if (kind == "newer")
                 QVERIFY(execute(path, "PRAGMA user_version = 2"));
         } else if (kind == "other columns") {
