@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -22,6 +24,13 @@
 // A 0-byte file is what SQLite itself takes for a new database: it holds nothing to lose, so
 // a read-write open gives it the schema like a missing file. Any other content must be a
 // database holding our table (or nothing at all); everything else is refused untouched.
+//
+// The header says whose store it is (application_id) and of which layout (user_version). A
+// store of another program, or of a newer layout than this code knows, is refused before
+// anything could be written. Stores made before the header was kept carry 0 in both, so
+// those are taken for ours only when their tables are exactly ours. They are brought up to
+// date inside the transaction of their first write: a command that only reads leaves the
+// file as it was, and a crash leaves either the old store or the new one with its write.
 
 namespace {
 
@@ -35,6 +44,8 @@ constexpr const char* kSchema =
 /// The names of a key without their data: listing every stored name reads this small index
 /// instead of every pair.
 constexpr const char* kNameIndex = "CREATE INDEX IF NOT EXISTS store_names ON store_values(key, name)";
+/// The columns of store_values in every layout so far, in their order.
+constexpr const char* kColumns[] = {"key", "name", "type", "data"};
 
 /// A prepared statement that finalises itself.
 class Statement {
@@ -112,6 +123,62 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
+/// The two fields of the database header that name the program and the layout.
+struct Header {
+    std::int64_t applicationId = 0;
+    std::int64_t version = 0;
+};
+
+// Two plain pragmas: each reads its field of the header directly, where a query over the
+// pragmas' table functions builds a virtual table for each at every opening.
+bool readHeader(sqlite3* db, Header& header) {
+    Statement id(db, "PRAGMA application_id");
+    if (!id.ok() || id.step() != SQLITE_ROW)
+        return false;
+    header.applicationId = sqlite3_column_int64(id.get(), 0);
+    Statement version(db, "PRAGMA user_version");
+    if (!version.ok() || version.step() != SQLITE_ROW)
+        return false;
+    header.version = sqlite3_column_int64(version.get(), 0);
+    return true;
+}
+
+std::string hex32(std::int64_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(static_cast<std::uint32_t>(value)));
+    return text;
+}
+
+/// Why a store with this header must be neither read nor written; empty when it may be.
+std::string headerProblem(const Header& header) {
+    if (header.applicationId == TablesStore::kApplicationId) {
+        if (header.version < 0 || header.version > TablesStore::kStoreVersion)
+            return "a tables store of a newer version of Cartela (store version " +
+                   std::to_string(static_cast<std::uint32_t>(header.version)) + "; this version knows " +
+                   std::to_string(TablesStore::kStoreVersion) + ")";
+        return {};
+    }
+    if (header.applicationId != 0)
+        return "an SQLite database of another program (application id " + hex32(header.applicationId) + ")";
+    // Cartela never set the layout without its own id.
+    if (header.version != 0)
+        return "an SQLite database of another program (application id 0, user version " +
+               std::to_string(header.version) + ")";
+    return {};
+}
+
+/// Whether store_values has the columns of a store, as a store made before the header was
+/// kept must have.
+bool hasStoreColumns(sqlite3* db) {
+    Statement columns(db, "SELECT name FROM pragma_table_info('store_values')");
+    if (!columns.ok())
+        return false;
+    for (const char* expected : kColumns)
+        if (columns.step() != SQLITE_ROW || columnText(columns.get(), 0) != expected)
+            return false;
+    return columns.step() == SQLITE_DONE;
+}
+
 } // namespace
 
 std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access access,
@@ -170,14 +237,11 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
     sqlite3_busy_timeout(db, busyTimeoutMs());
     if (sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK)
         return refuse(sqliteReason(db));
-    // A mode the store cannot take (a read-only file opened for writing) leaves the default,
-    // which is just as safe.
-    if (access == Access::ReadWrite)
-        sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr);
 
     // The first read of the file: a file that is no database, or whose header promises more
     // pages than it has, fails here before anything could be written.
     int objects = 0;
+    int others = 0;  // objects other than the table and its index of names
     bool hasTable = false;
     {
         Statement schema(db, "SELECT type, name FROM sqlite_schema");
@@ -185,24 +249,41 @@ std::unique_ptr<TablesStore> TablesStore::Open(const std::string& path, Access a
             return refuse(sqliteReason(db));
         while ((rc = schema.step()) == SQLITE_ROW) {
             ++objects;
-            if (columnText(schema.get(), 0) == "table" && columnText(schema.get(), 1) == "store_values")
+            const std::string type = columnText(schema.get(), 0);
+            const std::string name = columnText(schema.get(), 1);
+            if (type == "table" && name == "store_values")
                 hasTable = true;
+            else if (type != "index" || name != "store_names")
+                ++others;
         }
         if (rc != SQLITE_DONE)
             return refuse(sqliteReason(db));
     }
-    if (!hasTable && objects > 0)
+    Header header;
+    if (!readHeader(db, header))
+        return refuse(sqliteReason(db));
+    if (std::string problem = headerProblem(header); !problem.empty())
+        return refuse(problem);
+    const bool earlier = header.applicationId == 0 && objects > 0;
+    if ((!hasTable && objects > 0) || (earlier && (others > 0 || !hasStoreColumns(db))))
         return refuse("an SQLite database that holds no tables store");
+
+    // Only now: leaving WAL mode rewrites the header of a file that may not be ours. A mode
+    // the store cannot take (a read-only file opened for writing) leaves the default, which
+    // is just as safe.
+    if (access == Access::ReadWrite)
+        sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr);
+    std::unique_ptr<TablesStore> store(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
+    // A new store gets its header and schema in one transaction; a store that cannot be
+    // written is read as it is.
     if (!hasTable && access == Access::ReadWrite) {
-        if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return refuse(sqliteReason(db));
-        hasTable = true;
+        if (store->commitWrites([](std::string&) { return true; }) != 0) {
+            error = store->LastError();
+            return nullptr;
+        }
+        store->m_hasTable = true;
     }
-    // A store made before the index gets it at its first opening for writing; one that
-    // cannot be written is read without it.
-    if (hasTable && access == Access::ReadWrite && objects < 2)
-        sqlite3_exec(db, kNameIndex, nullptr, nullptr, nullptr);
-    return std::unique_ptr<TablesStore>(new TablesStore(db, path, hasTable, access == Access::ReadOnly));
+    return store;
 }
 
 void TablesStore::SetBusyTimeout(int milliseconds) { busyTimeoutMs() = milliseconds; }
@@ -228,11 +309,33 @@ TablesStore::~TablesStore() {
     sqlite3_close(m_db);
 }
 
+bool TablesStore::bringUpToDate(std::string& reason) {
+    // Read again under the write lock: another program may have changed the header since.
+    Header header;
+    if (!readHeader(m_db, header)) {
+        reason = sqlite3_errmsg(m_db);
+        return false;
+    }
+    reason = headerProblem(header);
+    if (!reason.empty())
+        return false;
+    if (header.applicationId == kApplicationId && header.version == kStoreVersion)
+        return true;
+    const std::string upgrade = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version = " + std::to_string(kStoreVersion) + "; " + kSchema +
+                                "; " + kNameIndex;
+    if (sqlite3_exec(m_db, upgrade.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        reason = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
 int TablesStore::commitWrites(const Writes& writes) {
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(sqliteReason(m_db));
     std::string reason;
-    bool done = writes(reason);
+    bool done = bringUpToDate(reason) && writes(reason);
     if (done && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         reason = sqliteReason(m_db);
         done = false;

@@ -23,8 +23,16 @@ public:
         ReadOnly,
     };
 
+    /// Written into every store's header (PRAGMA application_id): "CTBL", Cartela's tables.
+    /// Stores made before it carry 0 there.
+    static constexpr int kApplicationId = 0x4354424C;
+    /// The layout of today's stores (PRAGMA user_version); stores made before it carry 0.
+    static constexpr int kStoreVersion = 1;
+
     /// The store at `path`, or null with the reason in `error`. A file that is no database,
-    /// or a database that holds something other than a store, is refused and left as it was.
+    /// a database that holds something other than a store, a store of another program or of
+    /// a newer version is refused and left as it was. A store of an earlier version opens as
+    /// it is and is brought up to date by its first write.
     static std::unique_ptr<TablesStore> Open(const std::string& path, Access access,
                                              std::string& error);
     ~TablesStore() override;
@@ -65,9 +73,13 @@ public:
 private:
     TablesStore(sqlite3* db, std::string path, bool hasTable, bool readOnly);
     int fail(const std::string& what);
-    /// Runs `writes` in one transaction; 0, or 1 with the reason it gave or the commit's.
+    /// Runs `writes` in one transaction, after bringing a store of an earlier layout up to
+    /// today's in it; 0, or 1 with the reason it gave or the commit's.
     using Writes = std::function<bool(std::string& reason)>;
     int commitWrites(const Writes& writes);
+    /// Within the write transaction: refuses a header that is not ours or is newer, and
+    /// writes today's header, table and index into a store that lacks them.
+    bool bringUpToDate(std::string& reason);
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_query = nullptr; ///< QueryValue's, prepared at its first use

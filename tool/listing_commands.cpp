@@ -60,6 +60,7 @@ int RunList(const QStringList& arguments) {
     ToolSession session;
     if (!session.Start())
         return kFailure;
+    session.SetContext("list");
     const PCCartelaDoc& document = session.Document();
     std::string error;
     const std::optional<std::set<std::string>> listed = storedNames(document, error);

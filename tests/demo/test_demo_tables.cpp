@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kDemoSource = QStringLiteral(CARTELA_DEMO_SOURCE_DIR);
@@ -126,6 +128,20 @@ std::map<std::string, QByteArray> storedPairs(const std::string& storePath,
                                                   std::min<int>(size, sizeof data));
     }
     return pairs;
+}
+
+/// The number that the pragma (application_id, user_version) reads in the store's header.
+qint64 headerValue(const std::string& storePath, const char* pragma) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    qint64 value = -1;
+    const std::string sql = std::string("PRAGMA ") + pragma;
+    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
 }
 
 QByteArray bytes(const TablePair& pair) {
@@ -465,6 +481,9 @@ void TestDemoTables::storeToolFillsStoreAndHive() {
     QCOMPARE(pairs.at("CPB"), bytes(faulty));
     QCOMPARE(pairs.at("CPMADE"), bytes(referenceOf(500, 819)));
     QCOMPARE(pairs.at("CP273"), QByteArray());
+    // The store the build ships, and so every first start's copy, is of today's version.
+    QCOMPARE(headerValue(store, "application_id"), qint64(TablesStore::kApplicationId));
+    QCOMPARE(headerValue(store, "user_version"), qint64(TablesStore::kStoreVersion));
 
     QFile hiveFile(hive);
     QVERIFY(hiveFile.open(QIODevice::ReadOnly));

@@ -83,6 +83,65 @@ void makeForeignDatabase(const QString& path) {
     sqlite3_close(db);
 }
 
+/// Runs `sql` on the database at `path` through a connection of its own.
+bool execute(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(local(path).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                  SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        qWarning("%s: %s", sql, sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return ok;
+}
+
+/// The number that the pragma (application_id, user_version) reads in the file's header.
+qint64 headerValue(const QString& path, const char* pragma) {
+    sqlite3* db = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(local(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = std::string("PRAGMA ") + pragma;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+bool hasNameIndex(const QString& path) {
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(local(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = 'store_names'", -1,
+                               &stmt, nullptr) == SQLITE_OK)
+            found = sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+/// A store as the versions of Cartela before the versioned header made it: the same table,
+/// with or without the index of names, holding CP1, and 0 in both header fields.
+void makeEarlierStore(const QString& path, bool withIndex) {
+    QVERIFY(execute(path, "CREATE TABLE IF NOT EXISTS store_values("
+                          " key TEXT NOT NULL COLLATE NOCASE,"
+                          " name TEXT NOT NULL COLLATE BINARY,"
+                          " type INTEGER NOT NULL,"
+                          " data BLOB NOT NULL,"
+                          " PRIMARY KEY(key, name)) WITHOUT ROWID"));
+    if (withIndex)
+        QVERIFY(execute(path, "CREATE INDEX IF NOT EXISTS store_names ON store_values(key, name)"));
+    const std::string insert = "INSERT INTO store_values VALUES('" + std::string(kCodePageStoreKey) + "', 'CP1', " +
+                               std::to_string(TablePairValueType) + ", x'" + pairFor(1).toHex().toStdString() + "')";
+    QVERIFY(execute(path, insert.c_str()));
+    QCOMPARE(headerValue(path, "application_id"), qint64(0));
+    QCOMPARE(headerValue(path, "user_version"), qint64(0));
+}
+
 /// Clears the immutable attribute again when the test ends, so the folder can go.
 struct ImmutableGuard {
     std::string path;
@@ -346,6 +405,129 @@ private Q_SLOTS:
         }
         QCOMPARE(readBytes(path), before);
         QVERIFY(!QFile::exists(path + "-journal"));
+    }
+
+    void versionInTheHeader_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");  // empty: the store opens
+        QTest::newRow("today's store") << "current" << "";
+        QTest::newRow("earlier store") << "earlier" << "";
+        QTest::newRow("earlier store without the index of names") << "earlier without index" << "";
+        QTest::newRow("another program's application id")
+            << "foreign id" << "an SQLite database of another program (application id 0x12345678)";
+        QTest::newRow("newer version")
+            << "newer" << "a tables store of a newer version of Cartela (store version 2; this version knows 1)";
+        QTest::newRow("no application id, another program's tables")
+            << "foreign tables" << "an SQLite database that holds no tables store";
+        QTest::newRow("no application id, the store's table with other columns")
+            << "other columns" << "an SQLite database that holds no tables store";
+        QTest::newRow("no application id, the store's table among another program's")
+            << "extra table" << "an SQLite database that holds no tables store";
+        QTest::newRow("another program's database in WAL mode")
+            << "foreign wal" << "an SQLite database of another program (application id 0x12345678)";
+        QTest::newRow("no application id but a user version")
+            << "user version only" << "an SQLite database of another program (application id 0, user version 7)";
+    }
+
+    void versionInTheHeader() {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tables.db");
+        if (kind == "current" || kind == "foreign id" || kind == "foreign wal" || kind == "newer") {
+            makeStoreFile(path, 2);
+            if (kind == "foreign id" || kind == "foreign wal")
+                QVERIFY(execute(path, "PRAGMA application_id = 305419896"));  // 0x12345678
+            if (kind == "foreign wal")
+                QVERIFY(execute(path, "PRAGMA journal_mode = WAL"));
+            if (kind == "newer")
+                QVERIFY(execute(path, "PRAGMA user_version = 2"));
+        } else if (kind == "other columns") {
+            QVERIFY(execute(path, "CREATE TABLE store_values(id INTEGER PRIMARY KEY, payload BLOB)"));
+        } else if (kind == "foreign tables") {
+            makeForeignDatabase(path);
+        } else {
+            makeEarlierStore(path, kind != "earlier without index");
+            if (kind == "extra table")
+                QVERIFY(execute(path, "CREATE TABLE people(name TEXT)"));
+            if (kind == "user version only")
+                QVERIFY(execute(path, "PRAGMA user_version = 7"));
+        }
+        const QByteArray before = readBytes(path);
+        QVERIFY(!before.isEmpty());
+
+        if (!refusal.isEmpty()) {
+            // Refused for reading and for writing alike, by the file's name, and never written.
+            for (auto access : {TablesStore::Access::ReadWrite, TablesStore::Access::ReadOnly}) {
+                std::string error;
+                QVERIFY(!TablesStore::Open(local(path), access, error));
+                QCOMPARE(QString::fromStdString(error), QString::fromStdString(local(path)) + ": " + refusal);
+            }
+            QCOMPARE(readBytes(path), before);
+            QVERIFY(!QFile::exists(path + "-journal"));
+            return;
+        }
+
+        // Opening and reading write nothing, whatever the access.
+        for (auto access : {TablesStore::Access::ReadOnly, TablesStore::Access::ReadWrite}) {
+            auto store = openStore(path, access);
+            QVERIFY(store);
+            QCOMPARE(query(*store, kCodePageStoreKey, "CP1"), pairFor(1));
+            std::vector<std::string> names;
+            QVERIFY(store->ValueNames(kCodePageStoreKey, names));
+            QVERIFY(!names.empty());
+        }
+        QCOMPARE(readBytes(path), before);
+
+        // The first write brings an earlier store up to today's, in the same transaction.
+        {
+            auto store = openStore(path);
+            QVERIFY(store);
+            QCOMPARE(set(*store, kCodePageStoreKey, "CP9", pairFor(9)), 0);
+        }
+        QCOMPARE(headerValue(path, "application_id"), qint64(TablesStore::kApplicationId));
+        QCOMPARE(headerValue(path, "user_version"), qint64(TablesStore::kStoreVersion));
+        QVERIFY(hasNameIndex(path));
+        auto reader = openStore(path, TablesStore::Access::ReadOnly);
+        QVERIFY(reader);
+        QCOMPARE(query(*reader, kCodePageStoreKey, "CP1"), pairFor(1));
+        QCOMPARE(query(*reader, kCodePageStoreKey, "CP9"), pairFor(9));
+    }
+
+    void newStoreCarriesTheVersion_data() {
+        QTest::addColumn<bool>("emptyFile");
+        QTest::newRow("no file") << false;
+        QTest::newRow("empty file") << true;
+    }
+
+    void newStoreCarriesTheVersion() {
+        QFETCH(bool, emptyFile);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tables.db");
+        if (emptyFile)
+            writeBytes(path, {});
+        QVERIFY(openStore(path));
+        QCOMPARE(headerValue(path, "application_id"), qint64(TablesStore::kApplicationId));
+        QCOMPARE(headerValue(path, "user_version"), qint64(TablesStore::kStoreVersion));
+        QVERIFY(hasNameIndex(path));
+    }
+
+    void storeMadeNewerWhileOpenIsNotWritten() {
+        // Another program may change the store between its opening and a write here.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("tables.db");
+        makeStoreFile(path, 2);
+        auto store = openStore(path);
+        QVERIFY(store);
+        QVERIFY(execute(path, "PRAGMA user_version = 2"));
+        const QByteArray before = readBytes(path);
+        QVERIFY(set(*store, kCodePageStoreKey, "CP0", pairFor(7)) != 0);
+        QCOMPARE(QString::fromStdString(store->LastError()),
+                 QString::fromStdString(local(path)) +
+                     ": a tables store of a newer version of Cartela (store version 2; this version knows 1)");
+        QVERIFY(store->DeleteValue((std::string(kCodePageRemovalPrefix) + "CP1").c_str(), 0) != 0);
+        store.reset();
+        QCOMPARE(readBytes(path), before);
     }
 
     void damagedPageFailsTheWriteAndChangesNothing() {

@@ -139,7 +139,8 @@ QByteArray foreignDatabase(const std::string& path) {
 }
 
 /// Puts a store of the given kind at `path`: missing, empty, truncated, notdb, foreign, folder,
-/// fifo, devzero (a link to /dev/zero), dangling (a link to nothing).
+/// fifo, devzero (a link to /dev/zero), dangling (a link to nothing); otherid and newer keep
+/// the store's pairs under another program's application id or a newer store version.
 void damageStore(FixtureInstallation& fixture, const QString& kind) {
     const std::string path = fixture.TablesPath();
     const QString qpath = QString::fromStdString(path);
@@ -150,6 +151,15 @@ void damageStore(FixtureInstallation& fixture, const QString& kind) {
     }
     if (kind == "foreign") {
         foreignDatabase(path);
+        return;
+    }
+    if (kind == "otherid" || kind == "newer") {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const char* sql = kind == "otherid" ? "PRAGMA application_id = 1397508433" : "PRAGMA user_version = 2";
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
         return;
     }
     QVERIFY(QFile::remove(qpath));
@@ -417,6 +427,11 @@ void TestBadInput::storeAtStart_data() {
     QTest::newRow("not a database") << "notdb" << res::IDS_TABLES_UNREADABLE << "file is not a database";
     QTest::newRow("another database") << "foreign" << res::IDS_TABLES_UNREADABLE
                                       << "an SQLite database that holds no tables store";
+    QTest::newRow("another program's store") << "otherid" << res::IDS_TABLES_UNREADABLE
+                                             << "an SQLite database of another program (application id 0x534C4951)";
+    QTest::newRow("a newer version's store")
+        << "newer" << res::IDS_TABLES_UNREADABLE
+        << "a tables store of a newer version of Cartela (store version 2; this version knows 1)";
     QTest::newRow("a folder") << "folder" << res::IDS_TABLES_UNREADABLE << "a folder, not a regular file";
     // Nothing waits on them, nothing reads them as a store, nothing is made through the link.
     QTest::newRow("a FIFO") << "fifo" << res::IDS_TABLES_UNREADABLE << "a FIFO (named pipe), not a regular file";
@@ -481,6 +496,8 @@ void TestBadInput::storeDamagedWhileOpen_data() {
     QTest::newRow("truncated") << "truncated" << false;
     QTest::newRow("not a database") << "notdb" << false;
     QTest::newRow("another database") << "foreign" << false;
+    QTest::newRow("another program's store") << "otherid" << false;
+    QTest::newRow("a newer version's store") << "newer" << false;
     QTest::newRow("a folder") << "folder" << false;
     QTest::newRow("immutable") << "immutable" << false;
 }

@@ -4,6 +4,7 @@
 
 #include "document/code_page_reference.h"
 #include "exchange/table_file.h"
+#include "ibind/tables_store.h"
 #include "standards/reference_pair.h"
 #include "standards/table_differences.h"
 #include "tests/common/demo_code_pages.h"
@@ -29,6 +30,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -101,6 +104,26 @@ standards::TablePair tablePair(const QByteArray& bytes) {
     standards::TablePair pair{};
     std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), 512), pair.begin());
     return pair;
+}
+
+QByteArray contentOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Runs `sql` on the store at `path` beside the tool; the number the last statement read.
+qint64 onStore(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(stmt);
+        value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : rc == SQLITE_DONE ? 0 : -1;
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
 }
 
 const FixtureCodePage kLatin{"Latin (37)", "CP037", 37, 819};
@@ -836,6 +859,48 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(m_fixture->ReadRelations()), relations);
         QVERIFY(store.open(QIODevice::ReadOnly));
         QCOMPARE(store.readAll(), storeBefore);
+    }
+
+    void storesOfOtherProgramsAndVersions_data() {
+        QTest::addColumn<QString>("header");    // the statement that makes the store's header so
+        QTest::addColumn<QString>("refusal");   // after "PATH: "; empty when the store is used
+        QTest::newRow("another program's store")
+            << "PRAGMA application_id = 1179856193" << "an SQLite database of another program (application id 0x46532D41)";
+        QTest::newRow("a newer version's store")
+            << "PRAGMA user_version = 5"
+            << "a tables store of a newer version of Cartela (store version 5; this version knows 1)";
+        QTest::newRow("an earlier version's store") << "PRAGMA application_id = 0; PRAGMA user_version = 0" << "";
+    }
+
+    void storesOfOtherProgramsAndVersions() {
+        QFETCH(QString, header);
+        QFETCH(QString, refusal);
+        const std::string store = m_fixture->TablesPath();
+        QCOMPARE(runTool({"export", "German (273)", file("g.bin")}).status, 0);
+        for (const QString& statement : header.split("; "))
+            QCOMPARE(onStore(store, statement.toUtf8().constData()), qint64(0));
+        const QByteArray before = contentOf(store);
+
+        // A command that only reads writes nothing, whatever the store.
+        const Run list = runTool({"list"});
+        QCOMPARE(contentOf(store), before);
+        const Run import = runTool({"import", "Latin (37)", file("g.bin")});
+        if (refusal.isEmpty()) {
+            QCOMPARE(list.status, 0);
+            QVERIFY2(list.out.contains("Latin (37)      CP037    stored"), qPrintable(list.out));
+            // The first write brings the store up to today's version.
+            QCOMPARE(import.status, 0);
+            QCOMPARE(m_fixture->StoredPair("CP037"), demoPair("CP273"));
+            QCOMPARE(onStore(store, "PRAGMA application_id"), qint64(TablesStore::kApplicationId));
+            QCOMPARE(onStore(store, "PRAGMA user_version"), qint64(TablesStore::kStoreVersion));
+            return;
+        }
+        const QString reason = QString::fromStdString(store) + ": " + refusal;
+        QCOMPARE(list.status, 2);
+        QVERIFY2(list.err.endsWith("cartela-tool: list: " + reason + "\n"), qPrintable(list.err));
+        QCOMPARE(import.status, 2);
+        QVERIFY2(import.err.contains(reason), qPrintable(import.err));
+        QCOMPARE(contentOf(store), before);
     }
 
     void aBrokenInstallationIsReported() {
