@@ -30,8 +30,12 @@ QPoint cellCentre(const CGridCtrl& grid, int row, int column) {
 }
 
 QString cellText(const CGridCtrl& grid, int row, int column) {
-    const QTableWidgetItem* cell = grid.item(row, column);
-    return cell ? cell->text() : QStringLiteral("<no cell>");
+    const QModelIndex cell = grid.Cell(row, column);
+    return cell.isValid() ? cell.data().toString() : QStringLiteral("<no cell>");
+}
+
+QColor background(const CGridCtrl& grid, int row, int column) {
+    return grid.Cell(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
 }
 
 } // namespace
@@ -107,14 +111,14 @@ void TestGridCtrl::labelCellsAreOrdinaryCells() {
     // Labels look like labels, data cells are white; nothing can be typed into either.
     const QColor labelFace = grid.palette().color(QPalette::Button);
     for (const QPoint& cell : {QPoint(0, 0), QPoint(0, 11), QPoint(16, 0)}) {
-        QCOMPARE(grid.item(cell.x(), cell.y())->background().color(), labelFace);
+        QCOMPARE(background(grid, cell.x(), cell.y()), labelFace);
     }
-    QCOMPARE(grid.item(1, 1)->background().color(), QColor(Qt::white));
-    QCOMPARE(grid.item(16, 16)->background().color(), QColor(Qt::white));
+    QCOMPARE(background(grid, 1, 1), QColor(Qt::white));
+    QCOMPARE(background(grid, 16, 16), QColor(Qt::white));
     for (const QPoint& cell : {QPoint(0, 11), QPoint(5, 5)}) {
-        const QTableWidgetItem* item = grid.item(cell.x(), cell.y());
-        QVERIFY(!(item->flags() & Qt::ItemIsEditable));
-        QCOMPARE(Qt::Alignment(item->textAlignment()), Qt::Alignment(Qt::AlignCenter));
+        const QModelIndex item = grid.Cell(cell.x(), cell.y());
+        QVERIFY(!(item.flags() & Qt::ItemIsEditable));
+        QCOMPARE(Qt::Alignment(item.data(Qt::TextAlignmentRole).toInt()), Qt::Alignment(Qt::AlignCenter));
     }
     QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
@@ -132,8 +136,8 @@ void TestGridCtrl::countsFollowTheTemplate() {
     grid.SetCurrentColumn(16);
     grid.SetCellText(QStringLiteral("7F"));
     QCOMPARE(cellText(grid, 16, 16), QStringLiteral("7F"));
-    QCOMPARE(grid.item(16, 16)->background().color(), QColor(Qt::white));
-    QCOMPARE(grid.item(0, 16)->background().color(), grid.palette().color(QPalette::Button));
+    QCOMPARE(background(grid, 16, 16), QColor(Qt::white));
+    QCOMPARE(background(grid, 0, 16), grid.palette().color(QPalette::Button));
 }
 
 void TestGridCtrl::twipsToPixels_data() {
@@ -351,7 +355,7 @@ void TestGridCtrl::fontAppliesToTheWholeGrid() {
     QVERIFY(font.underline());
     // No cell has a font of its own, labels included, so the grid's font is what they show.
     for (const QPoint& cell : {QPoint(0, 5), QPoint(7, 0), QPoint(7, 5)})
-        QVERIFY(!grid.item(cell.x(), cell.y())->data(Qt::FontRole).isValid());
+        QVERIFY(!grid.Cell(cell.x(), cell.y()).data(Qt::FontRole).isValid());
 }
 
 QTEST_MAIN(TestGridCtrl)

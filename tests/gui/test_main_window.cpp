@@ -70,7 +70,7 @@ private Q_SLOTS:
         const QRect grid = w.Grid()->geometry();
         // Over the inside of cell (1, 1): past the grid's frame, label cell and grid line.
         QCOMPARE(editor->geometry(), QRect(grid.left() + 32, grid.top() + 18, 29, 15));
-        QCOMPARE(w.Grid()->visualItemRect(w.Grid()->item(1, 1)).topLeft() + QPoint(1, 1),
+        QCOMPARE(w.Grid()->visualRect(w.Grid()->Cell(1, 1)).topLeft() + QPoint(1, 1),
                  QPoint(32, 18));
         QCOMPARE(editor->maxLength(), 2);
         QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 0, ANSI 30"));
@@ -475,7 +475,7 @@ private Q_SLOTS:
         w.Select(0x37);
         CGridCtrl* grid = w.Grid();
         // The pointer reaching a label is held by the view: the click never gets to the grid.
-        const QPoint label = grid->visualItemRect(grid->item(0, 3)).center();
+        const QPoint label = grid->visualRect(grid->Cell(0, 3)).center();
         QTest::mouseMove(grid->viewport(), label);
         QVERIFY(w.view->HoldsMouse());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, label);
@@ -513,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(w.view->EditRow(), 2);
         QCOMPARE(w.view->EditColumn(), 9);
 
-        const QPoint data = grid->visualItemRect(grid->item(10, 4)).center();
+        const QPoint data = grid->visualRect(grid->Cell(10, 4)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, data);
         QCOMPARE(w.view->EditRow(), 10);
         QCOMPARE(w.view->EditColumn(), 4);
@@ -722,7 +722,7 @@ private Q_SLOTS:
         // The editor lies on its cell wherever it is, the last one included.
         for (int code : {0x00, 0x0F, 0x88, 0xFF}) {
             w.Select(code);
-            const QRect cell = w.Grid()->visualItemRect(w.Grid()->item((code >> 4) + 1, (code & 15) + 1));
+            const QRect cell = w.Grid()->visualRect(w.Grid()->Cell((code >> 4) + 1, (code & 15) + 1));
             const QRect inside(w.Grid()->viewport()->mapTo(w.view, cell.topLeft()), cell.size() - QSize(1, 1));
             QCOMPARE(w.view->Editor()->pos(), inside.topLeft());
             QVERIFY2(inside.contains(w.view->Editor()->geometry()), qPrintable(QString::number(code)));
