@@ -45,8 +45,7 @@ public:
     /// The data cell (row, column) shows the document's entry afresh.
     void RefreshCell(int row, int column);
     /// Every cell afresh, labels included: another code page, direction, reference or look.
-    /// The cells stay where they are (no reset), so the grid keeps its row heights and
-    /// column widths.
+    /// The cells stay where they are: no reset, which would lose the grid's current cell.
     void RefreshAll();
 
 private:

@@ -1,5 +1,6 @@
 // The grid the table view draws on: current cell, sizes in twips, clicks, mouse moves.
 
+#include "mainwindow/grid_cell_model.h"
 #include "mainwindow/grid_ctrl.h"
 
 #include <QHeaderView>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void mouseMoveReportsControlPixels_data();
     void mouseMoveReportsControlPixels();
     void fontAppliesToTheWholeGrid();
+    void labelLookFollowsPaletteAndModel();
 };
 
 void TestGridCtrl::textGoesToTheCurrentCell() {
@@ -356,6 +358,31 @@ void TestGridCtrl::fontAppliesToTheWholeGrid() {
     // No cell has a font of its own, labels included, so the grid's font is what they show.
     for (const QPoint& cell : {QPoint(0, 5), QPoint(7, 0), QPoint(7, 5)})
         QVERIFY(!grid.Cell(cell.x(), cell.y()).data(Qt::FontRole).isValid());
+}
+
+void TestGridCtrl::labelLookFollowsPaletteAndModel() {
+    CGridCtrl grid;
+    QPalette red = grid.palette();
+    red.setColor(QPalette::Button, QColor(0xC0, 0x20, 0x20));
+    red.setColor(QPalette::ButtonText, QColor(0x10, 0x10, 0x60));
+    grid.setPalette(red);
+    QCOMPARE(background(grid, 0, 7), QColor(0xC0, 0x20, 0x20));
+    QCOMPARE(grid.Cell(9, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0x10, 0x10, 0x60));
+    QCOMPARE(background(grid, 9, 7), QColor(Qt::white));
+
+    // A model given later takes the grid's label colours and starts at the first data cell;
+    // texts go to it, not to the model it replaced.
+    grid.SetCurrentRow(6);
+    grid.SetCellText(QStringLiteral("old"));
+    auto* cells = new GridCellModel(17, 17, &grid);
+    grid.setModel(cells);
+    QCOMPARE(background(grid, 16, 0), QColor(0xC0, 0x20, 0x20));
+    QCOMPARE(grid.GetCurrentRow(), short(1));
+    QCOMPARE(grid.GetCurrentColumn(), short(1));
+    QCOMPARE(cellText(grid, 6, 1), QString());
+    grid.SetCellText(QStringLiteral("4A"));
+    QCOMPARE(cells->index(1, 1).data().toString(), QStringLiteral("4A"));
+    QCOMPARE(grid.GetCellText(), QStringLiteral("4A"));
 }
 
 QTEST_MAIN(TestGridCtrl)

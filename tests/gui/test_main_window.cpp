@@ -732,6 +732,48 @@ private Q_SLOTS:
         QCOMPARE(w.Grid()->geometry().left(), caption.left());
     }
 
+    void directionSwitchKeepsTheGrid() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        CGridCtrl* grid = w.Grid();
+        // A size of its own, which only the grid holds.
+        grid->SetRowHeight(3, 480);
+        grid->SetColumnWidth(5, 900);
+        const int tallRow = grid->rowHeight(3);
+        const int wideColumn = grid->columnWidth(5);
+        QVERIFY(tallRow > w.view->CellHeight() + 1);
+        QVERIFY(wideColumn > w.view->CellWidth() + 1);
+        // No cell selected: a label click left the cell 37 current.
+        w.Select(0x37);
+        grid->SetCurrentRow(0);
+        grid->SetCurrentColumn(3);
+        Q_EMIT grid->Click();
+        QCOMPARE(w.view->EditRow(), 0);
+
+        for (int command : {res::ID_SHOW_ANSI_TO_EBCDIC, res::ID_SHOW_EBCDIC_TO_ANSI}) {
+            QVERIFY(w.frame->OnCommand(command));
+            QCOMPARE(grid->rowHeight(3), tallRow);
+            QCOMPARE(grid->columnWidth(5), wideColumn);
+            QCOMPARE(grid->rowHeight(4), w.view->CellHeight() + 1);
+            QCOMPARE(grid->columnWidth(6), w.view->CellWidth() + 1);
+            // Every cell shows the table now shown, and the labels stay.
+            const bool ebcdicToAnsi = command == res::ID_SHOW_EBCDIC_TO_ANSI;
+            for (int code = 0; code < 256; ++code) {
+                const unsigned entry = ebcdicToAnsi ? TestEntry(code) : unsigned((code - 0x30) & 0xFF);
+                QVERIFY2(w.CellText((code >> 4) + 1, (code & 15) + 1) == hex(entry), qPrintable(hex(code)));
+            }
+            QCOMPARE(w.CellText(0, 16), QString("F"));
+            QCOMPARE(w.CellText(16, 0), QString("F0"));
+            // The current cell is still the one left.
+            QCOMPARE(int(grid->GetCurrentRow()), 4);
+            QCOMPARE(int(grid->GetCurrentColumn()), 8);
+        }
+        // So the next move goes on from there.
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        QCOMPARE(w.view->EditRow(), 4);
+        QCOMPARE(w.view->EditColumn(), 9);
+    }
+
     void settingsChange() {
         StartedWindow w;
         QVERIFY(w.Ready());
