@@ -1,5 +1,7 @@
 #include "mainwindow/grid_ctrl.h"
 
+#include "mainwindow/grid_cell_model.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -13,11 +15,9 @@ constexpr int kDefaultCount = 17;
 constexpr long kDefaultRowTwips = 240;
 constexpr long kDefaultColumnTwips = 450;
 
-bool isLabelCell(int row, int column) { return row == 0 || column == 0; }
-
 } // namespace
 
-CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(kDefaultCount, kDefaultCount, parent) {
+CGridCtrl::CGridCtrl(QWidget* parent) : QTableView(parent) {
     // The label row and column are ordinary cells, so the view's sizes and positions
     // count them like any other; Qt's own headers stay out of the way.
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -50,16 +50,50 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QTableWidget(kDefaultCount, kDefaultCoun
 
     viewport()->setMouseTracking(true);
 
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { ensureCells(); });
-    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { ensureCells(); });
-    ensureCells();
+    setModel(new GridCellModel(kDefaultCount, kDefaultCount, this));
+}
+
+void CGridCtrl::setModel(QAbstractItemModel* model) {
+    QAbstractItemModel* own = QTableView::model();
+    QItemSelectionModel* oldSelection = selectionModel();
+    QTableView::setModel(model);
+    // The view makes a selection model for every model and leaves the old one behind.
+    if (oldSelection && oldSelection != selectionModel())
+        delete oldSelection;
+    if (own && own != model && own->parent() == this)
+        delete own;
+    if (!model)
+        return;
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { ensureCurrentCell(); });
+    connect(model, &QAbstractItemModel::columnsInserted, this, [this] { ensureCurrentCell(); });
+    restyleCells();
+    ensureCurrentCell();
+}
+
+int CGridCtrl::rowCount() const { return model() ? model()->rowCount() : 0; }
+
+int CGridCtrl::columnCount() const { return model() ? model()->columnCount() : 0; }
+
+void CGridCtrl::setRowCount(int rows) {
+    if (GridCellModel* own = cells())
+        own->SetRowCount(rows);
+}
+
+void CGridCtrl::setColumnCount(int columns) {
+    if (GridCellModel* own = cells())
+        own->SetColumnCount(columns);
+}
+
+QModelIndex CGridCtrl::Cell(int row, int column) const {
+    return model() ? model()->index(row, column) : QModelIndex();
 }
 
 void CGridCtrl::SetCellText(const QString& text) {
-    QTableWidgetItem* cell = item(currentRow(), currentColumn());
-    if (cell)
-        cell->setText(text);
+    if (model())
+        model()->setData(currentIndex(), text, Qt::DisplayRole);
 }
+
+QString CGridCtrl::GetCellText() const { return currentIndex().data(Qt::DisplayRole).toString(); }
 
 void CGridCtrl::SetFontName(const QString& name) {
     QFont f = font();
@@ -103,20 +137,20 @@ short CGridCtrl::GetRowCount() const { return static_cast<short>(rowCount()); }
 
 short CGridCtrl::GetColumnCount() const { return static_cast<short>(columnCount()); }
 
-short CGridCtrl::GetCurrentRow() const { return static_cast<short>(currentRow()); }
+short CGridCtrl::GetCurrentRow() const { return static_cast<short>(currentIndex().row()); }
 
 void CGridCtrl::SetCurrentRow(short row) {
     if (row < 0 || row >= rowCount())
         return;
-    setCurrentCell(row, std::max(currentColumn(), 0));
+    setCurrentCell(row, std::max(currentIndex().column(), 0));
 }
 
-short CGridCtrl::GetCurrentColumn() const { return static_cast<short>(currentColumn()); }
+short CGridCtrl::GetCurrentColumn() const { return static_cast<short>(currentIndex().column()); }
 
 void CGridCtrl::SetCurrentColumn(short column) {
     if (column < 0 || column >= columnCount())
         return;
-    setCurrentCell(std::max(currentRow(), 0), column);
+    setCurrentCell(std::max(currentIndex().row(), 0), column);
 }
 
 void CGridCtrl::SetRowHeight(short row, long twips) {
@@ -158,7 +192,7 @@ bool CGridCtrl::viewportEvent(QEvent* event) {
     default:
         break;
     }
-    return QTableWidget::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 // The grid keeps every mouse button event to itself; only the left button clicks.
@@ -214,42 +248,27 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
 void CGridCtrl::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void CGridCtrl::changeEvent(QEvent* event) {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         restyleCells();
 }
 
-void CGridCtrl::ensureCells() {
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c = 0; c < columnCount(); ++c) {
-            if (item(r, c))
-                continue;
-            auto* cell = new QTableWidgetItem;
-            styleCell(cell, r, c);
-            setItem(r, c, cell);
-        }
-    }
-    if ((currentRow() < 0 || currentColumn() < 0) && rowCount() > 0 && columnCount() > 0)
+GridCellModel* CGridCtrl::cells() const { return qobject_cast<GridCellModel*>(model()); }
+
+void CGridCtrl::setCurrentCell(int row, int column) {
+    // Current and selected, as a cell made current by the program always was.
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(Cell(row, column), QItemSelectionModel::ClearAndSelect);
+}
+
+void CGridCtrl::ensureCurrentCell() {
+    if ((currentIndex().row() < 0 || currentIndex().column() < 0) && rowCount() > 0 && columnCount() > 0)
         setCurrentCell(std::min(1, rowCount() - 1), std::min(1, columnCount() - 1));
 }
 
-void CGridCtrl::styleCell(QTableWidgetItem* cell, int row, int column) const {
-    cell->setFlags(Qt::ItemIsEnabled);
-    cell->setTextAlignment(Qt::AlignCenter);
-    if (isLabelCell(row, column)) {
-        cell->setBackground(palette().color(QPalette::Button));
-        cell->setForeground(palette().color(QPalette::ButtonText));
-    } else {
-        cell->setBackground(Qt::white);
-        cell->setForeground(Qt::black);
-    }
-}
-
 void CGridCtrl::restyleCells() {
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* cell = item(r, c))
-                styleCell(cell, r, c);
+    if (GridCellModel* own = cells())
+        own->SetLabelColours(palette().color(QPalette::Button), palette().color(QPalette::ButtonText));
 }
 
 bool CGridCtrl::makeCurrentAt(const QPoint& viewportPos) {

@@ -3,17 +3,42 @@
 // are label cells. It offers the operations and events the table view relies on:
 // one current cell that receives text writes, sizes in twips, one font for all cells,
 // click, double click and mouse move.
+//
+// The cells are a model's: the grid starts with a GridCellModel of its own, which keeps the
+// texts written into it, and shows whatever model it is given instead (the table view's
+// model shows the document's table).
 
-#include <QTableWidget>
+#include <QTableView>
 
-class CGridCtrl : public QTableWidget {
+class GridCellModel;
+
+class CGridCtrl : public QTableView {
     Q_OBJECT
+    // The form template sets the counts.
+    Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
+    Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
 
 public:
     explicit CGridCtrl(QWidget* parent = nullptr);
 
-    /// Writes the text of the current cell.
+    /// Shows `model`, which must be a GridCellModel or derive from one for the label look;
+    /// the grid's own model goes. The current cell is (1, 1) again.
+    void setModel(QAbstractItemModel* model) override;
+
+    int rowCount() const;
+    int columnCount() const;
+    /// Sets the counts of a GridCellModel; ignored for other models.
+    void setRowCount(int rows);
+    void setColumnCount(int columns);
+
+    /// The model index of cell (row, column).
+    QModelIndex Cell(int row, int column) const;
+
+    /// Writes the text of the current cell, where the model keeps texts; a model that shows
+    /// a document takes none.
     void SetCellText(const QString& text);
+    /// The text the current cell shows.
+    QString GetCellText() const;
 
     // The font applies to every cell, labels included.
     void SetFontName(const QString& name);
@@ -64,8 +89,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void ensureCells();
-    void styleCell(QTableWidgetItem* item, int row, int column) const;
+    GridCellModel* cells() const;
+    void setCurrentCell(int row, int column);
+    void ensureCurrentCell();
     void restyleCells();
     bool makeCurrentAt(const QPoint& viewportPos);
     bool mouseTakenElsewhere() const;

@@ -6,7 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTableWidgetItem>
+#include <QVariant>
 
 namespace {
 
@@ -29,34 +29,35 @@ int TableCellLook::ReferenceEntry(bool ebcdicToAnsi, int code) const {
     return (*m_reference.pair)[standards::PairIndex(direction(ebcdicToAnsi), code)];
 }
 
-void TableCellLook::Decorate(QTableWidgetItem* cell, bool ebcdicToAnsi, int code, unsigned entry,
-                             const QFont& gridFont) const {
-    if (!cell)
-        return;
-    QString text = hexText(entry);
-    QVariant font;
-    if (m_showCharacters) {
-        // The EBCDIC-to-ANSI table holds ANSI codes, the other one EBCDIC codes.
-        const auto& characters = ebcdicToAnsi ? m_reference.ansiCharacters : m_reference.ebcdicCharacters;
-        if (characters) {
-            const standards::CellCharacter shown = standards::CellCharacterOf((*characters)[entry & 0xFF]);
-            text = utf8(shown.text);
-            QFont cellFont = gridFont;
-            if (shown.isName) {
-                cellFont.setBold(false);
-                cellFont.setPointSizeF(gridFont.pointSizeF() * 0.75);
-            } else {
-                cellFont.setPointSizeF(gridFont.pointSizeF() * 1.15);
-            }
-            font = cellFont;
-        }
+const std::optional<standards::ByteCharacters>& TableCellLook::entryCharacters(bool ebcdicToAnsi) const {
+    // The EBCDIC-to-ANSI table holds ANSI codes, the other one EBCDIC codes.
+    return ebcdicToAnsi ? m_reference.ansiCharacters : m_reference.ebcdicCharacters;
+}
+
+QString TableCellLook::Text(bool ebcdicToAnsi, unsigned entry) const {
+    const auto& characters = entryCharacters(ebcdicToAnsi);
+    if (!m_showCharacters || !characters)
+        return hexText(entry);
+    return utf8(standards::CellCharacterOf((*characters)[entry & 0xFF]).text);
+}
+
+QVariant TableCellLook::Font(bool ebcdicToAnsi, unsigned entry, const QFont& gridFont) const {
+    const auto& characters = entryCharacters(ebcdicToAnsi);
+    if (!m_showCharacters || !characters)
+        return {};
+    QFont cellFont = gridFont;
+    if (standards::CellCharacterOf((*characters)[entry & 0xFF]).isName) {
+        cellFont.setBold(false);
+        cellFont.setPointSizeF(gridFont.pointSizeF() * 0.75);
+    } else {
+        cellFont.setPointSizeF(gridFont.pointSizeF() * 1.15);
     }
-    cell->setText(text);
-    cell->setData(Qt::FontRole, font);
+    return cellFont;
+}
+
+bool TableCellLook::Differs(bool ebcdicToAnsi, int code, unsigned entry) const {
     const int referenceEntry = ReferenceEntry(ebcdicToAnsi, code);
-    const bool differs = m_showDifferences && referenceEntry >= 0 && referenceEntry != static_cast<int>(entry & 0xFF);
-    cell->setData(kDiffersRole, differs ? QVariant(true) : QVariant());
-    cell->setToolTip(ToolTip(ebcdicToAnsi, code, entry));
+    return m_showDifferences && referenceEntry >= 0 && referenceEntry != static_cast<int>(entry & 0xFF);
 }
 
 QString TableCellLook::referenceValue(bool ebcdicToAnsi, int code, unsigned entry) const {

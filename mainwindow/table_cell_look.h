@@ -9,7 +9,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
-class QTableWidgetItem;
+class QFont;
+class QVariant;
 
 class TableCellLook {
 public:
@@ -26,9 +27,14 @@ public:
     void SetShowDifferences(bool on) { m_showDifferences = on; }
     bool ShowsDifferences() const { return m_showDifferences; }
 
-    /// Gives the cell of `code` its text, font, difference mark and tool tip; `gridFont` is
-    /// the font of the hex texts.
-    void Decorate(QTableWidgetItem* cell, bool ebcdicToAnsi, int code, unsigned entry, const QFont& gridFont) const;
+    /// The text of a data cell: the entry in hex, or with the characters shown the entry's
+    /// character (or its name) when the code page's character sets are known.
+    QString Text(bool ebcdicToAnsi, unsigned entry) const;
+    /// The font of a data cell beside `gridFont`, the font of the hex texts: characters a
+    /// little larger, names smaller and not bold; invalid (the grid's font) for hex.
+    QVariant Font(bool ebcdicToAnsi, unsigned entry, const QFont& gridFont) const;
+    /// True when the differences are shown and the entry of `code` is not the reference's.
+    bool Differs(bool ebcdicToAnsi, int code, unsigned entry) const;
 
     /// The reference's entry of `code` in the shown table; -1 without a reference.
     int ReferenceEntry(bool ebcdicToAnsi, int code) const;
@@ -40,6 +46,7 @@ public:
     QString ToolTip(bool ebcdicToAnsi, int code, unsigned entry) const;
 
 private:
+    const std::optional<standards::ByteCharacters>& entryCharacters(bool ebcdicToAnsi) const;
     /// "= 41 'A'" or "≠ 41 'A'", the reference's entry beside the entry; empty without one.
     QString referenceValue(bool ebcdicToAnsi, int code, unsigned entry) const;
 

@@ -100,8 +100,7 @@ struct StartedWindow {
     CGridCtrl* Grid() const { return view->Grid(); }
     PCCodePageToolBar* ToolBar() const { return frame->ToolBar(); }
     QString CellText(int row, int column) const {
-        const QTableWidgetItem* item = Grid()->item(row, column);
-        return item ? item->text() : QString();
+        return Grid()->Cell(row, column).data().toString();
     }
     /// Selects the data cell of `code` as a click on it would.
     void Select(int code) { view->GoToCode(code); }

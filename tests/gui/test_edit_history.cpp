@@ -267,7 +267,7 @@ private Q_SLOTS:
             QCOMPARE(status(window), QString("1 of %1").arg(n));
             for (int code = 0; code < 256; ++code) {
                 const bool found = std::find(c.codes.begin(), c.codes.end(), code) != c.codes.end();
-                QVERIFY2(window.Grid()->item((code >> 4) + 1, (code & 15) + 1)->data(TableCellLook::kFoundRole).toBool() == found,
+                QVERIFY2(window.Grid()->Cell((code >> 4) + 1, (code & 15) + 1).data(TableCellLook::kFoundRole).toBool() == found,
                          qPrintable(c.typed + " " + hex(code)));
             }
         }
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(status(window), QString("3 of 3"));
         // The marks follow an edit.
         typeEntry(window, 0x80, "42");
-        QVERIFY(!window.Grid()->item(9, 1)->data(TableCellLook::kFoundRole).toBool());
+        QVERIFY(!window.Grid()->Cell(9, 1).data(TableCellLook::kFoundRole).toBool());
 
         window.messages.Clear();
         window.Select(0x05);

@@ -1,5 +1,6 @@
 // The grid the table view draws on: current cell, sizes in twips, clicks, mouse moves.
 
+#include "mainwindow/grid_cell_model.h"
 #include "mainwindow/grid_ctrl.h"
 
 #include <QHeaderView>
@@ -30,8 +31,12 @@ QPoint cellCentre(const CGridCtrl& grid, int row, int column) {
 }
 
 QString cellText(const CGridCtrl& grid, int row, int column) {
-    const QTableWidgetItem* cell = grid.item(row, column);
-    return cell ? cell->text() : QStringLiteral("<no cell>");
+    const QModelIndex cell = grid.Cell(row, column);
+    return cell.isValid() ? cell.data().toString() : QStringLiteral("<no cell>");
+}
+
+QColor background(const CGridCtrl& grid, int row, int column) {
+    return grid.Cell(row, column).data(Qt::BackgroundRole).value<QBrush>().color();
 }
 
 } // namespace
@@ -54,6 +59,7 @@ private Q_SLOTS:
     void mouseMoveReportsControlPixels_data();
     void mouseMoveReportsControlPixels();
     void fontAppliesToTheWholeGrid();
+    void labelLookFollowsPaletteAndModel();
 };
 
 void TestGridCtrl::textGoesToTheCurrentCell() {
@@ -107,14 +113,14 @@ void TestGridCtrl::labelCellsAreOrdinaryCells() {
     // Labels look like labels, data cells are white; nothing can be typed into either.
     const QColor labelFace = grid.palette().color(QPalette::Button);
     for (const QPoint& cell : {QPoint(0, 0), QPoint(0, 11), QPoint(16, 0)}) {
-        QCOMPARE(grid.item(cell.x(), cell.y())->background().color(), labelFace);
+        QCOMPARE(background(grid, cell.x(), cell.y()), labelFace);
     }
-    QCOMPARE(grid.item(1, 1)->background().color(), QColor(Qt::white));
-    QCOMPARE(grid.item(16, 16)->background().color(), QColor(Qt::white));
+    QCOMPARE(background(grid, 1, 1), QColor(Qt::white));
+    QCOMPARE(background(grid, 16, 16), QColor(Qt::white));
     for (const QPoint& cell : {QPoint(0, 11), QPoint(5, 5)}) {
-        const QTableWidgetItem* item = grid.item(cell.x(), cell.y());
-        QVERIFY(!(item->flags() & Qt::ItemIsEditable));
-        QCOMPARE(Qt::Alignment(item->textAlignment()), Qt::Alignment(Qt::AlignCenter));
+        const QModelIndex item = grid.Cell(cell.x(), cell.y());
+        QVERIFY(!(item.flags() & Qt::ItemIsEditable));
+        QCOMPARE(Qt::Alignment(item.data(Qt::TextAlignmentRole).toInt()), Qt::Alignment(Qt::AlignCenter));
     }
     QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
 }
@@ -132,8 +138,8 @@ void TestGridCtrl::countsFollowTheTemplate() {
     grid.SetCurrentColumn(16);
     grid.SetCellText(QStringLiteral("7F"));
     QCOMPARE(cellText(grid, 16, 16), QStringLiteral("7F"));
-    QCOMPARE(grid.item(16, 16)->background().color(), QColor(Qt::white));
-    QCOMPARE(grid.item(0, 16)->background().color(), grid.palette().color(QPalette::Button));
+    QCOMPARE(background(grid, 16, 16), QColor(Qt::white));
+    QCOMPARE(background(grid, 0, 16), grid.palette().color(QPalette::Button));
 }
 
 void TestGridCtrl::twipsToPixels_data() {
@@ -351,7 +357,32 @@ void TestGridCtrl::fontAppliesToTheWholeGrid() {
     QVERIFY(font.underline());
     // No cell has a font of its own, labels included, so the grid's font is what they show.
     for (const QPoint& cell : {QPoint(0, 5), QPoint(7, 0), QPoint(7, 5)})
-        QVERIFY(!grid.item(cell.x(), cell.y())->data(Qt::FontRole).isValid());
+        QVERIFY(!grid.Cell(cell.x(), cell.y()).data(Qt::FontRole).isValid());
+}
+
+void TestGridCtrl::labelLookFollowsPaletteAndModel() {
+    CGridCtrl grid;
+    QPalette red = grid.palette();
+    red.setColor(QPalette::Button, QColor(0xC0, 0x20, 0x20));
+    red.setColor(QPalette::ButtonText, QColor(0x10, 0x10, 0x60));
+    grid.setPalette(red);
+    QCOMPARE(background(grid, 0, 7), QColor(0xC0, 0x20, 0x20));
+    QCOMPARE(grid.Cell(9, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0x10, 0x10, 0x60));
+    QCOMPARE(background(grid, 9, 7), QColor(Qt::white));
+
+    // A model given later takes the grid's label colours and starts at the first data cell;
+    // texts go to it, not to the model it replaced.
+    grid.SetCurrentRow(6);
+    grid.SetCellText(QStringLiteral("old"));
+    auto* cells = new GridCellModel(17, 17, &grid);
+    grid.setModel(cells);
+    QCOMPARE(background(grid, 16, 0), QColor(0xC0, 0x20, 0x20));
+    QCOMPARE(grid.GetCurrentRow(), short(1));
+    QCOMPARE(grid.GetCurrentColumn(), short(1));
+    QCOMPARE(cellText(grid, 6, 1), QString());
+    grid.SetCellText(QStringLiteral("4A"));
+    QCOMPARE(cells->index(1, 1).data().toString(), QStringLiteral("4A"));
+    QCOMPARE(grid.GetCellText(), QStringLiteral("4A"));
 }
 
 QTEST_MAIN(TestGridCtrl)

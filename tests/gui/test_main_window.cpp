@@ -70,7 +70,7 @@ private Q_SLOTS:
         const QRect grid = w.Grid()->geometry();
         // Over the inside of cell (1, 1): past the grid's frame, label cell and grid line.
         QCOMPARE(editor->geometry(), QRect(grid.left() + 32, grid.top() + 18, 29, 15));
-        QCOMPARE(w.Grid()->visualItemRect(w.Grid()->item(1, 1)).topLeft() + QPoint(1, 1),
+        QCOMPARE(w.Grid()->visualRect(w.Grid()->Cell(1, 1)).topLeft() + QPoint(1, 1),
                  QPoint(32, 18));
         QCOMPARE(editor->maxLength(), 2);
         QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 0, ANSI 30"));
@@ -475,7 +475,7 @@ private Q_SLOTS:
         w.Select(0x37);
         CGridCtrl* grid = w.Grid();
         // The pointer reaching a label is held by the view: the click never gets to the grid.
-        const QPoint label = grid->visualItemRect(grid->item(0, 3)).center();
+        const QPoint label = grid->visualRect(grid->Cell(0, 3)).center();
         QTest::mouseMove(grid->viewport(), label);
         QVERIFY(w.view->HoldsMouse());
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, label);
@@ -513,7 +513,7 @@ private Q_SLOTS:
         QCOMPARE(w.view->EditRow(), 2);
         QCOMPARE(w.view->EditColumn(), 9);
 
-        const QPoint data = grid->visualItemRect(grid->item(10, 4)).center();
+        const QPoint data = grid->visualRect(grid->Cell(10, 4)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, data);
         QCOMPARE(w.view->EditRow(), 10);
         QCOMPARE(w.view->EditColumn(), 4);
@@ -722,7 +722,7 @@ private Q_SLOTS:
         // The editor lies on its cell wherever it is, the last one included.
         for (int code : {0x00, 0x0F, 0x88, 0xFF}) {
             w.Select(code);
-            const QRect cell = w.Grid()->visualItemRect(w.Grid()->item((code >> 4) + 1, (code & 15) + 1));
+            const QRect cell = w.Grid()->visualRect(w.Grid()->Cell((code >> 4) + 1, (code & 15) + 1));
             const QRect inside(w.Grid()->viewport()->mapTo(w.view, cell.topLeft()), cell.size() - QSize(1, 1));
             QCOMPARE(w.view->Editor()->pos(), inside.topLeft());
             QVERIFY2(inside.contains(w.view->Editor()->geometry()), qPrintable(QString::number(code)));
@@ -730,6 +730,48 @@ private Q_SLOTS:
         const QRect caption = w.view->Caption()->geometry();
         QCOMPARE(w.Grid()->geometry().top(), caption.top() + caption.height() + 5);
         QCOMPARE(w.Grid()->geometry().left(), caption.left());
+    }
+
+    void directionSwitchKeepsTheGrid() {
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        CGridCtrl* grid = w.Grid();
+        // A size of its own, which only the grid holds.
+        grid->SetRowHeight(3, 480);
+        grid->SetColumnWidth(5, 900);
+        const int tallRow = grid->rowHeight(3);
+        const int wideColumn = grid->columnWidth(5);
+        QVERIFY(tallRow > w.view->CellHeight() + 1);
+        QVERIFY(wideColumn > w.view->CellWidth() + 1);
+        // No cell selected: a label click left the cell 37 current.
+        w.Select(0x37);
+        grid->SetCurrentRow(0);
+        grid->SetCurrentColumn(3);
+        Q_EMIT grid->Click();
+        QCOMPARE(w.view->EditRow(), 0);
+
+        for (int command : {res::ID_SHOW_ANSI_TO_EBCDIC, res::ID_SHOW_EBCDIC_TO_ANSI}) {
+            QVERIFY(w.frame->OnCommand(command));
+            QCOMPARE(grid->rowHeight(3), tallRow);
+            QCOMPARE(grid->columnWidth(5), wideColumn);
+            QCOMPARE(grid->rowHeight(4), w.view->CellHeight() + 1);
+            QCOMPARE(grid->columnWidth(6), w.view->CellWidth() + 1);
+            // Every cell shows the table now shown, and the labels stay.
+            const bool ebcdicToAnsi = command == res::ID_SHOW_EBCDIC_TO_ANSI;
+            for (int code = 0; code < 256; ++code) {
+                const unsigned entry = ebcdicToAnsi ? TestEntry(code) : unsigned((code - 0x30) & 0xFF);
+                QVERIFY2(w.CellText((code >> 4) + 1, (code & 15) + 1) == hex(entry), qPrintable(hex(code)));
+            }
+            QCOMPARE(w.CellText(0, 16), QString("F"));
+            QCOMPARE(w.CellText(16, 0), QString("F0"));
+            // The current cell is still the one left.
+            QCOMPARE(int(grid->GetCurrentRow()), 4);
+            QCOMPARE(int(grid->GetCurrentColumn()), 8);
+        }
+        // So the next move goes on from there.
+        w.frame->OnCommand(res::ID_MOVE_NEXT);
+        QCOMPARE(w.view->EditRow(), 4);
+        QCOMPARE(w.view->EditColumn(), 9);
     }
 
     void settingsChange() {

@@ -96,8 +96,8 @@ struct StandardWindow {
         document.reset();
     }
 
-    QTableWidgetItem* Cell(int code) const { return view->Grid()->item((code >> 4) + 1, (code & 15) + 1); }
-    bool Marked(int code) const { return Cell(code)->data(TableCellLook::kDiffersRole).toBool(); }
+    QModelIndex Cell(int code) const { return view->Grid()->Cell((code >> 4) + 1, (code & 15) + 1); }
+    bool Marked(int code) const { return Cell(code).data(TableCellLook::kDiffersRole).toBool(); }
     std::set<int> MarkedCodes() const {
         std::set<int> codes;
         for (int code = 0; code < 256; ++code)
@@ -169,7 +169,7 @@ private Q_SLOTS:
         w.view->GoToCode(code);
         QCOMPARE(w.frame->CellDescriptionText(), status);
         // The tool tip names the reference on a line of its own.
-        const QString tip = w.Cell(code)->toolTip();
+        const QString tip = w.Cell(code).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains("\n" + language::String(res::IDS_TIP_STANDARD).arg("ibm-37", status.section("standard ", 1).section("  ", 0, 0))),
                  qPrintable(tip));
         // The pane 1 text stays as it was.
@@ -345,22 +345,22 @@ private Q_SLOTS:
         QVERIFY(w.view);
         QCOMPARE(w.document->CurrentName(), std::string("Euro (1140)"));
         w.ShowTable(ebcdicToAnsi);
-        const QString hex = w.Cell(code)->text();
+        const QString hex = w.Cell(code).data().toString();
         QVERIFY(w.frame->OnCommand(res::ID_VIEW_CHARACTERS));
         QVERIFY(w.frame->Action(res::ID_VIEW_CHARACTERS)->isChecked());
-        QCOMPARE(w.Cell(code)->text(), text);
-        const QFont font = w.Cell(code)->font();
+        QCOMPARE(w.Cell(code).data().toString(), text);
+        const QFont font = w.Cell(code).data(Qt::FontRole).value<QFont>();
         QCOMPARE(font.pointSizeF() < w.view->Grid()->font().pointSizeF(), small);
         w.view->GoToCode(code);
         QCOMPARE(w.frame->CellDescriptionText(), status);
-        QCOMPARE(w.Cell(code)->toolTip(), status + "\n" + language::String(res::IDS_TIP_STANDARD)
+        QCOMPARE(w.Cell(code).data(Qt::ToolTipRole).toString(), status + "\n" + language::String(res::IDS_TIP_STANDARD)
                                                               .arg("ibm-1140", "= " + status.section(" → ", 1).section("  ", 0, 0).section(' ', 1)));
         // The editor still takes hex.
         QCOMPARE(w.view->Editor()->text(), hex);
 
         w.frame->OnCommand(res::ID_VIEW_CHARACTERS);
-        QCOMPARE(w.Cell(code)->text(), hex);
-        QVERIFY(!w.Cell(code)->data(Qt::FontRole).isValid());
+        QCOMPARE(w.Cell(code).data().toString(), hex);
+        QVERIFY(!w.Cell(code).data(Qt::FontRole).isValid());
         // Hex or characters, the status always shows both sides.
         w.view->GoToCode(code);
         QCOMPARE(w.frame->CellDescriptionText(), status);

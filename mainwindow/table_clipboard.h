@@ -1,0 +1,23 @@
+#pragma once
+// Edit > Copy Table and Paste Table: the shown table on the clipboard as the 16 x 16 hex block
+// of the hex table text, and back.
+
+#include <functional>
+
+class PCCartelaDoc;
+
+class TableClipboard {
+public:
+    explicit TableClipboard(PCCartelaDoc& document) : m_document(document) {}
+
+    /// The shown table on the clipboard, titled with its direction and code page.
+    void Copy() const;
+    /// Replaces the shown table with the clipboard's 256 hex bytes as one undoable edit,
+    /// after `beforeEdit`; a message and no change for anything else.
+    void Paste(const std::function<void()>& beforeEdit);
+    /// True when a table is shown and the clipboard holds text.
+    bool CanPaste() const;
+
+private:
+    PCCartelaDoc& m_document;
+};
