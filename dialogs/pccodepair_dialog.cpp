@@ -17,7 +17,7 @@ namespace {
 constexpr int kHexFieldLength = 2;
 }
 
-PCCodePairDialog::PCCodePairDialog(QString codeText, PCCartelaDoc* document, PCCartelaView* view,
+PCCodePairDialog::PCCodePairDialog(QString codeText, PCCartelaDoc* document, PCTableViewLink* view,
                                    QWidget* parent)
     : QDialog(parent), m_codeText(std::move(codeText)), m_document(document), m_view(view) {
     if (!language::LoadTemplateInto(res::IDD_CODE_PAIR, this))

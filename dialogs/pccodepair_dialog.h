@@ -6,7 +6,7 @@
 #include <QString>
 
 class PCCartelaDoc;
-class PCCartelaView;
+class PCTableViewLink;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +14,7 @@ class QPushButton;
 class PCCodePairDialog : public QDialog {
     Q_OBJECT
 public:
-    PCCodePairDialog(QString codeText, PCCartelaDoc* document, PCCartelaView* view,
+    PCCodePairDialog(QString codeText, PCCartelaDoc* document, PCTableViewLink* view,
                      QWidget* parent = nullptr);
 
     /// True when template 102 and its controls were found.
@@ -30,7 +30,7 @@ public:
     void SetMappedBackText(const QString& text) { m_mappedBackText = text; }
     QString CodeText() const { return m_codeText; }
     PCCartelaDoc* Document() const { return m_document; }
-    PCCartelaView* View() const { return m_view; }
+    PCTableViewLink* View() const { return m_view; }
     QString FirstLabel() const { return m_firstLabel; }
     QString SecondLabel() const { return m_secondLabel; }
     QString MappedText() const { return m_mappedText; }
@@ -59,7 +59,7 @@ private:
 
     QString m_codeText;
     PCCartelaDoc* m_document;
-    PCCartelaView* m_view;
+    PCTableViewLink* m_view;
     QString m_firstLabel;
     QString m_secondLabel;
     QString m_mappedText;

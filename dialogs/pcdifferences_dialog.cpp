@@ -3,8 +3,8 @@
 #include "document/differences_logic.h"
 #include "ui/edit_history.h"
 #include "document/pccartela_doc.h"
-#include "mainwindow/pccartela_view.h"
-#include "mainwindow/table_cell_look.h"
+#include "ui/table_cell_look.h"
+#include "ui/table_view_link.h"
 #include "resources/resource_ids.h"
 #include "standards/ebcdic_converters.h"
 #include "ui/dialog_support.h"
@@ -26,7 +26,7 @@ QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), st
 
 } // namespace
 
-PCDifferencesDialog::PCDifferencesDialog(QWidget* parent, PCCartelaDoc* document, PCCartelaView* view)
+PCDifferencesDialog::PCDifferencesDialog(QWidget* parent, PCCartelaDoc* document, PCTableViewLink* view)
     : QDialog(parent), m_document(document), m_view(view) {
     if (!language::LoadTemplateInto(res::IDD_DIFFERENCES, this))
         return;

@@ -11,7 +11,7 @@
 #include <vector>
 
 class PCCartelaDoc;
-class PCCartelaView;
+class PCTableViewLink;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -22,7 +22,7 @@ class PCDifferencesDialog : public QDialog {
     Q_OBJECT
 public:
     /// `view` follows every change and is where "Go to Cell" moves.
-    PCDifferencesDialog(QWidget* parent, PCCartelaDoc* document, PCCartelaView* view);
+    PCDifferencesDialog(QWidget* parent, PCCartelaDoc* document, PCTableViewLink* view);
 
     /// True when template 140 and its controls were found.
     bool IsReady() const;
@@ -54,7 +54,7 @@ private:
     void apply(const std::vector<standards::TableDifference>& differences);
 
     PCCartelaDoc* m_document;
-    PCCartelaView* m_view;
+    PCTableViewLink* m_view;
     CodePageReference m_referenceUsed;
     std::vector<standards::TableDifference> m_differences;
     bool m_initialised = false;

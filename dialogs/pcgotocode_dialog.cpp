@@ -3,7 +3,7 @@
 #include "ui/language_library.h"
 #include "ui/dialog_support.h"
 #include "document/go_to_code_logic.h"
-#include "mainwindow/pccartela_view.h"
+#include "ui/table_view_link.h"
 #include "resources/resource_ids.h"
 #include "ui/hex_entry_field.h"
 
@@ -35,7 +35,7 @@ PCGoToCodeDialog::PCGoToCodeDialog(QWidget* parent) : QDialog(parent) {
 void PCGoToCodeDialog::accept() {
     if (!IsReady())
         return;
-    PCCartelaView* view = m_view;
+    PCTableViewLink* view = m_view;
     if (GoToTypedCode(LocalBytes(m_codeField->text()), [view](int code) {
             if (view)
                 view->GoToCode(code);

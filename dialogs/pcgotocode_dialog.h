@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-class PCCartelaView;
+class PCTableViewLink;
 class QLineEdit;
 class QPushButton;
 
@@ -13,7 +13,7 @@ public:
     explicit PCGoToCodeDialog(QWidget* parent = nullptr);
 
     /// The view whose cell is selected; set before the dialog is shown.
-    void SetView(PCCartelaView* view) { m_view = view; }
+    void SetView(PCTableViewLink* view) { m_view = view; }
     /// True when template 137 and its controls were found.
     bool IsReady() const { return m_codeField && m_ok && m_cancel; }
 
@@ -26,7 +26,7 @@ public:
     QPushButton* CancelButton() const { return m_cancel; }
 
 private:
-    PCCartelaView* m_view = nullptr;
+    PCTableViewLink* m_view = nullptr;
     QLineEdit* m_codeField = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

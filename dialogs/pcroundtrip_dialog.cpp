@@ -5,7 +5,7 @@
 #include "dialogs/pccodepair_dialog.h"
 #include "document/round_trip_logic.h"
 #include "ui/edit_history.h"
-#include "mainwindow/pccartela_view.h"
+#include "ui/table_view_link.h"
 #include "resources/resource_ids.h"
 
 #include <QHeaderView>
@@ -19,7 +19,7 @@ using namespace dialogs;
 
 PCRoundTripDialog::PCRoundTripDialog(QWidget* parent, PCCartelaDoc* document, PCDocumentView* view,
                                      std::vector<RoundTripEntry> rows)
-    : QDialog(parent), m_document(document), m_view(dynamic_cast<PCCartelaView*>(view)),
+    : QDialog(parent), m_document(document), m_view(dynamic_cast<PCTableViewLink*>(view)),
       m_rows(std::move(rows)) {
     if (!language::LoadTemplateInto(res::IDD_ROUND_TRIP, this))
         return;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class PCCartelaView;
+class PCTableViewLink;
 class PCCodePairDialog;
 class PCDocumentView;
 class QPushButton;
@@ -42,7 +42,7 @@ protected:
 
 private:
     PCCartelaDoc* m_document;
-    PCCartelaView* m_view;
+    PCTableViewLink* m_view;
     std::vector<RoundTripEntry> m_rows;
     bool m_initialised = false;
     QTreeWidget* m_list = nullptr;

@@ -1,7 +1,7 @@
 #include "mainwindow/cell_editor.h"
 
 #include "document/pccartela_doc.h"
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/label_guard.h"
 
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 #include "mainwindow/pccartela_view.h"
 
 LabelGuard::~LabelGuard() {

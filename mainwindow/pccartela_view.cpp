@@ -4,7 +4,7 @@
 #include "dialogs/pcgotocode_dialog.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/cell_editor.h"
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 #include "mainwindow/label_guard.h"
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccodepage_toolbar.h"

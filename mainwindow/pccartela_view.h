@@ -5,7 +5,8 @@
 // cells, find and the table clipboard are units of their own that the view puts together.
 
 #include "document/document_links.h"
-#include "mainwindow/table_cell_look.h"
+#include "ui/table_cell_look.h"
+#include "ui/table_view_link.h"
 
 #include <QString>
 #include <QWidget>
@@ -26,7 +27,7 @@ class TableClipboard;
 class TableFindCommand;
 class TableGridModel;
 
-class PCCartelaView : public QWidget, public PCDocumentView {
+class PCCartelaView : public QWidget, public PCDocumentView, public PCTableViewLink {
     Q_OBJECT
 public:
     PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document);
@@ -60,13 +61,13 @@ public:
     void FitWindowToGrid();
     void UpdateCaption();
     /// Makes (row, column) current and shows its entry afresh.
-    void RefreshCell(int row, int column);
+    void RefreshCell(int row, int column) override;
     /// Selects data cell (row, column); the caller has set the edit cell to it.
     void SelectCell(int row, int column);
     void CellClicked();
     /// Escape in the editor: the entry and the editor go back to the value at selection.
     void CancelCellEdit();
-    void GoToCode(int code);
+    void GoToCode(int code) override;
 
     /// Keeps the entry typed in the selected cell as one undoable edit, when it changed.
     void CommitEntry();

@@ -6,8 +6,8 @@
 // to show afresh, so that a part of the grid painted again never shows another state of
 // the table than the rest.
 
-#include "mainwindow/grid_cell_model.h"
-#include "mainwindow/table_cell_look.h"
+#include "ui/grid_cell_model.h"
+#include "ui/table_cell_look.h"
 #include "mainwindow/table_find.h"
 
 #include <QFont>

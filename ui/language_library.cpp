@@ -1,6 +1,6 @@
 #include "ui/language_library.h"
 
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "dialogs/pccodepair_dialog.h"
 #include "dialogs/pcgotocode_dialog.h"
 #include "dialogs/pcroundtrip_dialog.h"
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 #include "mainwindow/pccartela_view.h"
 #include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"

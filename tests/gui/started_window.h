@@ -4,7 +4,7 @@
 #include "ui/language_library.h"
 #include "app/pcaboutbox_dialog.h"
 #include "document/pccartela_doc.h"
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"

@@ -1,7 +1,7 @@
 // The grid the table view draws on: current cell, sizes in twips, clicks, mouse moves.
 
-#include "mainwindow/grid_cell_model.h"
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_cell_model.h"
+#include "ui/grid_ctrl.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 
 #include "ui/language_library.h"
 
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/table_cell_look.h"
+#include "ui/table_cell_look.h"
 
 #include "resources/resource_ids.h"
 #include "standards/character_names.h"

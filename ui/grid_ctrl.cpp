@@ -1,6 +1,6 @@
-#include "mainwindow/grid_ctrl.h"
+#include "ui/grid_ctrl.h"
 
-#include "mainwindow/grid_cell_model.h"
+#include "ui/grid_cell_model.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/grid_cell_model.h"
+#include "ui/grid_cell_model.h"
 
 #include <QBrush>
 

@@ -1,0 +1,12 @@
+#pragma once
+// What a dialog does to the table view that opened it, without depending on the main window.
+
+/// The table view as the dialogs see it; cells are the grid's (row and column 1 to 16).
+class PCTableViewLink {
+public:
+    virtual ~PCTableViewLink() = default;
+    /// Makes the cell of `code` in the shown table the selected one.
+    virtual void GoToCode(int code) = 0;
+    /// Redraws cell (row, column) from the document.
+    virtual void RefreshCell(int row, int column) = 0;
+};
