@@ -1,5 +1,6 @@
 #include "document/round_trip_logic.h"
 
+#include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
 #include "platform/hex_entry.h"
 #include "platform/message_box.h"
@@ -45,5 +46,5 @@ CodePairResult ApplyCodePair(PCCartelaDoc& document, const std::string& codeText
     const int back = ParseHexEntry(mappedBackText);
     document.SetOppositeEntry(static_cast<int>(document.ShownEntry(code)),
                               static_cast<unsigned>(back));
-    return {(code >> 4) + 1, (code & 15) + 1, back == code};
+    return {cellRow(code), cellColumn(code), back == code};
 }

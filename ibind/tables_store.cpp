@@ -1,5 +1,6 @@
 #include "ibind/tables_store.h"
 
+#include "ibind/store_statement.h"
 #include "platform/regular_file.h"
 
 #include <sqlite3.h>
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +32,29 @@
 // date inside the transaction of their first write: a command that only reads leaves the
 // file as it was, and a crash leaves either the old store or the new one with its write.
 
+namespace store_sql {
+
+std::string sqliteReason(sqlite3* db) {
+    std::string reason = sqlite3_errmsg(db);
+    const int code = sqlite3_errcode(db) & 0xFF;
+    const int system = sqlite3_system_errno(db);
+    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL) && system != 0)
+        reason += std::string(" (") + std::strerror(system) + ")";
+    return reason;
+}
+
+std::string columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+} // namespace store_sql
+
 namespace {
+
+using store_sql::columnText;
+using store_sql::sqliteReason;
+using store_sql::Statement;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS store_values("
@@ -46,30 +68,6 @@ constexpr const char* kSchema =
 constexpr const char* kNameIndex = "CREATE INDEX IF NOT EXISTS store_names ON store_values(key, name)";
 /// The columns of store_values in every layout so far, in their order.
 constexpr const char* kColumns[] = {"key", "name", "type", "data"};
-
-/// A prepared statement that finalises itself.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return m_rc == SQLITE_OK && m_stmt; }
-    sqlite3_stmt* get() const { return m_stmt; }
-    void bindText(int index, const std::string& text) {
-        sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    int step() { return sqlite3_step(m_stmt); }
-    void reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    int m_rc = SQLITE_ERROR;
-};
 
 int& busyTimeoutMs() {
     static int timeout = TablesStore::kBusyTimeoutMs;
@@ -89,38 +87,6 @@ void rollBackInterruptedWrite(const std::string& path) {
         sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     }
     sqlite3_close(db);
-}
-
-/// SQLite's message, and for a failed read or write what the system said, which SQLite's
-/// "disk I/O error" leaves out (a full disk, a file size limit, a device gone).
-std::string sqliteReason(sqlite3* db) {
-    std::string reason = sqlite3_errmsg(db);
-    const int code = sqlite3_errcode(db) & 0xFF;
-    const int system = sqlite3_system_errno(db);
-    if ((code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_FULL) && system != 0)
-        reason += std::string(" (") + std::strerror(system) + ")";
-    return reason;
-}
-
-constexpr const char* kUpsert = "INSERT INTO store_values(key, name, type, data) VALUES(?1, ?2, ?3, ?4)"
-                                " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type,"
-                                " data = excluded.data";
-
-bool bindAndStep(Statement& insert, const char* key, const char* name, unsigned type,
-                 const unsigned char* data, unsigned size) {
-    insert.bindText(1, key);
-    insert.bindText(2, name);
-    sqlite3_bind_int64(insert.get(), 3, type);
-    if (size > 0)
-        sqlite3_bind_blob(insert.get(), 4, data, static_cast<int>(size), SQLITE_STATIC);
-    else
-        sqlite3_bind_zeroblob(insert.get(), 4, 0);
-    return insert.step() == SQLITE_DONE;
-}
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
 /// The two fields of the database header that name the program and the layout.
@@ -350,164 +316,4 @@ int TablesStore::commitWrites(const Writes& writes) {
 int TablesStore::fail(const std::string& what) {
     m_lastError = m_path + ": " + what;
     return 1;
-}
-
-int TablesStore::SetValue(const char* key, const char* valueName, unsigned /*reserved*/,
-                          unsigned type, const unsigned char* data, unsigned size) {
-    if (!key || !valueName)
-        return fail("a value needs a key and a name");
-    if (!data && size > 0)
-        return fail("no data for a value of " + std::to_string(size) + " bytes");
-    if (m_readOnly)
-        return fail("the store is open for reading only");
-    if (!m_hasTable)
-        return fail("the store has no table of values");
-
-    // One transaction that creates or replaces.
-    return commitWrites([&](std::string& reason) {
-        Statement insert(m_db, kUpsert);
-        if (!insert.ok() || !bindAndStep(insert, key, valueName, type, data, size)) {
-            reason = sqliteReason(m_db);
-            return false;
-        }
-        return true;
-    });
-}
-
-int TablesStore::SetValues(const char* key, unsigned type, const std::vector<PCStoreValue>& values) {
-    if (!key)
-        return fail("a value needs a key and a name");
-    if (m_readOnly)
-        return fail("the store is open for reading only");
-    if (!m_hasTable)
-        return fail("the store has no table of values");
-    if (values.empty())
-        return 0;
-    return commitWrites([&](std::string& reason) {
-        Statement insert(m_db, kUpsert);
-        if (!insert.ok()) {
-            reason = sqliteReason(m_db);
-            return false;
-        }
-        for (const PCStoreValue& value : values) {
-            if (!bindAndStep(insert, key, value.name.c_str(), type, value.data.data(),
-                             static_cast<unsigned>(value.data.size()))) {
-                reason = sqliteReason(m_db);
-                return false;
-            }
-            insert.reset();
-        }
-        return true;
-    });
-}
-
-int TablesStore::DeleteValue(const char* path, unsigned /*reserved*/) {
-    if (!path)
-        return fail("no value path");
-    if (m_readOnly)
-        return fail("the store is open for reading only");
-    const std::string whole(path);
-    // Split points: a backslash that follows a character other than a backslash, so the
-    // leading backslashes of a key like "\\CodePage" stay in it. Latest first: longest key.
-    std::vector<size_t> splits;
-    for (size_t i = 1; i < whole.size(); ++i)
-        if (whole[i] == '\\' && whole[i - 1] != '\\')
-            splits.push_back(i);
-    if (splits.empty() || !m_hasTable)
-        return fail("no value at " + whole);
-
-    // The first split that names a stored value is removed; none is a failure.
-    return commitWrites([&](std::string& reason) {
-            Statement remove(m_db, "DELETE FROM store_values WHERE key = ?1 AND name = ?2");
-            if (!remove.ok()) {
-                reason = sqliteReason(m_db);
-                return false;
-            }
-            for (auto split = splits.rbegin(); split != splits.rend(); ++split) {
-                const std::string key = whole.substr(0, *split);
-                const std::string name = whole.substr(*split + 1);
-                remove.bindText(1, key);
-                remove.bindText(2, name);
-                if (remove.step() != SQLITE_DONE) {
-                    reason = sqliteReason(m_db);
-                    return false;
-                }
-                remove.reset();
-                if (sqlite3_changes(m_db) > 0)
-                    return true;
-            }
-            reason = "no value at " + whole;
-            return false;
-    });
-}
-
-int TablesStore::QueryValue(const char* key, const char* valueName, unsigned char* data,
-                            unsigned capacity) {
-    if (!key || !valueName) {
-        fail("a value needs a key and a name");
-        return -1;
-    }
-    if (!m_hasTable)
-        return -1;
-    // Prepared once: a reader that keeps the store open asks it for one value after another.
-    if (!m_query && sqlite3_prepare_v2(m_db, "SELECT data FROM store_values WHERE key = ?1 AND name = ?2",
-                                       -1, &m_query, nullptr) != SQLITE_OK) {
-        fail(sqliteReason(m_db));
-        sqlite3_finalize(m_query);
-        m_query = nullptr;
-        return -1;
-    }
-    sqlite3_bind_text(m_query, 1, key, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(m_query, 2, valueName, -1, SQLITE_TRANSIENT);
-    int size = -1;
-    const int rc = sqlite3_step(m_query);
-    m_lastKind = StoredKind::Bytes;
-    if (rc == SQLITE_ROW) {
-        // A store written by hand may hold a text, a number or a null where bytes belong.
-        switch (sqlite3_column_type(m_query, 0)) {
-        case SQLITE_TEXT:
-            m_lastKind = StoredKind::Text;
-            break;
-        case SQLITE_INTEGER:
-        case SQLITE_FLOAT:
-            m_lastKind = StoredKind::Number;
-            break;
-        case SQLITE_NULL:
-            m_lastKind = StoredKind::Null;
-            break;
-        default:
-            break;
-        }
-        const void* blob = sqlite3_column_blob(m_query, 0);
-        size = sqlite3_column_bytes(m_query, 0);
-        if (data && blob && capacity > 0)
-            std::memcpy(data, blob, std::min<size_t>(static_cast<size_t>(size), capacity));
-    } else if (rc != SQLITE_DONE) {
-        fail(sqliteReason(m_db));
-    }
-    // A reset statement holds no read lock between calls.
-    sqlite3_reset(m_query);
-    sqlite3_clear_bindings(m_query);
-    return size;
-}
-
-bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& names) {
-    names.clear();
-    if (!m_hasTable)
-        return true;
-    Statement select(m_db, "SELECT name FROM store_values WHERE key = ?1 ORDER BY name");
-    if (!select.ok()) {
-        fail(sqliteReason(m_db));
-        return false;
-    }
-    select.bindText(1, key);
-    int rc;
-    while ((rc = select.step()) == SQLITE_ROW)
-        names.push_back(columnText(select.get(), 0));
-    if (rc != SQLITE_DONE) {
-        fail(sqliteReason(m_db));
-        names.clear();
-        return false;
-    }
-    return true;
 }

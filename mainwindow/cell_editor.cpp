@@ -1,5 +1,6 @@
 #include "mainwindow/cell_editor.h"
 
+#include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
 #include "ui/grid_ctrl.h"
 #include "mainwindow/pccartela_frame.h"
@@ -298,7 +299,7 @@ bool CellEditor::HandleTableKey(const QKeyEvent& key) {
 void CellEditor::CancelCellEdit() {
     if (m_editRow == 0 || m_editColumn == 0)
         return;
-    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    const int code = cellCode(m_editRow, m_editColumn);
     if (code >= m_document.ShownTableSize())
         return;
     if (m_document.ShownEntry(code) != static_cast<unsigned>(m_savedValue))
@@ -316,7 +317,7 @@ void CellEditor::onEditorChanged(const QString& text) {
     m_editText = text;
     if (m_editRow == 0 || m_editColumn == 0)
         return;
-    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    const int code = cellCode(m_editRow, m_editColumn);
     if (code >= m_document.ShownTableSize())
         return;
     const std::string entry = text.toLatin1().toStdString();
@@ -435,7 +436,7 @@ void CellEditor::showEditorMenu(const QPoint& at) {
 int CellEditor::SelectedCode() const {
     if (m_editRow == 0 || m_editColumn == 0)
         return -1;
-    const int code = (m_editRow - 1) * 16 + (m_editColumn - 1);
+    const int code = cellCode(m_editRow, m_editColumn);
     return code < m_document.ShownTableSize() ? code : -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/pcdifferences_dialog.h"
 #include "dialogs/pcgotocode_dialog.h"
+#include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/cell_editor.h"
 #include "ui/grid_ctrl.h"
@@ -227,8 +228,8 @@ void PCCartelaView::CellClicked() { m_cells->CellClicked(); }
 void PCCartelaView::CancelCellEdit() { m_cells->CancelCellEdit(); }
 
 void PCCartelaView::GoToCode(int code) {
-    m_grid->SetCurrentRow(static_cast<short>((code >> 4) + 1));
-    m_grid->SetCurrentColumn(static_cast<short>(code - 16 * (code >> 4) + 1));
+    m_grid->SetCurrentRow(static_cast<short>(cellRow(code)));
+    m_grid->SetCurrentColumn(static_cast<short>(cellColumn(code)));
     CellClicked();
 }
 

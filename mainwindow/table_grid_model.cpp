@@ -1,11 +1,12 @@
 #include "mainwindow/table_grid_model.h"
 
+#include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
 
 #include <cmath>
 
 namespace {
-// The shown table is 16 entries wide: code = 16 * (row - 1) + column - 1.
+// The shown table is 16 entries wide.
 constexpr int kRowLength = 16;
 } // namespace
 
@@ -22,7 +23,7 @@ int TableGridModel::CodeAt(int row, int column) const {
     const int n = Dimension();
     if (row < 1 || column < 1 || row > n || column > n)
         return -1;
-    const int code = (row - 1) * kRowLength + (column - 1);
+    const int code = cellCode(row, column);
     return code < m_document.ShownTableSize() ? code : -1;
 }
 
@@ -41,7 +42,7 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
             return QString::asprintf("%X0", row - 1);
         return {};
     }
-    const int code = row <= kRowLength && column <= kRowLength ? (row - 1) * kRowLength + (column - 1) : -1;
+    const int code = row <= kRowLength && column <= kRowLength ? cellCode(row, column) : -1;
     const QVariant cell = code >= 0 && m_entries[code] >= 0 ? dataCell(code, role) : QVariant();
     return cell.isValid() ? cell : sharedLook(index, role);
 }
@@ -83,7 +84,7 @@ void TableGridModel::RefreshCell(int row, int column) {
     if (row < 1 || column < 1 || row > kRowLength || column > kRowLength)
         return;
     m_ebcdicToAnsi = m_document.ShowsEbcdicToAnsi();
-    takeEntry((row - 1) * kRowLength + (column - 1));
+    takeEntry(cellCode(row, column));
     const QModelIndex cell = index(row, column);
     if (cell.isValid())
         Q_EMIT dataChanged(cell, cell);

@@ -1,5 +1,6 @@
-// The document's small operations: lookups, entries, directions, the recent list object.
+// The document's small operations: lookups, entries, directions, grid cells, the recent list object.
 
+#include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
 #include "document/recent_list.h"
 #include "platform/profile.h"
@@ -10,6 +11,9 @@
 #include "tests/document/started_document.h"
 
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 class TestDocumentModel : public QObject {
     Q_OBJECT
@@ -82,6 +86,40 @@ private Q_SLOTS:
         document->SetOppositeEntry(0x41, 0x1C1);
         QCOMPARE(document->OppositeEntry(0x41), 0xC1u);
         QVERIFY(document->IsModified());
+    }
+
+    // Row 0 and column 0 are the labels: the high nibble picks the row, the low the column.
+    void gridCellsPlaceCodesByNibble_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("code");
+        QTest::newRow("first cell") << 1 << 1 << 0x00;
+        QTest::newRow("end of first row") << 1 << 16 << 0x0F;
+        QTest::newRow("start of second row") << 2 << 1 << 0x10;
+        QTest::newRow("row and column differ") << 11 << 4 << 0xA3;
+        QTest::newRow("last cell") << 16 << 16 << 0xFF;
+    }
+
+    void gridCellsPlaceCodesByNibble() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, code);
+        QCOMPARE(cellCode(row, column), code);
+        QCOMPARE(cellRow(code), row);
+        QCOMPARE(cellColumn(code), column);
+    }
+
+    void gridCellsCoverEveryCodeOnce() {
+        std::vector<int> seen(256, 0);
+        for (int row = 1; row <= 16; ++row)
+            for (int column = 1; column <= 16; ++column) {
+                const int code = cellCode(row, column);
+                QVERIFY2(code >= 0 && code < 256, qPrintable(QString::number(code)));
+                ++seen[static_cast<std::size_t>(code)];
+                QCOMPARE(cellRow(code), row);
+                QCOMPARE(cellColumn(code), column);
+            }
+        QCOMPARE(std::count(seen.begin(), seen.end(), 1), 256);
     }
 
     void recentListMovesNamesToTheFront_data() {
