@@ -20,8 +20,10 @@
 namespace {
 
 QByteArray pairOf(const PCCartelaDoc& document) {
-    const ByteTable pair = document.TablePair();
-    return QByteArray(reinterpret_cast<const char*>(pair.data()), static_cast<qsizetype>(pair.size()));
+    const std::optional<standards::TablePair>& pair = document.TablePair();
+    if (!pair)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(pair->data()), static_cast<qsizetype>(pair->size()));
 }
 
 QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
