@@ -166,8 +166,8 @@ void PCDifferencesDialog::apply(const std::vector<standards::TableDifference>& d
     if (differences.empty())
         return;
     // However many entries, one edit to undo.
-    ui::RecordEdit(*m_document, language::String(res::IDS_EDIT_APPLY_REFERENCE),
-                   [&] { ApplyReferenceEntries(*m_document, differences); });
+    ui::PerformEdit(m_view ? m_view->History() : nullptr, language::String(res::IDS_EDIT_APPLY_REFERENCE),
+                    [&] { ApplyReferenceEntries(*m_document, differences); });
     m_document->UpdateAllViews();
     fillRows();
 }

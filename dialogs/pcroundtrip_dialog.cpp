@@ -116,7 +116,7 @@ void PCRoundTripDialog::OnDoubleClick(QTreeWidgetItem* item) {
         return;
     // The two writes are one edit to undo.
     CodePairResult result;
-    ui::RecordEdit(*m_document, language::String(res::IDS_EDIT_PAIR_REPAIR), [&] {
+    ui::PerformEdit(m_view ? m_view->History() : nullptr, language::String(res::IDS_EDIT_PAIR_REPAIR), [&] {
         result = ApplyCodePair(*m_document, LocalBytes(item->text(0)), LocalBytes(pair.MappedText()),
                                LocalBytes(pair.MappedBackText()));
     });

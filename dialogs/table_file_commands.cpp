@@ -73,7 +73,7 @@ TableFileChoice ResolveTableFileChoice(QString path, exchange::TableFormat filte
     return {path, filterFormat};
 }
 
-bool ImportTables(PCCartelaDoc& document, const TableFileChoice& choice) {
+bool ImportTables(PCCartelaDoc& document, ui::EditHistory* history, const TableFileChoice& choice) {
     exchange::TablePair pair{};
     std::string error;
     const std::optional<exchange::TablePair> current = exchange::OpenCodePagePair(document);
@@ -89,8 +89,8 @@ bool ImportTables(PCCartelaDoc& document, const TableFileChoice& choice) {
         if (ShowMessage(res::IDS_IMPORT_CONFIRM, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
             return false;
         bool imported = false;
-        ui::RecordEdit(document, language::String(res::IDS_EDIT_IMPORT),
-                       [&] { imported = exchange::ImportIntoOpenCodePage(document, pair); });
+        ui::PerformEdit(history, language::String(res::IDS_EDIT_IMPORT),
+                        [&] { imported = exchange::ImportIntoOpenCodePage(document, pair); });
         return imported;
     }
     SetMessageDetail(error);
@@ -112,13 +112,13 @@ bool OfferTablesExport(QWidget* parent, const PCCartelaDoc& document) {
     return !choice || ExportTables(document, *choice);
 }
 
-bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, int commandId) {
+bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, ui::EditHistory* history, int commandId) {
     if (commandId != res::ID_IMPORT_TABLES && commandId != res::ID_EXPORT_TABLES)
         return false;
     const bool forImport = commandId == res::ID_IMPORT_TABLES;
     if (const std::optional<TableFileChoice> choice = chooser()(parent, forImport)) {
         if (forImport)
-            ImportTables(document, *choice);
+            ImportTables(document, history, *choice);
         else
             ExportTables(document, *choice);
     }

@@ -11,6 +11,9 @@
 
 class PCCartelaDoc;
 class QWidget;
+namespace ui {
+class EditHistory;
+}
 
 /// A file chosen in the dialog and the format it is read or written in.
 struct TableFileChoice {
@@ -28,11 +31,12 @@ TableFileChooser SetTableFileChooser(TableFileChooser chooser);
 TableFileChoice ResolveTableFileChoice(QString path, exchange::TableFormat filterFormat, bool forImport);
 
 /// Runs Import Tables or Export Tables; false for any other command.
-bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, int commandId);
+/// An import goes into `history` as one edit when there is one.
+bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, ui::EditHistory* history, int commandId);
 
 /// Reads the file, shows how many entries change and, when the user agrees, replaces both
 /// tables as one edit. True when the tables were replaced.
-bool ImportTables(PCCartelaDoc& document, const TableFileChoice& choice);
+bool ImportTables(PCCartelaDoc& document, ui::EditHistory* history, const TableFileChoice& choice);
 /// Writes the open code page's tables, saved or not. True when the file was written.
 bool ExportTables(const PCCartelaDoc& document, const TableFileChoice& choice);
 /// The export's file dialog for the open tables before the stored ones replace them. True

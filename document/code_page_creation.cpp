@@ -134,8 +134,7 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // pair missing or damaged, or its own save refused) leaves other tables in the document.
     if (!fromStandard && (!OpenCodePageAt(idx, true) || m_currentIndex != idx || IsModified()))
         return false;
-    const ByteTable pair =
-        fromStandard ? ByteTable(request.standardPair->begin(), request.standardPair->end()) : PairBuffer();
+    const standards::TablePair pair = fromStandard ? *request.standardPair : *m_tables;
     const std::string newRepository =
         MakeRepositoryName(fromStandard ? std::string(kStandardRepositoryStem) : m_repositoryNames[idx - 1]);
 

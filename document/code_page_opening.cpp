@@ -37,7 +37,7 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
             m_codePage->EntryName(holder);
             if (holder == name) {
                 found = true;
-                unsigned char pair[kPairSize] = {};
+                unsigned char pair[kPairBytes] = {};
                 // A damaged pair never opens as if it were real: the tables stay as they are.
                 if (m_codePage->EntryTables(pair) != 0) {
                     damage = m_codePage->LastError();
@@ -67,11 +67,12 @@ void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* 
 
 void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair) {
     m_currentName = name;
-    m_ebcdicToAnsi.assign(pair, pair + kTableSize);
-    m_ansiToEbcdic.assign(pair + kTableSize, pair + kPairSize);
-    m_openedPair.assign(pair, pair + kPairSize);
+    m_tables.emplace();
+    std::copy(pair, pair + kPairBytes, m_tables->begin());
+    m_openedPair.assign(pair, pair + kPairBytes);
     m_currentIndex = position;
-    ++m_openings;
+    if (m_editLink)
+        m_editLink->Reset();
     if (m_recentList && m_recordsOpenings)
         m_recentList->Add(name);
 }
@@ -90,9 +91,9 @@ bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt); }
 bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) {
     // The other program's pair that the user agreed to overwrite; one stored after the
     // question is asked about again.
-    std::optional<ByteTable> overwritable;
+    std::optional<std::vector<unsigned char>> overwritable;
     for (;;) {
-        ByteTable found;
+        std::vector<unsigned char> found;
         const StoreStep step = StoreUnlessChanged(asRepository, overwritable, found);
         if (step != StoreStep::StoredChanged)
             return step == StoreStep::Stored;
@@ -111,8 +112,8 @@ bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) 
 }
 
 PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std::string>& asRepository,
-                                                         const std::optional<ByteTable>& overwritable,
-                                                         ByteTable& found) {
+                                                         const std::optional<std::vector<unsigned char>>& overwritable,
+                                                         std::vector<unsigned char>& found) {
     InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
     if (!lock.TakenOrReported())
         return StoreStep::Failed;
@@ -131,7 +132,7 @@ PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std
     // Another program's pair is never overwritten unasked; where none is stored there is
     // nothing to lose.
     if (listed) {
-        if (std::optional<ByteTable> stored = StoredPairBytes(repository);
+        if (std::optional<std::vector<unsigned char>> stored = StoredPairBytes(repository);
             stored && *stored != m_openedPair && stored != overwritable) {
             found = std::move(*stored);
             return StoreStep::StoredChanged;
@@ -151,18 +152,18 @@ PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std
         if (!WriteRelationsFlush())
             return StoreStep::Failed;
     }
-    m_openedPair = PairBuffer();
+    m_openedPair.assign(m_tables->begin(), m_tables->end());
     SetModifiedFlag(false);
     return StoreStep::Stored;
 }
 
-std::optional<ByteTable> PCCartelaDoc::StoredPairBytes(const std::string& repository) {
-    std::optional<ByteTable> pair;
+std::optional<std::vector<unsigned char>> PCCartelaDoc::StoredPairBytes(const std::string& repository) {
+    std::optional<std::vector<unsigned char>> pair;
     OpenTableStore();
     if (m_tableStore) {
-        ByteTable bytes(kPairSize);
-        const int size = m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairSize);
-        if (size > kPairSize) {
+        std::vector<unsigned char> bytes(kPairBytes);
+        const int size = m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairBytes);
+        if (size > kPairBytes) {
             bytes.resize(static_cast<std::size_t>(size));
             m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), static_cast<unsigned>(size));
         }

@@ -83,7 +83,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
             auto wanted = listed.find(holder);
             if (wanted == listed.end() || !wanted->second.empty())
                 continue;
-            wanted->second.assign(kPairSize, 0);
+            wanted->second.assign(kPairBytes, 0);
             if (m_codePage->EntryTables(wanted->second.data()) != 0)
                 damaged.try_emplace(holder, m_codePage->LastError());
         }
@@ -110,7 +110,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
         if (m_currentIndex != r + 1)
             continue;
         std::string fresh = freeNames.Take(m_repositoryNames[r]);
-        pairs.push_back({fresh, PairBuffer()});
+        pairs.push_back({fresh, std::vector<unsigned char>(m_tables->begin(), m_tables->end())});
         repairs.push_back({r, std::move(fresh)});
     }
     if (repairs.empty())

@@ -33,14 +33,7 @@ TableSource OpenCodePageSource(const PCCartelaDoc& document) {
     return source;
 }
 
-std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document) {
-    const ByteTable bytes = document.TablePair();
-    if (bytes.size() != static_cast<std::size_t>(kPairBytes))
-        return std::nullopt;
-    TablePair pair;
-    std::copy(bytes.begin(), bytes.end(), pair.begin());
-    return pair;
-}
+std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document) { return document.TablePair(); }
 
 bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
                         std::string& error) {
@@ -58,7 +51,7 @@ bool ReadForOpenCodePage(const PCCartelaDoc& document, const std::string& path, 
 }
 
 bool ImportIntoOpenCodePage(PCCartelaDoc& document, const TablePair& pair) {
-    return document.ReplaceTables(ByteTable(pair.begin(), pair.end()));
+    return document.ReplaceTables(pair);
 }
 
 } // namespace exchange

@@ -23,6 +23,20 @@ public:
     virtual void RefreshCodePageList() = 0;
 };
 
+/// The owner of the open code page's edit history; its state is the document's modified
+/// mark. Without one (the command-line tool, the core's tests) the document keeps a flag.
+class PCEditLink {
+public:
+    virtual ~PCEditLink() = default;
+    virtual bool IsModified() const = 0;
+    /// The open tables count as the stored ones: after a save, or edits given up.
+    virtual void MarkUnmodified() = 0;
+    /// The open tables count as changed until the next save.
+    virtual void MarkModified() = 0;
+    /// Another code page (or the stored pair again) is open: nothing to undo, unmodified.
+    virtual void Reset() = 0;
+};
+
 /// Runs the document's modal dialogs; the GUI installs the real ones.
 class PCDialogLauncher {
 public:

@@ -37,43 +37,49 @@ int PCCartelaDoc::FindCodePage(const std::string& name) const {
     return static_cast<int>(found - m_codePageNames.begin()) + 1;
 }
 
+void PCCartelaDoc::SetModifiedFlag(bool modified) {
+    m_modified = modified;
+    if (m_editLink && modified)
+        m_editLink->MarkModified();
+    else if (m_editLink)
+        m_editLink->MarkUnmodified();
+}
+
 // Codes outside the table read as 0 and are never written: the view may ask before any
 // code page is open.
 unsigned PCCartelaDoc::ShownEntry(int code) const {
     if (code < 0 || code >= ShownTableSize())
         return 0;
-    return (*m_shownTable)[code];
+    return (*m_tables)[shownOffset() + code];
 }
 
 unsigned PCCartelaDoc::OppositeEntry(int code) const {
-    if (code < 0 || code >= static_cast<int>(m_oppositeTable->size()))
+    if (code < 0 || code >= ShownTableSize())
         return 0;
-    return (*m_oppositeTable)[code];
+    return (*m_tables)[kTableBytes - shownOffset() + code];
 }
 
 void PCCartelaDoc::SetShownEntry(int code, unsigned value) {
     if (code < 0 || code >= ShownTableSize())
         return;
-    (*m_shownTable)[code] = static_cast<unsigned char>(value & 0xFF);
-    SetModifiedFlag(true);
+    (*m_tables)[shownOffset() + code] = static_cast<unsigned char>(value & 0xFF);
+    m_modified = true;
 }
 
 void PCCartelaDoc::SetOppositeEntry(int code, unsigned value) {
-    if (code < 0 || code >= static_cast<int>(m_oppositeTable->size()))
+    if (code < 0 || code >= ShownTableSize())
         return;
-    (*m_oppositeTable)[code] = static_cast<unsigned char>(value & 0xFF);
-    SetModifiedFlag(true);
+    (*m_tables)[kTableBytes - shownOffset() + code] = static_cast<unsigned char>(value & 0xFF);
+    m_modified = true;
 }
 
 void PCCartelaDoc::ShowEbcdicToAnsi() {
-    m_shownTable = &m_ebcdicToAnsi;
-    m_oppositeTable = &m_ansiToEbcdic;
+    m_showEbcdicToAnsi = 1;
     m_directionLabel = LoadString(res::IDS_DIRECTION_EBCDIC_TO_ANSI);
 }
 
 void PCCartelaDoc::ShowAnsiToEbcdic() {
-    m_shownTable = &m_ansiToEbcdic;
-    m_oppositeTable = &m_ebcdicToAnsi;
+    m_showEbcdicToAnsi = 0;
     m_directionLabel = LoadString(res::IDS_DIRECTION_ANSI_TO_EBCDIC);
 }
 
@@ -96,17 +102,11 @@ void PCCartelaDoc::CloseTableStore() {
     m_tableStore = nullptr;
 }
 
-ByteTable PCCartelaDoc::PairBuffer() const {
-    ByteTable pair;
-    pair.reserve(m_ebcdicToAnsi.size() + m_ansiToEbcdic.size());
-    pair.insert(pair.end(), m_ebcdicToAnsi.begin(), m_ebcdicToAnsi.end());
-    pair.insert(pair.end(), m_ansiToEbcdic.begin(), m_ansiToEbcdic.end());
-    return pair;
+bool PCCartelaDoc::StorePairAs(const std::string& repository) {
+    return m_tables && StorePairBytesAs(repository, *m_tables);
 }
 
-bool PCCartelaDoc::StorePairAs(const std::string& repository) { return StorePairBytesAs(repository, PairBuffer()); }
-
-bool PCCartelaDoc::StorePairBytesAs(const std::string& repository, const ByteTable& pair) {
+bool PCCartelaDoc::StorePairBytesAs(const std::string& repository, const standards::TablePair& pair) {
     bool stored = false;
     OpenTableStore();
     if (m_tableStore) {

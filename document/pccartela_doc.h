@@ -4,6 +4,7 @@
 
 #include "document/document_links.h"
 #include "document/recent_list.h"
+#include "standards/table_pair.h"
 
 #include <array>
 #include <memory>
@@ -15,8 +16,6 @@ class CXltCodePage;
 class PCConfigLayer;
 class PCTableStore;
 
-using ByteTable = std::vector<unsigned char>;
-
 /// One row of the round-trip check: a code whose translation does not come back to it.
 struct RoundTripEntry {
     unsigned char code;
@@ -24,9 +23,6 @@ struct RoundTripEntry {
     unsigned char mappedBack;
     bool operator==(const RoundTripEntry&) const = default;
 };
-
-inline constexpr int kTableSize = 256;
-inline constexpr int kPairSize = 2 * kTableSize;
 
 /// What the new code page dialog hands to CreateCodePage.
 struct NewCodePageRequest {
@@ -37,7 +33,7 @@ struct NewCodePageRequest {
     /// A standard definition's pair, stored instead of a copy of the base's; the base name
     /// is then not looked up (it names the definition) and the repository name is made from
     /// kStandardRepositoryStem.
-    std::optional<std::array<unsigned char, kPairSize>> standardPair{};
+    std::optional<standards::TablePair> standardPair{};
     /// Kept as the new code page's "Reference" in the same write as its section; empty for
     /// none.
     std::string reference{};
@@ -95,12 +91,12 @@ public:
     PCCartelaDoc(const PCCartelaDoc&) = delete;
     PCCartelaDoc& operator=(const PCCartelaDoc&) = delete;
 
-    // Modified flag.
-    bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
-    /// Counts the code pages opened: a change tells that another pair (or the stored one
-    /// again) is open.
-    int OpeningCount() const { return m_openings; }
+    // Modified flag: the edit link's when one is installed, else the document's own.
+    bool IsModified() const { return m_editLink ? m_editLink->IsModified() : m_modified; }
+    void SetModifiedFlag(bool modified = true);
+    /// Installs (or with null removes) the owner of the edit history. While one is installed
+    /// every change of the tables goes through it, as the modified mark is its.
+    void SetEditLink(PCEditLink* link) { m_editLink = link; }
 
     // Queries and small operations; positions are 1-based, codes 0 to 255.
     int CodePageCount() const { return static_cast<int>(m_codePageNames.size()); }
@@ -112,17 +108,16 @@ public:
     std::string DirectionLabel() const { return m_directionLabel; }
     unsigned ShownEntry(int code) const;
     unsigned OppositeEntry(int code) const;
-    int ShownTableSize() const { return static_cast<int>(m_shownTable->size()); }
+    int ShownTableSize() const { return m_tables ? kTableBytes : 0; }
     void SetShownEntry(int code, unsigned value);
     void SetOppositeEntry(int code, unsigned value);
     void ShowEbcdicToAnsi();
     void ShowAnsiToEbcdic();
-    /// The open code page's pair, 512 bytes (EBCDIC to ANSI first); empty while none is open.
-    ByteTable TablePair() const { return PairBuffer(); }
-    /// Replaces both tables with the 512 bytes of `pair` as one edit, marks the document
-    /// modified and refreshes all views; false, with nothing changed, when no code page is
-    /// open or `pair` is not 512 bytes.
-    bool ReplaceTables(const ByteTable& pair);
+    /// The open code page's pair (EBCDIC to ANSI first); nullopt while none is open.
+    const std::optional<standards::TablePair>& TablePair() const { return m_tables; }
+    /// Replaces both tables with `pair` as one edit, marks the document modified and
+    /// refreshes all views; false, with nothing changed, when no code page is open.
+    bool ReplaceTables(const standards::TablePair& pair);
     int CurrentIndex() const { return m_currentIndex; }
     bool ShowsEbcdicToAnsi() const { return m_showEbcdicToAnsi != 0; }
     const char* TablesPath() const { return m_tablesPath; }
@@ -194,7 +189,6 @@ public:
     void SetDialogLauncher(PCDialogLauncher* launcher) { m_dialogLauncher = launcher; }
 
 private:
-    ByteTable PairBuffer() const;
     /// What an opening of code page `name` does once the listing gave its pair.
     void TakeOpenedPair(const std::string& name, const unsigned char* pair);
     /// The same for the code page at `position`, which FindCodePage(name) would give.
@@ -203,16 +197,16 @@ private:
     /// (with the store's reason as message detail) when the store did not take it.
     bool StorePairAs(const std::string& repository);
     /// StorePairAs for the bytes of a pair other than the document's.
-    bool StorePairBytesAs(const std::string& repository, const ByteTable& pair);
+    bool StorePairBytesAs(const std::string& repository, const standards::TablePair& pair);
     /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 589.
     bool SaveOpenPair(const std::optional<std::string>& asRepository);
     enum class StoreStep { Stored, Failed, StoredChanged };
     /// One try under the installation lock: StoredChanged, with the stored pair in `found`,
     /// when the store holds a pair other than m_openedPair and `overwritable`.
-    StoreStep StoreUnlessChanged(const std::optional<std::string>& asRepository, const std::optional<ByteTable>& overwritable,
-                                 ByteTable& found);
+    StoreStep StoreUnlessChanged(const std::optional<std::string>& asRepository, const std::optional<std::vector<unsigned char>>& overwritable,
+                                 std::vector<unsigned char>& found);
     /// The bytes stored under `repository`; nullopt when there are none (or no store).
-    std::optional<ByteTable> StoredPairBytes(const std::string& repository);
+    std::optional<std::vector<unsigned char>> StoredPairBytes(const std::string& repository);
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();
@@ -228,6 +222,8 @@ private:
     /// the repository it was opened with: one look, where RereadRelations reads every entry.
     bool OpenCodePageInPlace();
     void RefreshFrameCodePageList();
+    /// Where the shown table starts in the pair.
+    int shownOffset() const { return ShowsEbcdicToAnsi() ? 0 : kTableBytes; }
 
     std::unique_ptr<PCRecentList> m_recentList;
     bool m_recordsOpenings = true;
@@ -237,12 +233,10 @@ private:
     std::string m_directionLabel;
     char m_tablesPath[kPathCapacity] = {};
     char m_relationsPath[kPathCapacity] = {};
-    ByteTable m_ebcdicToAnsi;
-    ByteTable m_ansiToEbcdic;
+    /// The open code page's pair; nullopt while none is open.
+    std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
-    ByteTable m_openedPair;
-    ByteTable* m_shownTable = &m_ebcdicToAnsi;
-    ByteTable* m_oppositeTable = &m_ansiToEbcdic;
+    std::vector<unsigned char> m_openedPair;
     PCConfigLayer* m_configLayer = nullptr;
     CXltCodePage* m_codePage = nullptr;
     PCTableStore* m_tableStore = nullptr;
@@ -251,7 +245,7 @@ private:
     int m_showEbcdicToAnsi = 1;
 
     bool m_modified = false;
-    int m_openings = 0;
+    PCEditLink* m_editLink = nullptr;
     std::vector<PCDocumentView*> m_views;
     PCFrameLink* m_mainWindow = nullptr;
     PCDialogLauncher* m_dialogLauncher = nullptr;

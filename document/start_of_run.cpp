@@ -105,8 +105,7 @@ bool PCCartelaDoc::OnNewDocument() {
     if (!m_codePage)
         return fail(res::IDS_CODE_PAGE_COMPONENT_MISSING, MessageIcon::Error);
 
-    m_shownTable = &m_ebcdicToAnsi;
-    m_oppositeTable = &m_ansiToEbcdic;
+    m_showEbcdicToAnsi = 1;
     CheckRepositoryNames();
     m_directionLabel = LoadString(res::IDS_DIRECTION_EBCDIC_TO_ANSI);
 

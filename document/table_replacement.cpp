@@ -2,12 +2,11 @@
 
 #include "document/pccartela_doc.h"
 
-bool PCCartelaDoc::ReplaceTables(const ByteTable& pair) {
-    if (ShownTableSize() != kTableSize || pair.size() != static_cast<std::size_t>(kPairSize))
+bool PCCartelaDoc::ReplaceTables(const standards::TablePair& pair) {
+    if (!m_tables)
         return false;
-    m_ebcdicToAnsi.assign(pair.begin(), pair.begin() + kTableSize);
-    m_ansiToEbcdic.assign(pair.begin() + kTableSize, pair.end());
-    SetModifiedFlag(true);
+    *m_tables = pair;
+    m_modified = true;  // an edit link has its own record of the change
     UpdateAllViews();
     return true;
 }

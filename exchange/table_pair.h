@@ -8,9 +8,6 @@
 
 namespace exchange {
 
-inline constexpr int kTableBytes = 256;
-inline constexpr int kPairBytes = 512;
-
 /// Bytes 0-255: ANSI code of each EBCDIC code; 256-511: EBCDIC code of each ANSI code.
 using TablePair = standards::TablePair;
 static_assert(std::tuple_size_v<TablePair> == kPairBytes);

@@ -2,6 +2,7 @@
 
 #include "platform/profile.h"
 #include "platform/registry_settings.h"
+#include "platform/table_sizes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr unsigned kTextCapacity = 260;
-constexpr unsigned kPairBytes = 512;
 
 /// A text value of the application's key, or empty when missing or too long for 260 bytes.
 std::string settingText(const char* valueName) {
@@ -94,9 +94,9 @@ int CodePageEnumeration::EntryTables(unsigned char* pair512) {
         return 1;
     const std::string& repository = m_entries[m_position].repository;
     m_store->ClearLastError();
-    const int size = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), pair512, kPairBytes);
+    const int size = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), pair512, unsigned(kPairBytes));
     const TablesStore::StoredKind kind = size < 0 ? TablesStore::StoredKind::Bytes : m_store->LastValueKind();
-    if (size == static_cast<int>(kPairBytes) && kind == TablesStore::StoredKind::Bytes)
+    if (size == kPairBytes && kind == TablesStore::StoredKind::Bytes)
         return 0;
     std::memset(pair512, 0, kPairBytes);
     const std::string where = m_store->Path() + ": the pair of \"" + repository + "\"";

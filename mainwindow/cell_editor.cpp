@@ -27,9 +27,9 @@ namespace {
 QString hexText(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
 } // namespace
 
-CellEditor::CellEditor(PCCartelaView& view, PCCartelaFrame& frame, PCCartelaDoc& document, CGridCtrl& grid,
-                       TableGridModel& model, QLineEdit& editor)
-    : m_view(view), m_frame(frame), m_document(document), m_grid(grid), m_model(model),
+CellEditor::CellEditor(PCCartelaView& view, PCCartelaFrame& frame, PCCartelaDoc& document, ui::EditHistory& history,
+                       CGridCtrl& grid, TableGridModel& model, QLineEdit& editor)
+    : m_view(view), m_frame(frame), m_document(document), m_history(history), m_grid(grid), m_model(model),
       m_editor(editor) {
     m_editor.setMaxLength(2);
     ui::MakeHexEntryField(&m_editor, [this] {
@@ -142,12 +142,12 @@ bool CellEditor::OnCommand(int id) {
             m_editor.undo();
         } else if (id == res::ID_EDIT_REDO && m_editor.isVisible() && m_editor.isRedoAvailable()) {
             m_editor.redo();
-        } else if (ui::EditHistory* history = ui::HistoryOf(m_document)) {
+        } else {
             CommitEntry();
             if (id == res::ID_EDIT_UNDO)
-                history->Stack().undo();
+                m_history.Stack().undo();
             else
-                history->Stack().redo();
+                m_history.Stack().redo();
         }
         return true;
     case res::ID_EDIT_COPY:
@@ -182,16 +182,10 @@ std::optional<CommandState> CellEditor::UpdateCommand(int id) const {
         const QClipboard* clipboard = QGuiApplication::clipboard();
         return CommandState{editing && clipboard && !clipboard->text().isEmpty(), false};
     }
-    case res::ID_EDIT_UNDO: {
-        const ui::EditHistory* history = ui::HistoryOf(m_document);
-        return CommandState{UndoActsOnCellText() || (history && history->Stack().canUndo()) ||
-                                (editing && m_document.ShownEntry(SelectedCode()) != unsigned(m_savedValue)),
-                            false};
-    }
-    case res::ID_EDIT_REDO: {
-        const ui::EditHistory* history = ui::HistoryOf(m_document);
-        return CommandState{history && history->Stack().canRedo(), false};
-    }
+    case res::ID_EDIT_UNDO:
+        return CommandState{UndoActsOnCellText() || m_history.Stack().canUndo(), false};
+    case res::ID_EDIT_REDO:
+        return CommandState{m_history.Stack().canRedo(), false};
     default:
         return std::nullopt;
     }
@@ -302,8 +296,7 @@ void CellEditor::CancelCellEdit() {
     const int code = cellCode(m_editRow, m_editColumn);
     if (code >= m_document.ShownTableSize())
         return;
-    if (m_document.ShownEntry(code) != static_cast<unsigned>(m_savedValue))
-        m_document.SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+    enterValue(code, static_cast<unsigned>(m_savedValue));
     m_editText = hexText(static_cast<unsigned>(m_savedValue));
     m_editor.setText(m_editText);
     m_editor.selectAll();
@@ -324,7 +317,7 @@ void CellEditor::onEditorChanged(const QString& text) {
     if (text.size() <= 2 && IsValidHexEntry(entry)) {
         const unsigned value = static_cast<unsigned>(ParseHexEntry(entry));
         if (value != m_document.ShownEntry(code)) {
-            m_document.SetShownEntry(code, value);
+            enterValue(code, value);
             m_view.RefreshCell(m_editRow, m_editColumn);
             // The status bar follows the entry as it is typed.
             m_frame.ShowCodePair(static_cast<unsigned>(code), value, m_document.ShowsEbcdicToAnsi() ? 1 : 0);
@@ -332,9 +325,13 @@ void CellEditor::onEditorChanged(const QString& text) {
     } else if (m_document.ShownEntry(code) != static_cast<unsigned>(m_savedValue)) {
         // Text that is no entry puts back the value from the selection; only a real change
         // of the entry marks the document.
-        m_document.SetShownEntry(code, static_cast<unsigned>(m_savedValue));
+        enterValue(code, static_cast<unsigned>(m_savedValue));
         m_view.RefreshCell(m_editRow, m_editColumn);
     }
+}
+
+void CellEditor::enterValue(int code, unsigned value) {
+    m_history.EnterEntry(code, value, language::String(res::IDS_EDIT_ENTRY).arg(QString::asprintf("%02X", code)));
 }
 
 void CellEditor::onEditorFocusLost() {
@@ -441,17 +438,14 @@ int CellEditor::SelectedCode() const {
 }
 
 void CellEditor::CommitEntry() {
+    m_history.EndEntry();
     const int code = SelectedCode();
     if (code < 0)
         return;
     const unsigned entry = m_document.ShownEntry(code);
     if (entry == static_cast<unsigned>(m_savedValue))
         return;
-    ByteTable before = m_document.TablePair();
-    before[(m_document.ShowsEbcdicToAnsi() ? 0 : kTableSize) + code] = static_cast<unsigned char>(m_savedValue);
     m_savedValue = static_cast<int>(entry);
-    if (ui::EditHistory* history = ui::HistoryOf(m_document))
-        history->Record(language::String(res::IDS_EDIT_ENTRY).arg(QString::asprintf("%02X", code)), before);
     // The typed text is an edit now: Undo takes the whole entry back, not a keystroke.
     if (m_editor.isUndoAvailable()) {
         const bool selected = m_editor.hasSelectedText();

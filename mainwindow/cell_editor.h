@@ -21,12 +21,15 @@ class QLineEdit;
 class QMenu;
 class QPoint;
 class TableGridModel;
+namespace ui {
+class EditHistory;
+}
 
 class CellEditor : public QObject {
     Q_OBJECT
 public:
-    CellEditor(PCCartelaView& view, PCCartelaFrame& frame, PCCartelaDoc& document, CGridCtrl& grid,
-               TableGridModel& model, QLineEdit& editor);
+    CellEditor(PCCartelaView& view, PCCartelaFrame& frame, PCCartelaDoc& document, ui::EditHistory& history,
+               CGridCtrl& grid, TableGridModel& model, QLineEdit& editor);
     /// The editor outlives this object by a little: its events and signals go to no one.
     ~CellEditor() override;
 
@@ -42,7 +45,8 @@ public:
     void CellClicked();
     /// Escape in the editor: the entry and the editor go back to the value at selection.
     void CancelCellEdit();
-    /// Keeps the entry typed in the selected cell as one undoable edit, when it changed.
+    /// Ends the entry of the selected cell: what was typed into it is one undoable edit, and
+    /// typing there again starts another.
     void CommitEntry();
     /// True while Undo acts on the text typed in the cell rather than on the edits.
     bool UndoActsOnCellText() const;
@@ -66,6 +70,8 @@ protected:
 
 private:
     void onEditorChanged(const QString& text);
+    /// Writes `value` at the selected cell as part of its entry's edit.
+    void enterValue(int code, unsigned value);
     void onEditorFocusLost();
     void moveCell(int id);
     /// Selects data cell (row, column) after refreshing the cell left.
@@ -79,6 +85,7 @@ private:
     PCCartelaView& m_view;
     PCCartelaFrame& m_frame;
     PCCartelaDoc& m_document;
+    ui::EditHistory& m_history;
     CGridCtrl& m_grid;
     TableGridModel& m_model;
     QLineEdit& m_editor;

@@ -60,8 +60,9 @@ PCCartelaFrame::~PCCartelaFrame() {
     // The view goes while the menu's actions it updates are still there.
     delete m_view;
     m_view = nullptr;
-    m_history.reset();
 }
+
+ui::EditHistory* PCCartelaFrame::History() const { return m_view ? m_view->History() : nullptr; }
 
 bool PCCartelaFrame::Create() {
     if (!createMenus() || !createToolBar() || !createStatusBar())
@@ -103,14 +104,14 @@ void PCCartelaFrame::updateTitle() {
 void PCCartelaFrame::SetView(PCCartelaView* view) {
     m_view = view;
     setCentralWidget(view);
-    m_history.reset();
-    if (!view || !view->Document())
+    ui::EditHistory* history = History();
+    if (!history)
         return;
-    m_history = std::make_unique<ui::EditHistory>(*view->Document());
     // Menu texts and states follow every change of the history, whoever made it.
-    connect(&m_history->Stack(), &QUndoStack::indexChanged, this, &PCCartelaFrame::UpdateCommandStates);
+    connect(&history->Stack(), &QUndoStack::indexChanged, this, &PCCartelaFrame::UpdateCommandStates);
+    connect(&history->Stack(), &QUndoStack::cleanChanged, this, &PCCartelaFrame::UpdateCommandStates);
     // Undo and redo go to the first cell they changed.
-    connect(m_history.get(), &ui::EditHistory::Changed, this, [this](int code) {
+    connect(history, &ui::EditHistory::Changed, this, [this](int code) {
         if (m_view && code >= 0)
             m_view->GoToCode(code);
         UpdateCommandStates();
@@ -195,7 +196,7 @@ bool PCCartelaFrame::OnCommand(int id) {
     if (!handled && document)
         handled = document->OnCommand(id);
     if (!handled && document)
-        handled = RunTableFileCommand(this, *document, id);
+        handled = RunTableFileCommand(this, *document, History(), id);
     if (!handled && id == res::ID_APP_EXIT) {
         close();
         handled = true;
@@ -208,8 +209,6 @@ void PCCartelaFrame::UpdateCommandStates() {
     PCCartelaDoc* document = m_document ? m_document : (m_view ? m_view->Document() : nullptr);
     if (!document)
         return;
-    if (m_history)
-        m_history->Follow();
     for (auto& [id, action] : m_actions) {
         if (id >= res::ID_FILE_MRU_FILE1 && id <= res::ID_FILE_MRU_FILE3)
             continue;  // the recent-list update owns these
@@ -227,9 +226,10 @@ void PCCartelaFrame::UpdateCommandStates() {
 void PCCartelaFrame::updateUndoTexts() {
     QAction* undo = Action(res::ID_EDIT_UNDO);
     QAction* redo = Action(res::ID_EDIT_REDO);
-    if (!m_history)
+    const ui::EditHistory* history = History();
+    if (!history)
         return;
-    const QUndoStack& stack = m_history->Stack();
+    const QUndoStack& stack = history->Stack();
     const bool cellText = m_view && m_view->UndoActsOnCellText();
     if (undo)
         undo->setText(!cellText && stack.canUndo()

@@ -42,8 +42,8 @@ public:
     PCCartelaDoc* Document() const { return m_document; }
     void SetView(PCCartelaView* view);
     PCCartelaView* View() const { return m_view; }
-    /// The undo history of the document shown; null before a view is set.
-    ui::EditHistory* History() const { return m_history.get(); }
+    /// The undo history of the document shown, the view's; null before a view is set.
+    ui::EditHistory* History() const;
 
     /// Pixels per logical inch along axis 0 (horizontal) or 1 (vertical), divided by 96.
     virtual float GetDpiScale(int axis) const;
@@ -111,7 +111,6 @@ private:
     QLabel* m_indicatorPanes[3] = {};
     QString m_indicatorTexts[3];
 
-    std::unique_ptr<ui::EditHistory> m_history;
     QString m_undoText;
     QString m_redoText;
     std::map<int, QAction*> m_actions;

@@ -14,6 +14,7 @@
 #include "mainwindow/table_grid_model.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
+#include "ui/edit_history.h"
 #include "ui/language_library.h"
 #include "ui/owner_window.h"
 
@@ -53,7 +54,8 @@ template <class T> T* adopt(QWidget* form, QWidget* view, int id) {
 } // namespace
 
 PCCartelaView::PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document)
-    : QWidget(frame), m_frame(frame), m_document(document) {
+    : QWidget(frame), m_frame(frame), m_document(document),
+      m_history(document ? std::make_unique<ui::EditHistory>(*document) : nullptr) {
     setObjectName(QStringLiteral("c%1").arg(res::IDD_TABLE_FORM));
     setMouseTracking(true);
 }
@@ -84,10 +86,10 @@ bool PCCartelaView::Create() {
     m_model = new TableGridModel(*m_document, m_grid->rowCount(), m_grid->columnCount(), m_grid);
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new DifferenceMarkDelegate(m_grid));
-    m_cells = std::make_unique<CellEditor>(*this, *m_frame, *m_document, *m_grid, *m_model, *m_editor);
+    m_cells = std::make_unique<CellEditor>(*this, *m_frame, *m_document, *m_history, *m_grid, *m_model, *m_editor);
     m_guard = std::make_unique<LabelGuard>(*this, *m_grid);
     m_find = std::make_unique<TableFindCommand>(*this, *m_frame, *m_document, *m_model);
-    m_clipboard = std::make_unique<TableClipboard>(*m_document);
+    m_clipboard = std::make_unique<TableClipboard>(*m_document, *m_history);
 
     connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);

@@ -26,6 +26,9 @@ class QMenu;
 class TableClipboard;
 class TableFindCommand;
 class TableGridModel;
+namespace ui {
+class EditHistory;
+}
 
 class PCCartelaView : public QWidget, public PCDocumentView, public PCTableViewLink {
     Q_OBJECT
@@ -37,6 +40,8 @@ public:
     bool Create();
 
     PCCartelaDoc* Document() const { return m_document; }
+    /// The edit history of the document, made with the view; null without a document.
+    ui::EditHistory* History() const override { return m_history.get(); }
 
     // PCDocumentView
     void OnUpdate() override;
@@ -120,6 +125,7 @@ protected:
 private:
     PCCartelaFrame* m_frame;
     PCCartelaDoc* m_document;
+    std::unique_ptr<ui::EditHistory> m_history;
 
     int m_cellHeight = 0;
     int m_cellWidth = 0;

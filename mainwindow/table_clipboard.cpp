@@ -16,8 +16,8 @@
 void TableClipboard::Copy() const {
     if (m_document.ShownTableSize() == 0)
         return;
-    const ByteTable pair = m_document.TablePair();
-    const unsigned char* shown = pair.data() + (m_document.ShowsEbcdicToAnsi() ? 0 : kTableSize);
+    const standards::TablePair& pair = *m_document.TablePair();
+    const unsigned char* shown = pair.data() + (m_document.ShowsEbcdicToAnsi() ? 0 : kTableBytes);
     const std::string title = m_document.DirectionLabel() + " - " + m_document.CurrentName();
     const std::string text = exchange::FormatHexTable(shown, title);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -28,7 +28,7 @@ void TableClipboard::Paste(const std::function<void()>& beforeEdit) {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     if (m_document.ShownTableSize() == 0 || !clipboard)
         return;
-    std::array<unsigned char, kTableSize> table{};
+    std::array<unsigned char, kTableBytes> table{};
     std::string error;
     if (!exchange::ParseHexTable(clipboard->text().toLocal8Bit().toStdString(), "clipboard", table, error)) {
         SetMessageDetail(error);
@@ -37,9 +37,9 @@ void TableClipboard::Paste(const std::function<void()>& beforeEdit) {
     }
     if (beforeEdit)
         beforeEdit();
-    ByteTable pair = m_document.TablePair();
-    std::copy(table.begin(), table.end(), pair.begin() + (m_document.ShowsEbcdicToAnsi() ? 0 : kTableSize));
-    ui::RecordEdit(m_document, language::String(res::IDS_EDIT_PASTE_TABLE), [&] { m_document.ReplaceTables(pair); });
+    standards::TablePair pair = *m_document.TablePair();
+    std::copy(table.begin(), table.end(), pair.begin() + (m_document.ShowsEbcdicToAnsi() ? 0 : kTableBytes));
+    m_history.Perform(language::String(res::IDS_EDIT_PASTE_TABLE), [&] { m_document.ReplaceTables(pair); });
 }
 
 bool TableClipboard::CanPaste() const {

@@ -5,10 +5,13 @@
 #include <functional>
 
 class PCCartelaDoc;
+namespace ui {
+class EditHistory;
+}
 
 class TableClipboard {
 public:
-    explicit TableClipboard(PCCartelaDoc& document) : m_document(document) {}
+    TableClipboard(PCCartelaDoc& document, ui::EditHistory& history) : m_document(document), m_history(history) {}
 
     /// The shown table on the clipboard, titled with its direction and code page.
     void Copy() const;
@@ -20,4 +23,5 @@ public:
 
 private:
     PCCartelaDoc& m_document;
+    ui::EditHistory& m_history;
 };

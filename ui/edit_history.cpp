@@ -2,27 +2,35 @@
 
 #include <QUndoCommand>
 
-#include <map>
-
 namespace ui {
 
 namespace {
 
-std::map<const PCCartelaDoc*, EditHistory*>& histories() {
-    static std::map<const PCCartelaDoc*, EditHistory*> all;
-    return all;
-}
+// Typing into one cell: commands of this id merge while the cell's entry is open.
+constexpr int kEntryCommandId = 1;
 
 // One edit: the whole pair before and after it. 1 KiB a command keeps every kind of edit
-// on one path.
+// on one path. The document already holds the edit when it is pushed.
 class PairEditCommand : public QUndoCommand {
 public:
-    PairEditCommand(EditHistory& history, const QString& name, ByteTable before, ByteTable after)
-        : QUndoCommand(name), m_history(history), m_before(std::move(before)), m_after(std::move(after)) {}
+    PairEditCommand(EditHistory& history, const QString& name, const standards::TablePair& before,
+                    const standards::TablePair& after, int entryOffset = -1)
+        : QUndoCommand(name), m_history(history), m_before(before), m_after(after), m_entryOffset(entryOffset) {}
+
+    int id() const override { return m_entryOffset >= 0 ? kEntryCommandId : -1; }
+
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const PairEditCommand*>(other);
+        if (next->m_entryOffset != m_entryOffset || !m_history.EntryOpen(m_entryOffset))
+            return false;
+        m_after = next->m_after;
+        // The cell is back at its value: the stack drops the command.
+        setObsolete(m_after == m_before);
+        return true;
+    }
 
     void undo() override { m_history.Apply(m_before, m_after); }
     void redo() override {
-        // The first redo is the push: the document already holds the edit.
         if (m_pushed)
             m_history.Apply(m_after, m_before);
         m_pushed = true;
@@ -30,82 +38,75 @@ public:
 
 private:
     EditHistory& m_history;
-    ByteTable m_before;
-    ByteTable m_after;
+    standards::TablePair m_before;
+    standards::TablePair m_after;
+    int m_entryOffset;
     bool m_pushed = false;
 };
 
 } // namespace
 
 EditHistory::EditHistory(PCCartelaDoc& document) : m_document(document) {
-    histories()[&document] = this;
-    m_opening = document.OpeningCount();
+    m_document.SetEditLink(this);
     connect(&m_stack, &QUndoStack::indexChanged, this, [this] { followStack(); });
 }
 
 EditHistory::~EditHistory() {
-    const auto found = histories().find(&m_document);
-    if (found != histories().end() && found->second == this)
-        histories().erase(found);
-}
-
-void EditHistory::Record(const QString& name, const ByteTable& before) {
-    ByteTable after = m_document.TablePair();
-    if (after.size() != static_cast<std::size_t>(kPairSize) || before.size() != after.size() || after == before)
-        return;
-    m_stack.push(new PairEditCommand(*this, name, before, std::move(after)));
+    // The stack empties itself as it goes; no one is to hear of it.
+    m_stack.blockSignals(true);
+    m_document.SetEditLink(nullptr);
 }
 
 bool EditHistory::Perform(const QString& name, const std::function<void()>& change) {
-    Follow();
-    const ByteTable before = m_document.TablePair();
+    EndEntry();
+    const std::optional<standards::TablePair> before = m_document.TablePair();
     change();
-    const bool changed = m_document.TablePair() != before;
-    if (changed)
-        Record(name, before);
-    return changed;
+    const std::optional<standards::TablePair> after = m_document.TablePair();
+    if (!before || !after || *before == *after)
+        return false;
+    m_stack.push(new PairEditCommand(*this, name, *before, *after));
+    return true;
 }
 
-void EditHistory::Follow() {
-    if (m_document.OpeningCount() != m_opening) {
-        m_opening = m_document.OpeningCount();
-        m_stack.clear();
+void EditHistory::EnterEntry(int code, unsigned value, const QString& name) {
+    const std::optional<standards::TablePair> before = m_document.TablePair();
+    if (!before || code < 0 || code >= kTableBytes || m_document.ShownEntry(code) == (value & 0xFF))
         return;
-    }
-    // A save (or a start-up check that wrote the pair) leaves the document unmodified.
-    if (!m_document.IsModified() && !m_stack.isClean())
-        m_stack.setClean();
+    const int offset = (m_document.ShowsEbcdicToAnsi() ? 0 : kTableBytes) + code;
+    if (!EntryOpen(offset))
+        EndEntry();
+    m_document.SetShownEntry(code, value);
+    m_stack.push(new PairEditCommand(*this, name, *before, *m_document.TablePair(), offset));
+    m_openEntry = offset;
 }
 
-void EditHistory::Apply(const ByteTable& pair, const ByteTable& other) {
+void EditHistory::Reset() {
+    EndEntry();
+    m_stack.clear();
+}
+
+void EditHistory::Apply(const standards::TablePair& pair, const standards::TablePair& other) {
+    EndEntry();
     m_document.ReplaceTables(pair);
-    const int shownOffset = m_document.ShowsEbcdicToAnsi() ? 0 : kTableSize;
+    const int shownOffset = m_document.ShowsEbcdicToAnsi() ? 0 : kTableBytes;
     m_pendingCode = -1;
-    for (int code = 0; code < kTableSize && m_pendingCode < 0; ++code)
+    for (int code = 0; code < kTableBytes && m_pendingCode < 0; ++code)
         if (pair[shownOffset + code] != other[shownOffset + code])
             m_pendingCode = code;
 }
 
 void EditHistory::followStack() {
-    // The modified mark is the stack's: back at the saved state is unmodified.
-    m_document.SetModifiedFlag(!m_stack.isClean());
     const int code = m_pendingCode;
     m_pendingCode = -2;
     if (code != -2)
         Q_EMIT Changed(code);
 }
 
-EditHistory* HistoryOf(const PCCartelaDoc& document) {
-    const auto found = histories().find(&document);
-    return found == histories().end() ? nullptr : found->second;
-}
-
-bool RecordEdit(PCCartelaDoc& document, const QString& name, const std::function<void()>& change) {
-    if (EditHistory* history = HistoryOf(document))
-        return history->Perform(name, change);
-    const ByteTable before = document.TablePair();
-    change();
-    return document.TablePair() != before;
+void PerformEdit(EditHistory* history, const QString& name, const std::function<void()>& change) {
+    if (history)
+        history->Perform(name, change);
+    else
+        change();
 }
 
 } // namespace ui

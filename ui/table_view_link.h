@@ -1,6 +1,10 @@
 #pragma once
 // What a dialog does to the table view that opened it, without depending on the main window.
 
+namespace ui {
+class EditHistory;
+}
+
 /// The table view as the dialogs see it; cells are the grid's (row and column 1 to 16).
 class PCTableViewLink {
 public:
@@ -9,4 +13,6 @@ public:
     virtual void GoToCode(int code) = 0;
     /// Redraws cell (row, column) from the document.
     virtual void RefreshCell(int row, int column) = 0;
+    /// What the dialog's edits go into, to be undone; null for none.
+    virtual ui::EditHistory* History() const { return nullptr; }
 };

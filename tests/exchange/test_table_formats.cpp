@@ -122,7 +122,7 @@ private Q_SLOTS:
     // One table, as Copy Table writes it: 16 lines of 16 bytes that the reader takes back,
     // and the reader takes exactly 256 bytes, naming where the text is wrong.
     void oneTableBlockReadsBackAndOnlyIn256Bytes() {
-        std::array<unsigned char, exchange::kTableBytes> table{};
+        std::array<unsigned char, kTableBytes> table{};
         for (int i = 0; i < 256; ++i)
             table[i] = static_cast<unsigned char>((i * 5 + 3) & 0xFF);  // need not be a permutation
         table[7] = table[8];
@@ -132,7 +132,7 @@ private Q_SLOTS:
             if (!line.startsWith('#'))
                 byteLines += line.section('#', 0, 0).split(' ', Qt::SkipEmptyParts).size() == 16;
         QCOMPARE(byteLines, 16);
-        std::array<unsigned char, exchange::kTableBytes> read{};
+        std::array<unsigned char, kTableBytes> read{};
         std::string error;
         QVERIFY2(exchange::ParseHexTable(text, "clipboard", read, error), error.c_str());
         QVERIFY(read == table);
@@ -146,7 +146,7 @@ private Q_SLOTS:
                               {"41 4G", "line 1, column 4: \"4G\" is not a two-digit hex byte"},
                               {"# nothing\n", "no hex bytes"}};
         for (const Case& c : cases) {
-            std::array<unsigned char, exchange::kTableBytes> untouched{};
+            std::array<unsigned char, kTableBytes> untouched{};
             untouched.fill(0xEE);
             error.clear();
             QVERIFY(!exchange::ParseHexTable(c.text, "clipboard", untouched, error));

@@ -20,8 +20,10 @@
 namespace {
 
 QByteArray pairOf(const PCCartelaDoc& document) {
-    const ByteTable pair = document.TablePair();
-    return QByteArray(reinterpret_cast<const char*>(pair.data()), static_cast<qsizetype>(pair.size()));
+    const std::optional<standards::TablePair>& pair = document.TablePair();
+    if (!pair)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(pair->data()), static_cast<qsizetype>(pair->size()));
 }
 
 QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
@@ -163,6 +165,79 @@ private Q_SLOTS:
         QCOMPARE(window.messages.Count(res::IDS_SAVE_CHANGES), 1);
         run(window, res::ID_EDIT_REDO);
         QVERIFY(!window.document->IsModified());
+    }
+
+    void typingIntoOneCellIsOneEdit() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        const QUndoStack& stack = window.frame->History()->Stack();
+        // Each digit changes the table; together they are one edit.
+        window.Select(0x50);
+        QTest::keyClick(window.view->Editor(), Qt::Key_A);
+        QCOMPARE(window.document->ShownEntry(0x50), 0xAu);
+        QTest::keyClick(window.view->Editor(), Qt::Key_B);
+        QCOMPARE(window.document->ShownEntry(0x50), 0xABu);
+        QCOMPARE(stack.count(), 1);
+        run(window, res::ID_MOVE_NEXT);
+        QCOMPARE(stack.count(), 1);
+        QCOMPARE(window.frame->Action(res::ID_EDIT_UNDO)->text(), QString("&Undo Entry 50"));
+
+        // Back in the same cell after leaving it, the next entry is an edit of its own.
+        run(window, res::ID_MOVE_PREVIOUS);
+        QCOMPARE(selected(window), 0x50);
+        QTest::keyClicks(window.view->Editor(), "CD");
+        run(window, res::ID_MOVE_NEXT);
+        QCOMPARE(stack.count(), 2);
+        run(window, res::ID_EDIT_UNDO);
+        QCOMPARE(window.document->ShownEntry(0x50), 0xABu);
+        run(window, res::ID_EDIT_UNDO);
+        QCOMPARE(window.document->ShownEntry(0x50), TestEntry(0x50));
+        QVERIFY(!window.document->IsModified());
+
+        // Typing the cell's value back leaves nothing to undo and nothing modified.
+        window.Select(0x51);
+        QTest::keyClicks(window.view->Editor(), "7");
+        QCOMPARE(stack.index(), 1);
+        window.view->Editor()->selectAll();
+        QTest::keyClicks(window.view->Editor(), hex(TestEntry(0x51)));
+        QCOMPARE(stack.index(), 0);
+        QVERIFY(!window.document->IsModified());
+        QVERIFY(!window.frame->isWindowModified());
+    }
+
+    void theMarkIsTheHistorysWithoutAnUpdate() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        typeEntry(window, 0x60, "B1");
+        QUndoStack& stack = window.frame->History()->Stack();
+        // Whichever side says it, the other knows at once: there is one mark, not two.
+        stack.setClean();
+        QVERIFY(!window.document->IsModified());
+        window.document->SetModifiedFlag(true);
+        QVERIFY(!stack.isClean());
+        QVERIFY(window.frame->isWindowModified());
+        window.document->SetModifiedFlag(false);
+        QVERIFY(stack.isClean());
+        QVERIFY(!window.frame->isWindowModified());
+        // An undo after that makes the tables differ from the saved ones again.
+        run(window, res::ID_EDIT_UNDO);
+        QCOMPARE(window.document->ShownEntry(0x60), TestEntry(0x60));
+        QVERIFY(window.document->IsModified());
+    }
+
+    void theDocumentKeepsItsOwnMarkOnceTheWindowIsGone() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        typeEntry(window, 0x70, "B1");
+        QVERIFY(window.document->IsModified());
+        window.document->SetMainWindow(nullptr);
+        window.frame.reset();
+        window.view = nullptr;
+        // No history answers any more: the document's own flag does.
+        window.document->SetModifiedFlag(false);
+        QVERIFY(!window.document->IsModified());
+        window.document->SetShownEntry(0x71, 0x33);
+        QVERIFY(window.document->IsModified());
     }
 
     void aPairRepairIsUndoneInOneStep() {

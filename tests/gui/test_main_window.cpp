@@ -5,6 +5,7 @@
 #include "dialogs/pcdialog_launcher.h"
 #include "dialogs/pcroundtrip_dialog.h"
 #include "resources/resource_ids.h"
+#include "ui/edit_history.h"
 #include "ui/owner_window.h"
 #include "tests/gui/started_window.h"
 
@@ -232,7 +233,10 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Backspace);
         QCOMPARE(editor->text(), QString());
         QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
-        QVERIFY(w.document->IsModified());  // the 7 was a change
+        // The table is as it was saved: nothing is modified and nothing is left to undo.
+        QVERIFY(!w.document->IsModified());
+        QVERIFY(!w.frame->isWindowModified());
+        QCOMPARE(w.frame->History()->Stack().count(), 0);
         // The cell shows what the table holds.
         QCOMPARE(w.CellText(2, 3), hex(TestEntry(0x12)));
     }

@@ -250,13 +250,13 @@ private Q_SLOTS:
         });
         w.frame->OnCommand(res::ID_DIFFERENCES_LIST);
         QVERIFY(reached);
-        const ByteTable applied = w.document->TablePair();
+        const standards::TablePair applied = *w.document->TablePair();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(applied.data()), 512), bytes(standard("ibm-37", 819)));
         QCOMPARE(w.frame->History()->Stack().count(), 1);
         QCOMPARE(w.frame->Action(res::ID_EDIT_UNDO)->text(), QString("&Undo Apply Standard"));
 
         QVERIFY(w.frame->OnCommand(res::ID_EDIT_UNDO));
-        const ByteTable undone = w.document->TablePair();
+        const standards::TablePair undone = *w.document->TablePair();
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(undone.data()), 512), bytes(faultyPair()));
         QVERIFY(!w.document->IsModified());
         w.frame->OnCommand(res::ID_VIEW_DIFFERENCES);

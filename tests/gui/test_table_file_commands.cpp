@@ -55,8 +55,10 @@ private:
 };
 
 QByteArray pairOf(const PCCartelaDoc& document) {
-    const ByteTable pair = document.TablePair();
-    return QByteArray(reinterpret_cast<const char*>(pair.data()), static_cast<qsizetype>(pair.size()));
+    const std::optional<standards::TablePair>& pair = document.TablePair();
+    if (!pair)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(pair->data()), static_cast<qsizetype>(pair->size()));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

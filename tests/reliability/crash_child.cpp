@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
                     fail("opening " + before[open].displayName + " failed; messages " + messageIds(recorder));
             }
             target = before[open].displayName;
-            pair.resize(kPairSize);
+            pair.resize(kPairBytes);
             for (char& byte : pair)
                 byte = static_cast<char>(random() & 0xFF);
             after[open].pairDigest = PairDigest(pair);
@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
         recorder.Clear();
         bool withoutPair = false;
         if (op == "save") {
-            for (int code = 0; code < kTableSize; ++code) {
+            for (int code = 0; code < kTableBytes; ++code) {
                 document.SetShownEntry(code, static_cast<unsigned char>(pair[code]));
-                document.SetOppositeEntry(code, static_cast<unsigned char>(pair[kTableSize + code]));
+                document.SetOppositeEntry(code, static_cast<unsigned char>(pair[kTableBytes + code]));
             }
             if (!document.SaveTables())
                 fail("the save of " + target + " failed; messages " + messageIds(recorder));
