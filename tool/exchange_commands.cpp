@@ -5,7 +5,7 @@
 #include "tool/command_line.h"
 
 #include "document/document_exchange.h"
-#include "repository/installation_lock.h"
+#include "installation/installation_lock.h"
 
 #include <cstdio>
 

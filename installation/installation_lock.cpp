@@ -1,4 +1,4 @@
-#include "repository/installation_lock.h"
+#include "installation/installation_lock.h"
 
 #include "ibind/tables_store.h"
 #include "platform/message_box.h"
@@ -190,14 +190,20 @@ InstallationLock::~InstallationLock() {
     locks.erase(held);
 }
 
-bool InstallationLock::TakenOrReported() const {
+installation::Result InstallationLock::Outcome() const {
     if (m_taken)
-        return true;
-    if (m_problem.empty()) {
-        ShowMessage(res::IDS_INSTALLATION_IN_USE, MessageIcon::Error, MessageButtons::Ok);
-    } else {
-        SetMessageDetail(m_problem);
-        ShowMessage(res::IDS_INSTALLATION_LOCK_UNUSABLE, MessageIcon::Error, MessageButtons::Ok);
+        return installation::Result::Done();
+    if (m_problem.empty())
+        return installation::Result::Failed(res::IDS_INSTALLATION_IN_USE);
+    return installation::Result::Failed(res::IDS_INSTALLATION_LOCK_UNUSABLE, m_problem);
+}
+
+bool InstallationLock::TakenOrReported() const {
+    const installation::Result outcome = Outcome();
+    for (const installation::Problem& problem : outcome.problems) {
+        if (!problem.detail.empty())
+            SetMessageDetail(problem.detail);
+        ShowMessage(problem.message, MessageIcon::Error, MessageButtons::Ok);
     }
-    return false;
+    return outcome.done;
 }
