@@ -23,24 +23,6 @@ bool fail(int messageId, MessageIcon icon) {
     ShowMessage(messageId, icon, MessageButtons::Ok);
     return false;
 }
-
-/// Why the store cannot be read where the pair of `repository` is ("path: reason"); empty
-/// when it can be read there, the pair missing included, or when there is no layer to ask.
-std::string storeProblem(const char* tablesPath, const std::string& repository) {
-    auto* layer = dynamic_cast<PCConfigLayer*>(Bind_QueryInterface("PCConfigLayer"));
-    if (!layer)
-        return {};
-    std::string problem;
-    PCTableStore* store = nullptr;
-    if (layer->AttachStore(TableStoreId, tablesPath, TableStoreReadOnlyMode) != 0)
-        problem = layer->LastError();
-    else if (layer->GetStore(TableStoreId, &store) == 0 && store && !repository.empty() &&
-             store->QueryValue(kCodePageStoreKey, repository.c_str(), nullptr, 0) < 0)
-        problem = store->LastError();
-    layer->DetachStore(TableStoreId);
-    Bind_ReleaseInterface(layer, layer->ReleaseToken());
-    return problem;
-}
 } // namespace
 
 bool PCCartelaDoc::OnNewDocument() {
@@ -106,9 +88,8 @@ bool PCCartelaDoc::OnNewDocument() {
     const std::string repository = place == m_codePageNames.end()
                                        ? std::string()
                                        : RepositoryNameAt(static_cast<int>(place - m_codePageNames.begin()) + 1);
-    if (std::string problem = storeProblem(TablesPath(), repository); !problem.empty()) {
-        SetMessageDetail(std::move(problem));
-        ShowMessage(res::IDS_TABLES_UNREADABLE, MessageIcon::Error, MessageButtons::Ok);
+    if (const installation::Result readable = m_installation.CheckStore(repository); !readable) {
+        ShowProblems(readable);
         return true;
     }
     OpenCodePage(first, false);

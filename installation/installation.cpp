@@ -69,6 +69,18 @@ Result Installation::ReadPair(const std::string& displayName, PairBytes& pair) c
     return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
 }
 
+Result Installation::CheckStore(const std::string& repository) const {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    if (!store)
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, error);
+    if (!repository.empty() && store->QueryValue(kCodePageStoreKey, repository.c_str(), nullptr, 0) < 0 &&
+        !store->LastError().empty())
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, store->LastError());
+    return Result::Done();
+}
+
 std::optional<PairBytes> Installation::StoredBytes(const std::string& repository) const {
     std::string error;
     const std::unique_ptr<TablesStore> store =

@@ -64,6 +64,10 @@ public:
     /// is damaged; `pair` is then left as it was.
     Result ReadPair(const std::string& displayName, PairBytes& pair) const;
 
+    /// Whether the store can be read where the pair of `repository` is (a missing pair
+    /// included; an empty name asks only for the store). Fails with 582 and "path: reason".
+    Result CheckStore(const std::string& repository) const;
+
     /// The bytes stored under `repository`, whatever their length; nullopt when there are
     /// none or the store cannot be read.
     std::optional<PairBytes> StoredBytes(const std::string& repository) const;

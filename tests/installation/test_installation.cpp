@@ -87,6 +87,8 @@ private Q_SLOTS:
     void listCodePages();
     void readPair_data();
     void readPair();
+    void checkStore_data();
+    void checkStore();
     void savePair_data();
     void savePair();
     void writeReferenceChoice_data();
@@ -236,6 +238,46 @@ void TestInstallation::readPair() {
     // A reading never writes the store, nor makes one where there is none.
     QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
     QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+}
+
+void TestInstallation::checkStore_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("repository");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("pair stored") << "pairs" << "R1" << true;
+    QTest::newRow("pair missing") << "pairs" << "R7" << true;
+    QTest::newRow("store only") << "pairs" << "" << true;
+    QTest::newRow("store is a text file") << "text" << "R1" << false;
+    QTest::newRow("no store") << "none" << "R1" << false;
+}
+
+void TestInstallation::checkStore() {
+    QFETCH(QString, store);
+    QFETCH(QString, repository);
+    QFETCH(bool, done);
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    if (store == "pairs")
+        fixture.StorePair("R1", FixtureInstallation::MakePair(1));
+    if (store == "text")
+        writeText(fixture.TablesPath(), "not a store\n");
+    const QByteArray before = contentOf(fixture.TablesPath());
+
+    MessageRecorder recorder;
+    const Result result = installationOf(fixture).CheckStore(repository.toStdString());
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, done);
+    if (done) {
+        QCOMPARE(result.problems, std::vector<Problem>{});
+    } else {
+        // The reason is the store's own, naming the file.
+        std::string error;
+        QVERIFY(!TablesStore::Open(fixture.TablesPath(), TablesStore::Access::ReadOnly, error));
+        QVERIFY(error.find(fixture.TablesPath()) != std::string::npos);
+        QCOMPARE(result.problems, (std::vector<Problem>{{res::IDS_TABLES_UNREADABLE, error}}));
+    }
+    QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
+    QCOMPARE(contentOf(fixture.TablesPath()), before);
 }
 
 void TestInstallation::savePair_data() {
