@@ -107,7 +107,7 @@ bool HasControlCharacter(const std::string& name) {
 bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // From the reading of the lists to the last write, no other program changes them.
     InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    if (!LockTakenOrShown(lock))
         return false;
     RereadRelations();
     // The name is checked again on the list as it stands under the lock: another program

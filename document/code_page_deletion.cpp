@@ -2,6 +2,7 @@
 // pair, and the pairs that interrupted operations left without a code page.
 
 #include "document/pccartela_doc.h"
+#include "document/result_messages.h"
 #include "installation/installation_lock.h"
 #include "installation/relations_access.h"
 #include "installation/repository_names.h"
@@ -19,7 +20,7 @@ using namespace relations;
 // listed code pages are ever opened and a creation writes its pair before it lists it.
 CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
     InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    if (!LockTakenOrShown(lock))
         return CodePageDeletion::NotWritten;
     RereadRelations();
     // Without a code page the next start ends at once.

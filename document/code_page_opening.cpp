@@ -87,7 +87,7 @@ PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std
                                                          const std::optional<ByteTable>& overwritable,
                                                          ByteTable& found) {
     InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    if (!LockTakenOrShown(lock))
         return StoreStep::Failed;
     const bool open = ShownTableSize() > 0 && m_currentIndex > 0;
     std::string repository;

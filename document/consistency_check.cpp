@@ -2,6 +2,7 @@
 // shared tables under a name of its own.
 
 #include "document/pccartela_doc.h"
+#include "document/result_messages.h"
 #include "installation/installation_lock.h"
 #include "installation/relations_access.h"
 #include "installation/repository_names.h"
@@ -32,7 +33,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
     if (allDistinct())
         return;
     InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    if (!LockTakenOrShown(lock))
         return;
     // Another program may have repaired them meanwhile.
     RereadRelations();

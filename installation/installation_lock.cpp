@@ -1,7 +1,6 @@
 #include "installation/installation_lock.h"
 
 #include "ibind/tables_store.h"
-#include "platform/message_box.h"
 #include "platform/regular_file.h"
 #include "resources/resource_ids.h"
 
@@ -196,14 +195,4 @@ installation::Result InstallationLock::Outcome() const {
     if (m_problem.empty())
         return installation::Result::Failed(res::IDS_INSTALLATION_IN_USE);
     return installation::Result::Failed(res::IDS_INSTALLATION_LOCK_UNUSABLE, m_problem);
-}
-
-bool InstallationLock::TakenOrReported() const {
-    const installation::Result outcome = Outcome();
-    for (const installation::Problem& problem : outcome.problems) {
-        if (!problem.detail.empty())
-            SetMessageDetail(problem.detail);
-        ShowMessage(problem.message, MessageIcon::Error, MessageButtons::Ok);
-    }
-    return outcome.done;
 }

@@ -29,9 +29,6 @@ public:
     /// Done when taken; else failed with message 585 (held elsewhere) or 590 (the lock file
     /// and what is wrong with it).
     installation::Result Outcome() const;
-    /// Taken(), after message 585 (held elsewhere) or 590 (naming the lock file and what is
-    /// wrong with it) when it is not.
-    bool TakenOrReported() const;
 
     /// The file the lock is held on.
     static std::string LockPath(const char* relationsPath);
