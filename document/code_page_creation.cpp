@@ -1,9 +1,10 @@
 // Creating a code page as a copy of an existing one.
 
 #include "document/pccartela_doc.h"
-#include "repository/installation_lock.h"
-#include "repository/relations_access.h"
-#include "repository/section_insertion.h"
+#include "document/result_messages.h"
+#include "installation/installation_lock.h"
+#include "installation/relations_access.h"
+#include "installation/section_insertion.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
@@ -105,8 +106,8 @@ bool HasControlCharacter(const std::string& name) {
 
 bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // From the reading of the lists to the last write, no other program changes them.
-    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
+    if (!LockTakenOrShown(lock))
         return false;
     RereadRelations();
     // The name is checked again on the list as it stands under the lock: another program
@@ -121,7 +122,7 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     }
     // Entries past a gap in the numbering keep theirs: the new code page would take one's
     // number.
-    if (const std::string inTheWay = entryInTheWay(m_relationsPath, CodePageCount()); !inTheWay.empty()) {
+    if (const std::string inTheWay = entryInTheWay(RelationsPath(), CodePageCount()); !inTheWay.empty()) {
         SetMessageDetail(inTheWay);
         ShowMessage(res::IDS_RELATIONS_NUMBERING_GAP, MessageIcon::Error, MessageButtons::Ok);
         return false;
@@ -140,8 +141,8 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
 
     // The pair is stored before the code page is listed: a store that cannot take it leaves
     // the relations file as it was, and a crash in between only an unlisted pair.
-    if (!StorePairBytesAs(newRepository, pair)) {
-        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+    if (const installation::Result stored = m_installation.StorePair(newRepository, pair); !stored) {
+        ShowProblems(stored);
         UpdateAllViews();
         return false;
     }
@@ -153,7 +154,7 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     // The display name and the section reach the file in one atomic write: the key is written
     // to the held copy, which the text edit takes up with the section. An interrupted
     // creation leaves the file as it was or with the whole code page listed.
-    WriteValue(m_relationsPath, kCodePageListSection, std::to_string(n), "\"" + displayName + "\"");
+    WriteValue(RelationsPath(), kCodePageListSection, std::to_string(n), "\"" + displayName + "\"");
     const std::vector<SectionKey> keys = newSectionKeys(newRepository, request);
     SectionInsertion insertion = SectionInsertion::HeaderNotFound;
     if (n >= 2) {
@@ -161,14 +162,14 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         for (const SectionKey& sectionKey : keys)
             keyLines += std::string(sectionKey.key) + "=" + sectionKey.value + "\n";
         keyLines.pop_back();
-        insertion = InsertSectionBehind(m_relationsPath, "[" + CodePageSection(n - 1) + "]", "[" + section + "]",
+        insertion = InsertSectionBehind(RelationsPath(), "[" + CodePageSection(n - 1) + "]", "[" + section + "]",
                                         keyLines);
     }
     switch (insertion) {
     case SectionInsertion::OpenFailed:
         // The name alone goes to the file, where the count stops below it.
         if (!WriteRelationsFlush()) {
-            DropProfileCache(m_relationsPath);
+            DropProfileCache(RelationsPath());
             RemoveUnlistedPair(newRepository);
             return false;
         }
@@ -178,7 +179,7 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         return false;
     case SectionInsertion::WriteFailed:
         // Nothing of the code page stays behind for a later write to carry to the file.
-        DropProfileCache(m_relationsPath);
+        DropProfileCache(RelationsPath());
         RemoveUnlistedPair(newRepository);
         ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return false;
@@ -186,9 +187,9 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         break;
     case SectionInsertion::HeaderNotFound:
         for (const SectionKey& sectionKey : keys)
-            WriteValue(m_relationsPath, section, sectionKey.key, sectionKey.value);
+            WriteValue(RelationsPath(), section, sectionKey.key, sectionKey.value);
         if (!WriteRelationsFlush()) {
-            DropProfileCache(m_relationsPath);
+            DropProfileCache(RelationsPath());
             RemoveUnlistedPair(newRepository);
             return false;
         }

@@ -2,9 +2,10 @@
 // pair, and the pairs that interrupted operations left without a code page.
 
 #include "document/pccartela_doc.h"
-#include "repository/installation_lock.h"
-#include "repository/relations_access.h"
-#include "repository/repository_names.h"
+#include "document/result_messages.h"
+#include "installation/installation_lock.h"
+#include "installation/relations_access.h"
+#include "installation/repository_names.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
@@ -18,8 +19,8 @@ using namespace relations;
 // leaves a pair that no code page names; each deletion removes such pairs, since only
 // listed code pages are ever opened and a creation writes its pair before it lists it.
 CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
-    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
+    if (!LockTakenOrShown(lock))
         return CodePageDeletion::NotWritten;
     RereadRelations();
     // Without a code page the next start ends at once.
@@ -62,7 +63,7 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
     RelationsRemoval removal;
     removal.complete = true;
     // The names that move down, whole, read in one walk: a step writes only the key below.
-    const std::vector<std::string> names = ReadNumberedKeys(m_relationsPath, idx + 1, count - idx, kNoMoreMarker, 0);
+    const std::vector<std::string> names = ReadNumberedKeys(RelationsPath(), idx + 1, count - idx, kNoMoreMarker, 0);
     for (int i = idx; i < count; ++i) {
         const std::string& next = names[static_cast<std::size_t>(i - idx)];
         if (next == kNoMoreMarker) {
@@ -70,19 +71,19 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
             removal.complete = false;
             break;
         }
-        WriteValue(m_relationsPath, kCodePageListSection, std::to_string(i), QuotedProfileValue(next));
-        WriteSection(m_relationsPath, CodePageSection(i), ReadSection(m_relationsPath, CodePageSection(i + 1)));
+        WriteValue(RelationsPath(), kCodePageListSection, std::to_string(i), QuotedProfileValue(next));
+        WriteSection(RelationsPath(), CodePageSection(i), ReadSection(RelationsPath(), CodePageSection(i + 1)));
         ++removal.moved;
     }
     if (removal.complete) {
-        Remove(m_relationsPath, CodePageSection(count));
-        Remove(m_relationsPath, kCodePageListSection, std::to_string(count));
+        Remove(RelationsPath(), CodePageSection(count));
+        Remove(RelationsPath(), kCodePageListSection, std::to_string(count));
     }
     // The deletion reports a refused write itself: nothing of it was done.
-    removal.written = Flush(m_relationsPath);
+    removal.written = Flush(RelationsPath());
     if (!removal.written) {
         // Nothing of the deletion stays behind for a later write to carry to the file.
-        DropProfileCache(m_relationsPath);
+        DropProfileCache(RelationsPath());
         removal.moved = 0;
         removal.complete = false;
     }
@@ -93,7 +94,7 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
 // code page shares its name or a move cut short left it listed, and one behind a gap in the
 // numbering, which a mended file lists again.
 void PCCartelaDoc::RemoveUnnamedPairs(const std::string& deletedRepository) {
-    const std::unordered_set<std::string> named = NamedRepositories(m_relationsPath);
+    const std::unordered_set<std::string> named = NamedRepositories(RelationsPath());
     bool removed = named.count(deletedRepository) > 0;
     std::string detail;
     OpenTableStore();

@@ -1,10 +1,10 @@
 // Opening, saving and switching code pages; what happens to unsaved changes.
 
 #include "document/pccartela_doc.h"
-#include "repository/installation_lock.h"
-#include "repository/relations_access.h"
+#include "document/result_messages.h"
+#include "installation/installation_lock.h"
+#include "installation/relations_access.h"
 
-#include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
@@ -22,43 +22,16 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
     }
     SetModifiedFlag(false);
 
-    bool found = false;
-    bool opened = false;
-    std::string damage;
-    if (m_codePage) {
-        // The listing and the pair are read as one state of the installation; a message
-        // waits until the lock is given back, as a box may stay up for long.
-        InstallationLock lock(m_relationsPath, InstallationLock::Mode::Shared);
-        std::string holder;
-        m_codePage->Rewind();
-        m_codePage->BeginNames(holder);
-        const int attempts = CodePageCount() + 1;
-        for (int i = 0; i < attempts; ++i) {
-            m_codePage->EntryName(holder);
-            if (holder == name) {
-                found = true;
-                unsigned char pair[kPairBytes] = {};
-                // A damaged pair never opens as if it were real: the tables stay as they are.
-                if (m_codePage->EntryTables(pair) != 0) {
-                    damage = m_codePage->LastError();
-                } else {
-                    TakeOpenedPair(name, pair);
-                    opened = true;
-                }
-                break;
-            }
-            m_codePage->NextEntry();
-        }
-    }
-    if (found && !opened) {
-        SetMessageDetail("\"" + name + "\": " + damage);
-        ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
-    }
-    if (!found)
-        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
+    // A damaged pair never opens as if it were real: the tables stay as they are. The
+    // message comes once the installation's lock is given back, as a box may stay up for long.
+    installation::PairBytes pair;
+    const installation::Result read = m_installation.ReadPair(name, pair);
+    if (read)
+        TakeOpenedPair(name, pair.data());
+    ShowProblems(read);
     if (refresh)
         UpdateAllViews();
-    return opened;
+    return read.done;
 }
 
 void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
@@ -114,8 +87,8 @@ bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) 
 PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std::string>& asRepository,
                                                          const std::optional<std::vector<unsigned char>>& overwritable,
                                                          std::vector<unsigned char>& found) {
-    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
+    if (!LockTakenOrShown(lock))
         return StoreStep::Failed;
     const bool open = ShownTableSize() > 0 && m_currentIndex > 0;
     std::string repository;
@@ -125,55 +98,40 @@ PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std
             ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
             return StoreStep::Failed;
         }
-        repository = relations::ReadValue(m_relationsPath, relations::CodePageSection(m_currentIndex),
+        repository = relations::ReadValue(RelationsPath(), relations::CodePageSection(m_currentIndex),
                                           "Repository", relations::kErrorMarker);
     }
     const bool listed = !repository.empty() && repository != relations::kErrorMarker;
-    // Another program's pair is never overwritten unasked; where none is stored there is
-    // nothing to lose.
-    if (listed) {
-        if (std::optional<std::vector<unsigned char>> stored = StoredPairBytes(repository);
-            stored && *stored != m_openedPair && stored != overwritable) {
-            found = std::move(*stored);
-            return StoreStep::StoredChanged;
-        }
-    }
-    // Without an open code page or a repository name the pair has nowhere safe to go.
-    // One replacing transaction: the stored pair is the old one or the new one, never gone.
-    const std::string& target = asRepository ? *asRepository : repository;
-    const bool stored = open && (listed || asRepository) && StorePairAs(target);
-    if (!stored) {
-        // The relations file keeps pointing at the pair that is really stored.
+    // Without an open code page or a repository name the pair has nowhere safe to go; the
+    // relations file keeps pointing at the pair that is really stored.
+    if (!open || (!listed && !asRepository)) {
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return StoreStep::Failed;
     }
+    // Another program's pair is never overwritten unasked (the one under the listed name is
+    // compared, even when the pair goes under a new one).
+    installation::SaveRequest request;
+    request.repository = asRepository ? *asRepository : repository;
+    request.comparedWith = listed ? repository : std::string();
+    request.pair = *m_tables;
+    request.opened = m_openedPair;
+    request.overwritable = overwritable;
+    installation::Result saved;
+    const installation::SaveOutcome outcome = m_installation.SavePair(request, found, saved);
+    if (outcome == installation::SaveOutcome::StoredChanged)
+        return StoreStep::StoredChanged;
+    if (!saved) {
+        ShowProblems(saved);
+        return StoreStep::Failed;
+    }
     if (asRepository) {
-        relations::WriteValue(m_relationsPath, relations::CodePageSection(m_currentIndex), "Repository", *asRepository);
+        relations::WriteValue(RelationsPath(), relations::CodePageSection(m_currentIndex), "Repository", *asRepository);
         if (!WriteRelationsFlush())
             return StoreStep::Failed;
     }
     m_openedPair.assign(m_tables->begin(), m_tables->end());
     SetModifiedFlag(false);
     return StoreStep::Stored;
-}
-
-std::optional<std::vector<unsigned char>> PCCartelaDoc::StoredPairBytes(const std::string& repository) {
-    std::optional<std::vector<unsigned char>> pair;
-    OpenTableStore();
-    if (m_tableStore) {
-        std::vector<unsigned char> bytes(kPairBytes);
-        const int size = m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairBytes);
-        if (size > kPairBytes) {
-            bytes.resize(static_cast<std::size_t>(size));
-            m_tableStore->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), static_cast<unsigned>(size));
-        }
-        if (size >= 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            pair = std::move(bytes);
-        }
-    }
-    CloseTableStore();
-    return pair;
 }
 
 // The other program's tables take the place of the open ones as at an opening of the code

@@ -1,12 +1,9 @@
 #include "document/code_page_reference.h"
 
 #include "document/pccartela_doc.h"
-#include "ibind/ibind.h"
-#include "platform/message_box.h"
-#include "platform/profile.h"
-#include "repository/relations_access.h"
-#include "resources/resource_ids.h"
+#include "document/result_messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -33,15 +30,11 @@ std::optional<standards::TablePair> storedPair(PCCartelaDoc& document, int posit
     const std::string repository = document.RepositoryNameAt(position);
     if (repository.empty())
         return std::nullopt;
-    std::optional<standards::TablePair> pair;
-    document.OpenTableStore();
-    if (PCTableStore* store = document.TableStore()) {
-        standards::TablePair read{};
-        if (store->QueryValue(kCodePageStoreKey, repository.c_str(), read.data(), read.size()) ==
-            static_cast<int>(read.size()))
-            pair = read;
-    }
-    document.CloseTableStore();
+    const std::optional<installation::PairBytes> stored = document.GetInstallation().StoredBytes(repository);
+    standards::TablePair pair{};
+    if (!stored || stored->size() != pair.size())
+        return std::nullopt;
+    std::copy(stored->begin(), stored->end(), pair.begin());
     return pair;
 }
 
@@ -59,12 +52,10 @@ CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
         reference.failure = ReferenceFailure::NoCodePage;
         return reference;
     }
-    const char* path = document.RelationsPath();
-    const std::string section = relations::CodePageSection(position);
-    relations::Flush(path);
-    reference.choice = relations::ReadValue(path, section, kReferenceKey, "");
-    const std::optional<int> codePageNumber = number(relations::ReadValue(path, section, "CodePageNumber", ""));
-    const std::optional<int> baseCharSet = number(relations::ReadValue(path, section, "BaseCharSet", ""));
+    installation::ReferenceKeys keys = document.GetInstallation().ReadReferenceKeys(position);
+    reference.choice = std::move(keys.choice);
+    const std::optional<int> codePageNumber = number(keys.codePageNumber);
+    const std::optional<int> baseCharSet = number(keys.baseCharSet);
     if (!codePageNumber || !baseCharSet) {
         fail(reference, ReferenceFailure::NoNumber, document.CodePageNameAt(position));
         return reference;
@@ -103,19 +94,7 @@ CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
 bool WriteReferenceChoice(PCCartelaDoc& document, int position, const std::string& choice) {
     if (position < 1 || position > document.CodePageCount())
         return false;
-    const char* path = document.RelationsPath();
-    const std::string section = relations::CodePageSection(position);
-    if (choice.empty()) {
-        relations::Remove(path, section, kReferenceKey);
-    } else {
-        // Quoted when blanks at either end would otherwise be dropped on reading.
-        const bool quote = choice.front() == ' ' || choice.back() == ' ' || choice.front() == '\t' ||
-                           choice.back() == '\t' || choice.front() == '"' || choice.front() == '\'';
-        relations::WriteValue(path, section, kReferenceKey, quote ? "\"" + choice + "\"" : choice);
-    }
-    if (relations::Flush(path))
-        return true;
-    DropProfileCache(path);
-    ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-    return false;
+    const installation::Result written = document.GetInstallation().WriteReferenceChoice(position, choice);
+    ShowProblems(written);
+    return written.done;
 }

@@ -7,6 +7,7 @@
 //   Reference="German (273)"    the display name of another code page of the installation
 // A display name always ends in its number in brackets, which no converter name has.
 
+#include "installation/relations_access.h"
 #include "standards/base_char_set.h"
 #include "standards/reference_pair.h"
 
@@ -15,7 +16,7 @@
 
 class PCCartelaDoc;
 
-inline constexpr const char* kReferenceKey = "Reference";
+using relations::kReferenceKey;
 
 enum class ReferenceFailure {
     None,

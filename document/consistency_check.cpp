@@ -2,9 +2,10 @@
 // shared tables under a name of its own.
 
 #include "document/pccartela_doc.h"
-#include "repository/installation_lock.h"
-#include "repository/relations_access.h"
-#include "repository/repository_names.h"
+#include "document/result_messages.h"
+#include "installation/installation_lock.h"
+#include "installation/relations_access.h"
+#include "installation/repository_names.h"
 
 #include "ibind/ibind.h"
 #include "platform/message_box.h"
@@ -31,8 +32,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
     // Mostly every name is distinct, and then there is nothing to do (nor to lock).
     if (allDistinct())
         return;
-    InstallationLock lock(m_relationsPath, InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported())
+    InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
+    if (!LockTakenOrShown(lock))
         return;
     // Another program may have repaired them meanwhile.
     RereadRelations();
@@ -90,7 +91,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
     }
 
     // Each new name counts as used from then on, as if it stood in the file already.
-    FreeRepositoryNames freeNames(UsedRepositoryNames(m_relationsPath));
+    FreeRepositoryNames freeNames(UsedRepositoryNames(RelationsPath()));
     for (int r : order) {
         // Each repair is an opening, with its messages and its place in the recent list.
         const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
@@ -135,8 +136,8 @@ void PCCartelaDoc::CheckRepositoryNames() {
     }
 
     for (const Repair& repair : repairs)
-        WriteValue(m_relationsPath, CodePageSection(repair.r + 1), "Repository", repair.fresh);
-    if (!Flush(m_relationsPath)) {
+        WriteValue(RelationsPath(), CodePageSection(repair.r + 1), "Repository", repair.fresh);
+    if (!Flush(RelationsPath())) {
         ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return;
     }

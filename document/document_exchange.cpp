@@ -1,7 +1,7 @@
 #include "document/document_exchange.h"
 
 #include "document/pccartela_doc.h"
-#include "repository/relations_access.h"
+#include "installation/relations_access.h"
 
 #include <cstdlib>
 

@@ -88,7 +88,7 @@ void PCCartelaDoc::OpenTableStore() {
     m_configLayer = dynamic_cast<PCConfigLayer*>(Bind_QueryInterface("PCConfigLayer"));
     if (!m_configLayer)
         return;
-    if (m_configLayer->AttachStore(TableStoreId, m_tablesPath, TableStoreMode) != 0)
+    if (m_configLayer->AttachStore(TableStoreId, TablesPath(), TableStoreMode) != 0)
         SetMessageDetail(m_configLayer->LastError());
     m_configLayer->GetStore(TableStoreId, &m_tableStore);
 }
@@ -100,23 +100,6 @@ void PCCartelaDoc::CloseTableStore() {
     }
     m_configLayer = nullptr;
     m_tableStore = nullptr;
-}
-
-bool PCCartelaDoc::StorePairAs(const std::string& repository) {
-    return m_tables && StorePairBytesAs(repository, *m_tables);
-}
-
-bool PCCartelaDoc::StorePairBytesAs(const std::string& repository, const standards::TablePair& pair) {
-    bool stored = false;
-    OpenTableStore();
-    if (m_tableStore) {
-        stored = m_tableStore->SetValue(kCodePageStoreKey, repository.c_str(), 0, TablePairValueType,
-                                        pair.data(), static_cast<unsigned>(pair.size())) == 0;
-        if (!stored)
-            SetMessageDetail(m_tableStore->LastError());
-    }
-    CloseTableStore();
-    return stored;
 }
 
 void PCCartelaDoc::AddView(PCDocumentView* view) {

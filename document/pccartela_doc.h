@@ -5,6 +5,7 @@
 #include "document/document_links.h"
 #include "document/recent_list.h"
 #include "standards/table_pair.h"
+#include "installation/installation.h"
 
 #include <array>
 #include <memory>
@@ -82,8 +83,6 @@ struct CommandState {
     bool checked = false;
 };
 
-inline constexpr unsigned kPathCapacity = 260;
-
 class PCCartelaDoc {
 public:
     PCCartelaDoc();
@@ -120,8 +119,10 @@ public:
     bool ReplaceTables(const standards::TablePair& pair);
     int CurrentIndex() const { return m_currentIndex; }
     bool ShowsEbcdicToAnsi() const { return m_showEbcdicToAnsi != 0; }
-    const char* TablesPath() const { return m_tablesPath; }
-    const char* RelationsPath() const { return m_relationsPath; }
+    const char* TablesPath() const { return m_installation.GetSettings().tablesPath.c_str(); }
+    const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
+    /// The installation the document works on, from the start of a run on.
+    const installation::Installation& GetInstallation() const { return m_installation; }
     const PCRecentList* RecentList() const { return m_recentList.get(); }
     /// The editor records each opening in the recent list and writes the list when the
     /// document goes. A program whose openings are no user's choice (the command-line tool)
@@ -193,11 +194,6 @@ private:
     void TakeOpenedPair(const std::string& name, const unsigned char* pair);
     /// The same for the code page at `position`, which FindCodePage(name) would give.
     void TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair);
-    /// Writes the document's pair under `repository` in one replacing transaction; false
-    /// (with the store's reason as message detail) when the store did not take it.
-    bool StorePairAs(const std::string& repository);
-    /// StorePairAs for the bytes of a pair other than the document's.
-    bool StorePairBytesAs(const std::string& repository, const standards::TablePair& pair);
     /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 589.
     bool SaveOpenPair(const std::optional<std::string>& asRepository);
     enum class StoreStep { Stored, Failed, StoredChanged };
@@ -205,8 +201,6 @@ private:
     /// when the store holds a pair other than m_openedPair and `overwritable`.
     StoreStep StoreUnlessChanged(const std::optional<std::string>& asRepository, const std::optional<std::vector<unsigned char>>& overwritable,
                                  std::vector<unsigned char>& found);
-    /// The bytes stored under `repository`; nullopt when there are none (or no store).
-    std::optional<std::vector<unsigned char>> StoredPairBytes(const std::string& repository);
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();
@@ -231,8 +225,7 @@ private:
     std::vector<std::string> m_codePageNames;
     std::string m_currentName;
     std::string m_directionLabel;
-    char m_tablesPath[kPathCapacity] = {};
-    char m_relationsPath[kPathCapacity] = {};
+    installation::Installation m_installation;
     /// The open code page's pair; nullopt while none is open.
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.

@@ -2,7 +2,8 @@
 // new code page dialog.
 
 #include "document/pccartela_doc.h"
-#include "repository/relations_access.h"
+#include "document/result_messages.h"
+#include "installation/relations_access.h"
 
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
@@ -11,22 +12,37 @@
 
 using namespace relations;
 
+namespace {
+
+/// The two lists of the document from the installation's listing; its warnings to `result`.
+void readLists(const installation::Installation& installation, std::vector<std::string>& repositories,
+               std::vector<std::string>& names, installation::Result* result = nullptr) {
+    std::vector<installation::CodePageEntry> codePages;
+    installation::Result listed = installation.ListCodePages(codePages);
+    repositories.clear();
+    names.clear();
+    for (installation::CodePageEntry& entry : codePages) {
+        repositories.push_back(std::move(entry.repository));
+        names.push_back(std::move(entry.displayName));
+    }
+    if (result)
+        *result = std::move(listed);
+}
+
+} // namespace
+
 void PCCartelaDoc::ReadRelations() {
-    Flush(m_relationsPath);
-    m_repositoryNames = ReadNumberedSections(m_relationsPath, "Repository", kNoMoreMarker);
-    m_codePageNames = ReadNumberedKeys(m_relationsPath, 1, static_cast<int>(m_repositoryNames.size()), kErrorMarker);
+    installation::Result result;
+    readLists(m_installation, m_repositoryNames, m_codePageNames, &result);
     // Reported once the reading is over, as a message may let other work run.
-    for (const std::string& name : m_codePageNames)
-        if (name == kErrorMarker)
-            ShowMessage(res::IDS_DISPLAY_NAME_MISSING, MessageIcon::Error, MessageButtons::Ok);
+    ShowProblems(result);
 }
 
 bool PCCartelaDoc::RereadRelations() {
     const std::string openRepository = RepositoryNameAt(m_currentIndex);
-    Flush(m_relationsPath);
-    std::vector<std::string> repositories = ReadNumberedSections(m_relationsPath, "Repository", kNoMoreMarker);
-    std::vector<std::string> names =
-        ReadNumberedKeys(m_relationsPath, 1, static_cast<int>(repositories.size()), kErrorMarker);
+    std::vector<std::string> repositories;
+    std::vector<std::string> names;
+    readLists(m_installation, repositories, names);
     if (repositories == m_repositoryNames && names == m_codePageNames)
         return m_currentIndex > 0;
     m_repositoryNames = std::move(repositories);
@@ -40,7 +56,7 @@ bool PCCartelaDoc::RereadRelations() {
             const auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), m_currentName);
             if (found != m_codePageNames.end())
                 m_currentIndex = static_cast<int>(found - m_codePageNames.begin()) + 1;
-            else if (ReadValue(m_relationsPath, kCodePageListSection, std::to_string(m_currentIndex), kNoMoreMarker, 0) !=
+            else if (ReadValue(RelationsPath(), kCodePageListSection, std::to_string(m_currentIndex), kNoMoreMarker, 0) !=
                      m_currentName)
                 m_currentIndex = 0;
             // else still named at its number, only its section no longer lists it: a save
@@ -54,10 +70,10 @@ bool PCCartelaDoc::RereadRelations() {
 bool PCCartelaDoc::OpenCodePageInPlace() {
     if (m_currentIndex < 1)
         return false;
-    Flush(m_relationsPath);
-    return ReadValue(m_relationsPath, CodePageSection(m_currentIndex), "Repository", kNoMoreMarker) ==
+    Flush(RelationsPath());
+    return ReadValue(RelationsPath(), CodePageSection(m_currentIndex), "Repository", kNoMoreMarker) ==
                RepositoryNameAt(m_currentIndex) &&
-           ReadValue(m_relationsPath, kCodePageListSection, std::to_string(m_currentIndex), kErrorMarker) ==
+           ReadValue(RelationsPath(), kCodePageListSection, std::to_string(m_currentIndex), kErrorMarker) ==
                m_currentName;
 }
 
@@ -88,6 +104,6 @@ std::string readSectionValues(const char* path, const char* key) {
 
 } // namespace
 
-std::string PCCartelaDoc::ReadCodePageNumbers() { return readSectionValues(m_relationsPath, "CodePageNumber"); }
+std::string PCCartelaDoc::ReadCodePageNumbers() { return readSectionValues(RelationsPath(), "CodePageNumber"); }
 
-std::string PCCartelaDoc::ReadBaseCharSets() { return readSectionValues(m_relationsPath, "BaseCharSet"); }
+std::string PCCartelaDoc::ReadBaseCharSets() { return readSectionValues(RelationsPath(), "BaseCharSet"); }

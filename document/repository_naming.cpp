@@ -2,8 +2,8 @@
 // tables under one.
 
 #include "document/pccartela_doc.h"
-#include "repository/relations_access.h"
-#include "repository/repository_names.h"
+#include "installation/relations_access.h"
+#include "installation/repository_names.h"
 
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
@@ -11,13 +11,13 @@
 using namespace relations;
 
 std::string PCCartelaDoc::MakeRepositoryName(std::string baseName) {
-    return MakeFreeRepositoryName(baseName, UsedRepositoryNames(m_relationsPath));
+    return MakeFreeRepositoryName(baseName, UsedRepositoryNames(RelationsPath()));
 }
 
 bool PCCartelaDoc::StoreTablesAs(std::string repositoryName) { return SaveOpenPair(repositoryName); }
 
 bool PCCartelaDoc::WriteRelationsFlush() {
-    if (Flush(m_relationsPath))
+    if (Flush(RelationsPath()))
         return true;
     ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
     return false;

@@ -92,25 +92,7 @@ int CodePageEnumeration::EntryTables(unsigned char* pair512) {
     std::memset(pair512, 0, kPairBytes);
     if (m_position >= m_entries.size() || !m_store)
         return 1;
-    const std::string& repository = m_entries[m_position].repository;
-    m_store->ClearLastError();
-    const int size = m_store->QueryValue(kCodePageStoreKey, repository.c_str(), pair512, unsigned(kPairBytes));
-    const TablesStore::StoredKind kind = size < 0 ? TablesStore::StoredKind::Bytes : m_store->LastValueKind();
-    if (size == kPairBytes && kind == TablesStore::StoredKind::Bytes)
+    if (m_store->QueryPair(m_entries[m_position].repository, pair512, m_lastError))
         return 0;
-    std::memset(pair512, 0, kPairBytes);
-    const std::string where = m_store->Path() + ": the pair of \"" + repository + "\"";
-    if (!m_store->LastError().empty())
-        m_lastError = m_store->LastError();
-    else if (size < 0)
-        m_lastError = m_store->Path() + ": no pair stored under \"" + repository + "\"";
-    else if (kind == TablesStore::StoredKind::Text)
-        m_lastError = where + " is a text, not 512 bytes";
-    else if (kind == TablesStore::StoredKind::Number)
-        m_lastError = where + " is a number, not 512 bytes";
-    else if (kind == TablesStore::StoredKind::Null)
-        m_lastError = where + " is empty (null), not 512 bytes";
-    else
-        m_lastError = where + " holds " + std::to_string(size) + " bytes, not 512";
     return 1;
 }

@@ -52,6 +52,11 @@ public:
     /// What the value found by the last QueryValue holds: bytes, or something no pair is.
     enum class StoredKind { Bytes, Text, Number, Null };
     StoredKind LastValueKind() const { return m_lastKind; }
+    /// Reads the pair stored under `repository` into `pair512`; true when exactly 512 bytes
+    /// were stored as bytes. Otherwise `pair512` is zero-filled and `problem` says what is
+    /// there instead (the store's own failure, no pair, or a pair of another type or length),
+    /// naming the store and the repository.
+    bool QueryPair(const std::string& repository, unsigned char* pair512, std::string& problem);
     /// Forgets the last failure, so that a store kept open tells what its next call met.
     void ClearLastError() { m_lastError.clear(); }
 

@@ -1,6 +1,7 @@
 #include "ibind/tables_store.h"
 
 #include "ibind/store_statement.h"
+#include "platform/table_sizes.h"
 
 #include <sqlite3.h>
 
@@ -193,4 +194,28 @@ bool TablesStore::ValueNames(const std::string& key, std::vector<std::string>& n
         return false;
     }
     return true;
+}
+
+bool TablesStore::QueryPair(const std::string& repository, unsigned char* pair512, std::string& problem) {
+    std::memset(pair512, 0, kPairBytes);
+    ClearLastError();
+    const int size = QueryValue(kCodePageStoreKey, repository.c_str(), pair512, kPairBytes);
+    const StoredKind kind = size < 0 ? StoredKind::Bytes : LastValueKind();
+    if (size == static_cast<int>(kPairBytes) && kind == StoredKind::Bytes)
+        return true;
+    std::memset(pair512, 0, kPairBytes);
+    const std::string where = m_path + ": the pair of \"" + repository + "\"";
+    if (!m_lastError.empty())
+        problem = m_lastError;
+    else if (size < 0)
+        problem = m_path + ": no pair stored under \"" + repository + "\"";
+    else if (kind == StoredKind::Text)
+        problem = where + " is a text, not 512 bytes";
+    else if (kind == StoredKind::Number)
+        problem = where + " is a number, not 512 bytes";
+    else if (kind == StoredKind::Null)
+        problem = where + " is empty (null), not 512 bytes";
+    else
+        problem = where + " holds " + std::to_string(size) + " bytes, not 512";
+    return false;
 }

@@ -5,7 +5,8 @@
 #include "tool/command_line.h"
 
 #include "document/document_exchange.h"
-#include "repository/installation_lock.h"
+#include "document/result_messages.h"
+#include "installation/installation_lock.h"
 
 #include <cstdio>
 
@@ -108,7 +109,7 @@ int RunImport(const QStringList& arguments) {
     // The opening, the reading and the save are one change of the installation: no other
     // program stores the pair in between, so the save has nobody's tables to ask about.
     InstallationLock lock(document.RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!lock.TakenOrReported() || !session.Open(name))
+    if (!LockTakenOrShown(lock) || !session.Open(name))
         return kFailure;
     exchange::TablePair pair{};
     std::string error;

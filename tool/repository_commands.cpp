@@ -9,7 +9,7 @@
 #include "document/standard_code_page.h"
 #include "document/document_exchange.h"
 #include "exchange/table_pair.h"
-#include "repository/relations_access.h"
+#include "installation/relations_access.h"
 
 #include <climits>
 #include <cstdio>

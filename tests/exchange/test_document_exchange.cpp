@@ -5,7 +5,7 @@
 #include "document/pccartela_doc.h"
 #include "document/document_exchange.h"
 #include "platform/string_table.h"
-#include "repository/relations_access.h"
+#include "installation/relations_access.h"
 #include "resources/resource_ids.h"
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"

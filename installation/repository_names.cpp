@@ -1,8 +1,8 @@
 // Making repository names that no code page uses.
 
-#include "repository/repository_names.h"
+#include "installation/repository_names.h"
 
-#include "repository/relations_access.h"
+#include "installation/relations_access.h"
 
 #include "platform/profile.h"
 

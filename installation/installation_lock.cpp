@@ -1,7 +1,6 @@
-#include "repository/installation_lock.h"
+#include "installation/installation_lock.h"
 
 #include "ibind/tables_store.h"
-#include "platform/message_box.h"
 #include "platform/regular_file.h"
 #include "resources/resource_ids.h"
 
@@ -190,14 +189,10 @@ InstallationLock::~InstallationLock() {
     locks.erase(held);
 }
 
-bool InstallationLock::TakenOrReported() const {
+installation::Result InstallationLock::Outcome() const {
     if (m_taken)
-        return true;
-    if (m_problem.empty()) {
-        ShowMessage(res::IDS_INSTALLATION_IN_USE, MessageIcon::Error, MessageButtons::Ok);
-    } else {
-        SetMessageDetail(m_problem);
-        ShowMessage(res::IDS_INSTALLATION_LOCK_UNUSABLE, MessageIcon::Error, MessageButtons::Ok);
-    }
-    return false;
+        return installation::Result::Done();
+    if (m_problem.empty())
+        return installation::Result::Failed(res::IDS_INSTALLATION_IN_USE);
+    return installation::Result::Failed(res::IDS_INSTALLATION_LOCK_UNUSABLE, m_problem);
 }

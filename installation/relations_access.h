@@ -11,6 +11,8 @@ inline constexpr const char* kErrorMarker = "Error";
 inline constexpr const char* kCodePageListSection = "CodePage";
 inline constexpr unsigned kValueCapacity = 260;
 inline constexpr const char* kCodePageSectionPrefix = "CodePage.";
+/// The key of a code page's section naming what it is compared with.
+inline constexpr const char* kReferenceKey = "Reference";
 
 /// kCodePageSectionPrefix followed by the number.
 std::string CodePageSection(int number);

@@ -3,6 +3,8 @@
 // that several programs on one installation never interleave their read-change-writes of
 // the relations file and the store.
 
+#include "installation/result.h"
+
 #include <string>
 
 class InstallationLock {
@@ -24,9 +26,9 @@ public:
     /// False when another program held the lock beyond the wait, or the lock could not be
     /// had at all: change nothing.
     bool Taken() const { return m_taken; }
-    /// Taken(), after message 585 (held elsewhere) or 590 (naming the lock file and what is
-    /// wrong with it) when it is not.
-    bool TakenOrReported() const;
+    /// Done when taken; else failed with message 585 (held elsewhere) or 590 (the lock file
+    /// and what is wrong with it).
+    installation::Result Outcome() const;
 
     /// The file the lock is held on.
     static std::string LockPath(const char* relationsPath);

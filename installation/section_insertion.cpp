@@ -1,4 +1,4 @@
-#include "repository/section_insertion.h"
+#include "installation/section_insertion.h"
 
 #include "platform/profile.h"
 

@@ -1,4 +1,4 @@
-#include "repository/relations_access.h"
+#include "installation/relations_access.h"
 
 #include "platform/profile.h"
 

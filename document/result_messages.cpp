@@ -1,0 +1,17 @@
+#include "document/result_messages.h"
+
+#include "platform/message_box.h"
+
+void ShowProblems(const installation::Result& result) {
+    for (const installation::Problem& problem : result.problems) {
+        if (!problem.detail.empty())
+            SetMessageDetail(problem.detail);
+        ShowMessage(problem.message, MessageIcon::Error, MessageButtons::Ok);
+    }
+}
+
+bool LockTakenOrShown(const InstallationLock& lock) {
+    const installation::Result taken = lock.Outcome();
+    ShowProblems(taken);
+    return taken.done;
+}

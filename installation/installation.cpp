@@ -1,0 +1,157 @@
+#include "installation/installation.h"
+
+#include "ibind/tables_store.h"
+#include "installation/installation_lock.h"
+#include "installation/relations_access.h"
+#include "platform/profile.h"
+#include "resources/resource_ids.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace installation {
+
+namespace {
+
+/// The code pages of the relations file, as the profile functions hold it.
+std::vector<CodePageEntry> readList(const char* path) {
+    std::vector<std::string> repositories =
+        relations::ReadNumberedSections(path, "Repository", relations::kNoMoreMarker);
+    std::vector<std::string> names =
+        relations::ReadNumberedKeys(path, 1, static_cast<int>(repositories.size()), relations::kErrorMarker);
+    std::vector<CodePageEntry> list;
+    list.reserve(repositories.size());
+    for (std::size_t i = 0; i < repositories.size(); ++i)
+        list.push_back({std::move(names[i]), std::move(repositories[i])});
+    return list;
+}
+
+} // namespace
+
+Installation::Installation(Settings settings) : m_settings(std::move(settings)) {}
+
+Result Installation::ListCodePages(std::vector<CodePageEntry>& codePages) const {
+    const char* path = m_settings.relationsPath.c_str();
+    {
+        InstallationLock lock(path, InstallationLock::Mode::Shared);
+        relations::Flush(path);
+        codePages = readList(path);
+    }
+    Result result = Result::Done();
+    for (const CodePageEntry& entry : codePages)
+        if (entry.displayName == relations::kErrorMarker)
+            result.Warn(res::IDS_DISPLAY_NAME_MISSING);
+    return result;
+}
+
+Result Installation::ReadPair(const std::string& displayName, PairBytes& pair) const {
+    InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Shared);
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    std::vector<std::string> stored;
+    // Only a code page whose pair is stored can be opened; one the store cannot tell of is
+    // not found.
+    if (!store || !store->ValueNames(kCodePageStoreKey, stored))
+        return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+    for (const CodePageEntry& entry : readList(m_settings.relationsPath.c_str())) {
+        if (entry.displayName != displayName || !std::binary_search(stored.begin(), stored.end(), entry.repository))
+            continue;
+        // A damaged pair never opens as if it were real.
+        PairBytes read(kPairBytes);
+        std::string problem;
+        if (!store->QueryPair(entry.repository, read.data(), problem))
+            return Result::Failed(res::IDS_PAIR_DAMAGED, "\"" + displayName + "\": " + problem);
+        pair = std::move(read);
+        return Result::Done();
+    }
+    return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+}
+
+Result Installation::CheckStore(const std::string& repository) const {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    if (!store)
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, error);
+    if (!repository.empty() && store->QueryValue(kCodePageStoreKey, repository.c_str(), nullptr, 0) < 0 &&
+        !store->LastError().empty())
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, store->LastError());
+    return Result::Done();
+}
+
+std::optional<PairBytes> Installation::StoredBytes(const std::string& repository) const {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    if (!store)
+        return std::nullopt;
+    PairBytes bytes(kPairBytes);
+    const int size = store->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairBytes);
+    if (size < 0)
+        return std::nullopt;
+    if (size > kPairBytes) {
+        bytes.resize(static_cast<std::size_t>(size));
+        store->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), static_cast<unsigned>(size));
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    return bytes;
+}
+
+Result Installation::StorePair(const std::string& repository, const Pair& pair) const {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadWrite, error);
+    if (!store)
+        return Result::Failed(res::IDS_SAVE_FAILED, error);
+    if (store->SetValue(kCodePageStoreKey, repository.c_str(), 0, TablePairValueType, pair.data(),
+                        static_cast<unsigned>(pair.size())) != 0)
+        return Result::Failed(res::IDS_SAVE_FAILED, store->LastError());
+    return Result::Done();
+}
+
+SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found, Result& result) const {
+    InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Exclusive);
+    if (result = lock.Outcome(); !result)
+        return SaveOutcome::Failed;
+    // Another program's pair is never overwritten unasked.
+    if (!request.comparedWith.empty()) {
+        if (std::optional<PairBytes> stored = StoredBytes(request.comparedWith);
+            stored && *stored != request.opened && stored != request.overwritable) {
+            found = std::move(*stored);
+            result = Result{};
+            return SaveOutcome::StoredChanged;
+        }
+    }
+    result = StorePair(request.repository, request.pair);
+    return result ? SaveOutcome::Stored : SaveOutcome::Failed;
+}
+
+ReferenceKeys Installation::ReadReferenceKeys(int position) const {
+    const char* path = m_settings.relationsPath.c_str();
+    const std::string section = relations::CodePageSection(position);
+    relations::Flush(path);
+    return ReferenceKeys{relations::ReadValue(path, section, relations::kReferenceKey, ""),
+                         relations::ReadValue(path, section, "CodePageNumber", ""),
+                         relations::ReadValue(path, section, "BaseCharSet", "")};
+}
+
+Result Installation::WriteReferenceChoice(int position, const std::string& choice) const {
+    const char* path = m_settings.relationsPath.c_str();
+    const std::string section = relations::CodePageSection(position);
+    if (choice.empty()) {
+        relations::Remove(path, section, relations::kReferenceKey);
+    } else {
+        // Quoted when blanks at either end would otherwise be dropped on reading.
+        const bool quote = choice.front() == ' ' || choice.back() == ' ' || choice.front() == '\t' ||
+                           choice.back() == '\t' || choice.front() == '"' || choice.front() == '\'';
+        relations::WriteValue(path, section, relations::kReferenceKey, quote ? "\"" + choice + "\"" : choice);
+    }
+    if (relations::Flush(path))
+        return Result::Done();
+    DropProfileCache(path);
+    return Result::Failed(res::IDS_RELATIONS_WRITE_FAILED);
+}
+
+} // namespace installation

@@ -1,0 +1,100 @@
+#pragma once
+// The installation: the relations file, the tables store and the lock beside them, and the
+// operations on them. It shows nothing and asks nothing; each operation hands back a Result
+// that says what to tell the user.
+
+#include "installation/result.h"
+#include "platform/table_sizes.h"
+#include "installation/settings.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TablesStore;
+
+namespace installation {
+
+/// A pair as stored: 512 bytes, EBCDIC to ANSI first.
+using PairBytes = std::vector<unsigned char>;
+/// A whole pair, the same type as standards::TablePair.
+using Pair = std::array<unsigned char, kPairBytes>;
+
+/// One code page as the relations file lists it.
+struct CodePageEntry {
+    std::string displayName; ///< "Error" where the [CodePage] list has none for it
+    std::string repository;  ///< the name its pair is stored under
+};
+
+/// The keys of a code page's section that decide what it is compared with.
+struct ReferenceKeys {
+    std::string choice; ///< "Reference"; empty when the number decides
+    std::string codePageNumber;
+    std::string baseCharSet;
+};
+
+/// How a save of a pair ended.
+enum class SaveOutcome {
+    Stored,
+    /// The store holds a pair other than the one the code page was opened with (another
+    /// program stored it since): nothing was written, the stored pair is handed back.
+    StoredChanged,
+    Failed,
+};
+
+/// A pair to save over the one a code page was opened with.
+struct SaveRequest {
+    std::string repository;   ///< where the pair goes
+    std::string comparedWith; ///< whose stored pair must still be `opened`; empty for none
+    Pair pair{};
+    PairBytes opened;
+    std::optional<PairBytes> overwritable;
+};
+
+class Installation {
+public:
+    explicit Installation(Settings settings = {});
+    const Settings& GetSettings() const { return m_settings; }
+
+    /// Code pages from [CodePage.1] up to the first section without "Repository", with the
+    /// display names of [CodePage]. One warning 513 for each missing display name.
+    Result ListCodePages(std::vector<CodePageEntry>& codePages) const;
+
+    /// The pair of the first listed code page of that display name whose pair is stored,
+    /// the listing and the pair read as one state of the installation. Fails with 511 when
+    /// none is (or the store cannot be read), with 584 ("name": what is wrong) when its pair
+    /// is damaged; `pair` is then left as it was.
+    Result ReadPair(const std::string& displayName, PairBytes& pair) const;
+
+    /// Whether the store can be read where the pair of `repository` is (a missing pair
+    /// included; an empty name asks only for the store). Fails with 582 and "path: reason".
+    Result CheckStore(const std::string& repository) const;
+
+    /// The bytes stored under `repository`, whatever their length; nullopt when there are
+    /// none or the store cannot be read.
+    std::optional<PairBytes> StoredBytes(const std::string& repository) const;
+
+    /// Writes `pair` under `repository` in one replacing transaction: the stored pair is the
+    /// old one or the new one, never gone. Fails with 527 and the store's reason.
+    Result StorePair(const std::string& repository, const Pair& pair) const;
+
+    /// StorePair of the request under the exclusive lock, unless the store holds a pair other
+    /// than `opened` under `comparedWith` (and other than `overwritable`, which the user
+    /// agreed to overwrite): then StoredChanged, that pair in `found`, nothing written. Where
+    /// none is stored there is nothing to lose. Fails with 585 or 590 when the lock cannot be
+    /// had, 527 when the store does not take the pair.
+    SaveOutcome SavePair(const SaveRequest& request, PairBytes& found, Result& result) const;
+
+    /// The reference keys of code page `position` (1-based), as the file on disk has them.
+    ReferenceKeys ReadReferenceKeys(int position) const;
+    /// Keeps `choice` as the "Reference" of code page `position`, or removes the key when it
+    /// is empty. Fails with 528 when the relations file could not be written; it then stays
+    /// as it was.
+    Result WriteReferenceChoice(int position, const std::string& choice) const;
+
+private:
+    Settings m_settings;
+};
+
+} // namespace installation

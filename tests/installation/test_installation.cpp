@@ -1,0 +1,431 @@
+// The installation's operations on their own: what each one does to the files and what it
+// hands back to be told, with no message shown.
+
+#include "tests/common/fixture_installation.h"
+#include "tests/common/message_recorder.h"
+
+#include "ibind/tables_store.h"
+#include "installation/installation.h"
+#include "installation/installation_lock.h"
+#include "platform/profile.h"
+#include "resources/resource_ids.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using installation::Installation;
+using installation::PairBytes;
+using installation::Problem;
+using installation::Result;
+using installation::SaveOutcome;
+
+Q_DECLARE_METATYPE(std::vector<Problem>)
+
+namespace {
+
+const std::vector<FixtureCodePage> kPages = {{"A (37)", "R1"}, {"B (273)", "R2", 273, 1252}};
+
+PairBytes bytesOf(const QByteArray& bytes) { return PairBytes(bytes.begin(), bytes.end()); }
+
+Installation installationOf(const FixtureInstallation& fixture) {
+    return Installation(installation::Settings{fixture.RelationsPath(), fixture.TablesPath(), "ENG"});
+}
+
+void writeText(const std::string& path, const QByteArray& text) {
+    QFile file(QString::fromStdString(path));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+/// The file's bytes; empty when it cannot be read.
+QByteArray contentOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// What opening the store at `path` for writing says about it.
+std::string openProblem(const std::string& path) {
+    std::string error;
+    TablesStore::Open(path, TablesStore::Access::ReadWrite, error);
+    return error;
+}
+
+/// Another program's hold on the installation's lock: a descriptor of its own, which this
+/// process's locks wait for as for any other program's.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::string& relationsPath) {
+        m_fd = ::open(InstallationLock::LockPath(relationsPath.c_str()).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~ForeignLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+} // namespace
+
+class TestInstallation : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { TablesStore::SetBusyTimeout(TablesStore::kBusyTimeoutMs); }
+    void readSettings_data();
+    void readSettings();
+    void listCodePages_data();
+    void listCodePages();
+    void readPair_data();
+    void readPair();
+    void checkStore_data();
+    void checkStore();
+    void savePair_data();
+    void savePair();
+    void writeReferenceChoice_data();
+    void writeReferenceChoice();
+    void unwritableRelationsKeepsReference();
+};
+
+void TestInstallation::readSettings_data() {
+    QTest::addColumn<QString>("hive");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<std::vector<Problem>>("problems");
+    QTest::newRow("all three") << "all" << true << std::vector<Problem>{};
+    QTest::newRow("no tables store") << "no tables" << false
+                                     << std::vector<Problem>{{res::IDS_TABLES_NOT_CONFIGURED, ""}};
+    QTest::newRow("tables path of 260 characters")
+        << "long tables" << false
+        << std::vector<Problem>{{res::IDS_SETTING_PATH_TOO_LONG,
+                                 "XltTables under Software\\Tavex\\Orrin: 260 characters; at most 259"}};
+    QTest::newRow("relations path of 300 characters")
+        << "long relations" << false
+        << std::vector<Problem>{{res::IDS_SETTING_PATH_TOO_LONG,
+                                 "XltRelations under Software\\Tavex\\Orrin: 300 characters; at most 259"}};
+}
+
+void TestInstallation::readSettings() {
+    QFETCH(QString, hive);
+    QFETCH(bool, done);
+    QFETCH(std::vector<Problem>, problems);
+    FixtureInstallation fixture;
+    std::string relations = fixture.RelationsPath();
+    std::string tables = fixture.TablesPath();
+    if (hive == "long tables")
+        tables = "/" + std::string(259, 't');
+    if (hive == "long relations")
+        relations = "/" + std::string(299, 'r');
+    std::vector<std::pair<std::string, std::string>> values = {{"Language", "ENG"}, {"XltRelations", relations}};
+    if (hive != "no tables")
+        values.push_back({"XltTables", tables});
+    fixture.WriteHive(values);
+
+    MessageRecorder recorder;
+    installation::Settings settings;
+    const Result result = installation::ReadSettings(settings);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, done);
+    QCOMPARE(result.problems, problems);
+    if (done) {
+        QCOMPARE(settings.relationsPath, fixture.RelationsPath());
+        QCOMPARE(settings.tablesPath, fixture.TablesPath());
+        QCOMPARE(settings.languageSuffix, std::string("ENG"));
+    }
+}
+
+void TestInstallation::listCodePages_data() {
+    QTest::addColumn<QByteArray>("relations");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("repositories");
+    QTest::addColumn<std::vector<Problem>>("problems");
+    QTest::newRow("two code pages") << QByteArray::fromStdString(FixtureInstallation::RelationsText(kPages))
+                                    << QStringList{"A (37)", "B (273)"} << QStringList{"R1", "R2"}
+                                    << std::vector<Problem>{};
+    // Each missing display name is told once; the code page stays listed.
+    QTest::newRow("display names missing")
+        << QByteArray::fromStdString("[CodePage]\r\n2=\"B (273)\"\r\n" +
+                                     FixtureInstallation::SectionText(1, kPages[0]) +
+                                     FixtureInstallation::SectionText(2, kPages[1]) +
+                                     FixtureInstallation::SectionText(3, {"C (500)", "R3"}))
+        << QStringList{"Error", "B (273)", "Error"} << QStringList{"R1", "R2", "R3"}
+        << std::vector<Problem>{{res::IDS_DISPLAY_NAME_MISSING, ""}, {res::IDS_DISPLAY_NAME_MISSING, ""}};
+    QTest::newRow("listing ends at the first section without a repository")
+        << QByteArray::fromStdString(FixtureInstallation::RelationsText(kPages) + "\r\n[CodePage.4]\r\nRepository=R4\r\n")
+        << QStringList{"A (37)", "B (273)"} << QStringList{"R1", "R2"} << std::vector<Problem>{};
+    QTest::newRow("no relations file") << QByteArray() << QStringList{} << QStringList{} << std::vector<Problem>{};
+}
+
+void TestInstallation::listCodePages() {
+    QFETCH(QByteArray, relations);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, repositories);
+    QFETCH(std::vector<Problem>, problems);
+    FixtureInstallation fixture;
+    if (!relations.isEmpty())
+        fixture.WriteRelations(relations.toStdString());
+
+    MessageRecorder recorder;
+    std::vector<installation::CodePageEntry> codePages;
+    const Result result = installationOf(fixture).ListCodePages(codePages);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QVERIFY(result.done);
+    QCOMPARE(result.problems, problems);
+    QStringList listedNames, listedRepositories;
+    for (const auto& entry : codePages) {
+        listedNames << QString::fromStdString(entry.displayName);
+        listedRepositories << QString::fromStdString(entry.repository);
+    }
+    QCOMPARE(listedNames, names);
+    QCOMPARE(listedRepositories, repositories);
+}
+
+void TestInstallation::readPair_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("store"); // what the store holds
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("detail"); // "<tables>" for the store's path
+    QTest::newRow("stored") << "B (273)" << "pairs" << true << 0 << "";
+    QTest::newRow("not listed") << "C (500)" << "pairs" << false << res::IDS_CODE_PAGE_NOT_FOUND << "";
+    QTest::newRow("listed, no pair stored") << "A (37)" << "only R2" << false << res::IDS_CODE_PAGE_NOT_FOUND << "";
+    QTest::newRow("300 bytes stored") << "A (37)" << "short R1" << false << res::IDS_PAIR_DAMAGED
+                                      << "\"A (37)\": <tables>: the pair of \"R1\" holds 300 bytes, not 512";
+    QTest::newRow("store is a text file") << "A (37)" << "text" << false << res::IDS_CODE_PAGE_NOT_FOUND << "";
+    QTest::newRow("no store") << "A (37)" << "none" << false << res::IDS_CODE_PAGE_NOT_FOUND << "";
+}
+
+void TestInstallation::readPair() {
+    QFETCH(QString, name);
+    QFETCH(QString, store);
+    QFETCH(bool, done);
+    QFETCH(int, message);
+    QFETCH(QString, detail);
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    if (store == "pairs" || store == "short R1") {
+        fixture.StorePair("R1", store == "pairs" ? FixtureInstallation::MakePair(1) : QByteArray(300, 'x'));
+        fixture.StorePair("R2", FixtureInstallation::MakePair(2));
+    } else if (store == "only R2") {
+        fixture.StorePair("R2", FixtureInstallation::MakePair(2));
+    } else if (store == "text") {
+        writeText(fixture.TablesPath(), "R1=not a store\n");
+    }
+    const QByteArray storeBefore = contentOf(fixture.TablesPath());
+
+    MessageRecorder recorder;
+    const PairBytes untouched(3, 0x55);
+    PairBytes pair = untouched;
+    const Result result = installationOf(fixture).ReadPair(name.toStdString(), pair);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, done);
+    if (done) {
+        QCOMPARE(result.problems, std::vector<Problem>{});
+        QCOMPARE(pair, bytesOf(FixtureInstallation::MakePair(2)));
+    } else {
+        const std::string expected = detail.replace("<tables>", QString::fromStdString(fixture.TablesPath())).toStdString();
+        QCOMPARE(result.problems, (std::vector<Problem>{{message, expected}}));
+        QCOMPARE(pair, untouched);
+    }
+    // A reading never writes the store, nor makes one where there is none.
+    QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
+    QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+}
+
+void TestInstallation::checkStore_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("repository");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("pair stored") << "pairs" << "R1" << true;
+    QTest::newRow("pair missing") << "pairs" << "R7" << true;
+    QTest::newRow("store only") << "pairs" << "" << true;
+    QTest::newRow("store is a text file") << "text" << "R1" << false;
+    QTest::newRow("no store") << "none" << "R1" << false;
+}
+
+void TestInstallation::checkStore() {
+    QFETCH(QString, store);
+    QFETCH(QString, repository);
+    QFETCH(bool, done);
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    if (store == "pairs")
+        fixture.StorePair("R1", FixtureInstallation::MakePair(1));
+    if (store == "text")
+        writeText(fixture.TablesPath(), "not a store\n");
+    const QByteArray before = contentOf(fixture.TablesPath());
+
+    MessageRecorder recorder;
+    const Result result = installationOf(fixture).CheckStore(repository.toStdString());
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, done);
+    if (done) {
+        QCOMPARE(result.problems, std::vector<Problem>{});
+    } else {
+        // The reason is the store's own, naming the file.
+        std::string error;
+        QVERIFY(!TablesStore::Open(fixture.TablesPath(), TablesStore::Access::ReadOnly, error));
+        QVERIFY(error.find(fixture.TablesPath()) != std::string::npos);
+        QCOMPARE(result.problems, (std::vector<Problem>{{res::IDS_TABLES_UNREADABLE, error}}));
+    }
+    QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
+    QCOMPARE(contentOf(fixture.TablesPath()), before);
+}
+
+void TestInstallation::savePair_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<QString>("stored"); // what R1 holds afterwards: opened, saved, other, none
+    QTest::newRow("unchanged since opened") << "unchanged" << int(SaveOutcome::Stored) << 0 << "saved";
+    QTest::newRow("nothing stored to lose") << "none stored" << int(SaveOutcome::Stored) << 0 << "saved";
+    QTest::newRow("changed by another program")
+        << "changed" << int(SaveOutcome::StoredChanged) << 0 << "other";
+    QTest::newRow("changed, overwriting agreed") << "overwritable" << int(SaveOutcome::Stored) << 0 << "saved";
+    QTest::newRow("changed again after the agreement")
+        << "changed again" << int(SaveOutcome::StoredChanged) << 0 << "other";
+    QTest::newRow("new name, unchanged") << "new name" << int(SaveOutcome::Stored) << 0 << "opened";
+    QTest::newRow("lock held by another program")
+        << "locked" << int(SaveOutcome::Failed) << res::IDS_INSTALLATION_IN_USE << "opened";
+    QTest::newRow("folder at the lock's path")
+        << "lock folder" << int(SaveOutcome::Failed) << res::IDS_INSTALLATION_LOCK_UNUSABLE << "opened";
+    QTest::newRow("store is a text file") << "text store" << int(SaveOutcome::Failed) << res::IDS_SAVE_FAILED << "none";
+}
+
+void TestInstallation::savePair() {
+    QFETCH(QString, situation);
+    QFETCH(int, outcome);
+    QFETCH(int, message);
+    QFETCH(QString, stored);
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    const QByteArray opened = FixtureInstallation::MakePair(1);
+    const QByteArray other = FixtureInstallation::MakePair(7);
+    const QByteArray saved = FixtureInstallation::MakePair(9);
+    if (situation == "changed" || situation == "overwritable" || situation == "changed again")
+        fixture.StorePair("R1", other);
+    else if (situation != "none stored" && situation != "text store")
+        fixture.StorePair("R1", opened);
+    if (situation == "text store")
+        writeText(fixture.TablesPath(), "not a store\n");
+
+    installation::SaveRequest request;
+    request.repository = situation == "new name" ? "R9" : "R1";
+    request.comparedWith = "R1";
+    const installation::PairBytes savedBytes = bytesOf(saved);
+    std::copy(savedBytes.begin(), savedBytes.end(), request.pair.begin());
+    request.opened = bytesOf(opened);
+    if (situation == "overwritable")
+        request.overwritable = bytesOf(other);
+    if (situation == "changed again")
+        request.overwritable = bytesOf(FixtureInstallation::MakePair(8));
+
+    std::unique_ptr<ForeignLock> foreign;
+    if (situation == "locked") {
+        TablesStore::SetBusyTimeout(100);
+        foreign = std::make_unique<ForeignLock>(fixture.RelationsPath());
+        QVERIFY(foreign->Held());
+    }
+    const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
+    if (situation == "lock folder")
+        QVERIFY(QDir().mkdir(QString::fromStdString(lockPath)));
+
+    MessageRecorder recorder;
+    PairBytes found;
+    Result result = Result::Done();
+    const SaveOutcome got = installationOf(fixture).SavePair(request, found, result);
+    foreign.reset();
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(int(got), outcome);
+    QCOMPARE(result.done, got == SaveOutcome::Stored);
+    if (message == 0) {
+        QCOMPARE(result.problems, std::vector<Problem>{});
+    } else {
+        QCOMPARE(result.problems.size(), std::size_t(1));
+        QCOMPARE(result.problems[0].message, message);
+        if (situation == "text store")
+            QCOMPARE(result.problems[0].detail, openProblem(fixture.TablesPath()));
+        else if (situation == "lock folder")
+            QVERIFY2(result.problems[0].detail.rfind(lockPath + ": ", 0) == 0, result.problems[0].detail.c_str());
+        else
+            QCOMPARE(result.problems[0].detail, std::string());
+    }
+    QCOMPARE(found, got == SaveOutcome::StoredChanged ? bytesOf(other) : PairBytes{});
+
+    if (situation == "text store") {
+        QCOMPARE(contentOf(fixture.TablesPath()), QByteArray("not a store\n"));
+        return;
+    }
+    const std::map<QString, QByteArray> pairs = {{"opened", opened}, {"saved", saved}, {"other", other}};
+    QCOMPARE(fixture.StoredPair("R1"), std::optional<QByteArray>(pairs.at(stored)));
+    if (situation == "new name")
+        QCOMPARE(fixture.StoredPair("R9"), std::optional<QByteArray>(saved));
+}
+
+void TestInstallation::writeReferenceChoice_data() {
+    QTest::addColumn<QString>("before"); // the Reference line already there, or empty
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("line");   // the line the file holds afterwards; empty for none
+    QTest::newRow("converter") << "" << "ibm-1047" << "Reference=ibm-1047";
+    QTest::newRow("code page") << "" << "B (273)" << "Reference=B (273)";
+    QTest::newRow("blank at the end is kept") << "" << "ibm-37 " << "Reference=\"ibm-37 \"";
+    QTest::newRow("replaced") << "Reference=ibm-37" << "ibm-1140" << "Reference=ibm-1140";
+    QTest::newRow("removed") << "Reference=ibm-37" << "" << "";
+}
+
+void TestInstallation::writeReferenceChoice() {
+    QFETCH(QString, before);
+    QFETCH(QString, choice);
+    QFETCH(QString, line);
+    FixtureInstallation fixture;
+    std::string text = FixtureInstallation::RelationsText(kPages);
+    if (!before.isEmpty())
+        text += before.toStdString() + "\r\n";
+    fixture.WriteRelations(text);
+
+    MessageRecorder recorder;
+    const Installation installation = installationOf(fixture);
+    const Result result = installation.WriteReferenceChoice(2, choice.toStdString());
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QVERIFY(result.done);
+    QCOMPARE(result.problems, std::vector<Problem>{});
+    const std::string written = fixture.ReadRelations();
+    QCOMPARE(written.find("Reference=") == std::string::npos, line.isEmpty());
+    if (!line.isEmpty())
+        QVERIFY2(written.find("[CodePage.2]") < written.find(line.toStdString() + "\r\n"), written.c_str());
+    // Read back from the file as the next run reads it.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+    const installation::ReferenceKeys keys = installation.ReadReferenceKeys(2);
+    QCOMPARE(QString::fromStdString(keys.choice), choice);
+    QCOMPARE(keys.codePageNumber, std::string("273"));
+    QCOMPARE(keys.baseCharSet, std::string("1252"));
+}
+
+void TestInstallation::unwritableRelationsKeepsReference() {
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages) + "Reference=ibm-37\r\n");
+    const std::string before = fixture.ReadRelations();
+    if (!SetImmutable(fixture.RelationsPath(), true))
+        QSKIP("the immutable attribute cannot be set here");
+    MessageRecorder recorder;
+    const Installation installation = installationOf(fixture);
+    const Result result = installation.WriteReferenceChoice(2, "ibm-1140");
+    SetImmutable(fixture.RelationsPath(), false);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QVERIFY(!result.done);
+    QCOMPARE(result.problems, (std::vector<Problem>{{res::IDS_RELATIONS_WRITE_FAILED, ""}}));
+    QCOMPARE(fixture.ReadRelations(), before);
+    // The held copy forgets the refused change: the choice reads as the file has it.
+    QCOMPARE(installation.ReadReferenceKeys(2).choice, std::string("ibm-37"));
+}
+
+QTEST_GUILESS_MAIN(TestInstallation)
+#include "test_installation.moc"
