@@ -52,7 +52,7 @@ CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
         m_recentList->Remove(name);
         m_recentList->WriteList();
     }
-    RemoveUnnamedPairs(repository);
+    RemoveUnnamedPairs(repository, removal.complete);
     return removal.complete ? CodePageDeletion::Deleted : CodePageDeletion::CutShort;
 }
 
@@ -93,8 +93,10 @@ RelationsRemoval PCCartelaDoc::RemoveRelationsEntry(int idx) {
 // A pair that a section of the file still names stays: the deleted code page's when another
 // code page shares its name or a move cut short left it listed, and one behind a gap in the
 // numbering, which a mended file lists again.
-void PCCartelaDoc::RemoveUnnamedPairs(const std::string& deletedRepository) {
-    const std::unordered_set<std::string> named = NamedRepositories(RelationsPath());
+void PCCartelaDoc::RemoveUnnamedPairs(const std::string& deletedRepository, bool listsMatchFile) {
+    // After a complete removal the document's list is what the numbered sections hold.
+    const std::unordered_set<std::string> named =
+        NamedRepositories(RelationsPath(), listsMatchFile ? m_repositoryNames : std::vector<std::string>{});
     bool removed = named.count(deletedRepository) > 0;
     std::string detail;
     OpenTableStore();

@@ -207,7 +207,7 @@ private:
     void RemoveUnlistedPair(const std::string& repository);
     /// After a deletion's relations write: removes the deleted code page's pair (message 510
     /// when that fails) and every other stored pair that no section of the file names.
-    void RemoveUnnamedPairs(const std::string& deletedRepository);
+    void RemoveUnnamedPairs(const std::string& deletedRepository, bool listsMatchFile);
     /// Reads both lists again (under the installation lock, as another program may have
     /// changed the file) and finds the open code page in them; false when none is open or it
     /// is no longer listed.

@@ -63,7 +63,7 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
     return std::unordered_set<std::string>(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
-std::unordered_set<std::string> NamedRepositories(const char* relationsPath) {
+std::unordered_set<std::string> NamedRepositories(const char* relationsPath, const std::vector<std::string>& listed) {
     Flush(relationsPath);
     std::string sections;
     for (unsigned size = 1 << 16;; size *= 4) {
@@ -74,8 +74,15 @@ std::unordered_set<std::string> NamedRepositories(const char* relationsPath) {
             break;
         }
     }
-    std::unordered_set<std::string> named;
+    std::unordered_set<std::string> named(listed.begin(), listed.end());
     const std::string_view prefix = kCodePageSectionPrefix;
+    // A listed section's number, written as the file's own sections are: digits from 1 on.
+    const auto isListed = [&](std::string_view number) {
+        if (number.empty() || number.size() > 9 || number.front() == '0' ||
+            number.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        return std::stoul(std::string(number)) <= listed.size();
+    };
     for (std::size_t at = 0; at < sections.size();) {
         const std::size_t end = std::min(sections.find('\0', at), sections.size());
         const std::string section = sections.substr(at, end - at);
@@ -83,7 +90,8 @@ std::unordered_set<std::string> NamedRepositories(const char* relationsPath) {
         // Section names compare without regard to case, as the profile functions read them.
         if (section.size() > prefix.size() &&
             std::equal(prefix.begin(), prefix.end(), section.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }) &&
+            !isListed(std::string_view(section).substr(prefix.size())))
             named.insert(ReadValue(relationsPath, section, "Repository", ""));
     }
     return named;

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 /// "Repository" of [CodePage.1], [CodePage.2] ... up to the first section without one, as a
 /// scan of the relations file for a free name reads them.
@@ -27,5 +28,8 @@ private:
 };
 
 /// "Repository" of every [CodePage.N] section of the relations file, numbered in order or
-/// not, as a read cuts it: the pairs that some section names.
-std::unordered_set<std::string> NamedRepositories(const char* relationsPath);
+/// not, as a read cuts it: the pairs that some section names. `listed` are the values of
+/// [CodePage.1] to [CodePage.listed.size()] as the caller has just read or written them;
+/// only the other sections are read.
+std::unordered_set<std::string> NamedRepositories(const char* relationsPath,
+                                                  const std::vector<std::string>& listed = {});
