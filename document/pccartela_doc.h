@@ -5,6 +5,7 @@
 #include "document/document_links.h"
 #include "document/recent_list.h"
 #include "standards/table_pair.h"
+#include "installation/display_names.h"
 #include "installation/installation.h"
 
 #include <array>
@@ -39,16 +40,6 @@ struct NewCodePageRequest {
     /// none.
     std::string reference{};
 };
-
-/// The name part of a display name: the text before the last "(" less the separating
-/// character, trailing white space removed; nullopt when the name holds no "(".
-std::optional<std::string> DisplayNameKey(const std::string& displayName);
-/// True when `name` is the name part of one of `displayNames` (one without "(" counts as a
-/// whole): a new code page may not take it.
-bool IsNameTaken(const std::vector<std::string>& displayNames, const std::string& name);
-/// True when the name holds a control character (below 0x20, or 0x7F), which a line of the
-/// relations file cannot keep.
-bool HasControlCharacter(const std::string& name);
 
 /// The base of the repository names of code pages made from a standard definition.
 inline constexpr const char* kStandardRepositoryStem = "CP";
@@ -204,7 +195,6 @@ private:
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();
-    void RemoveUnlistedPair(const std::string& repository);
     /// After a deletion's relations write: removes the deleted code page's pair (message 510
     /// when that fails) and every other stored pair that no section of the file names.
     void RemoveUnnamedPairs(const std::string& deletedRepository, bool listsMatchFile);

@@ -52,6 +52,30 @@ struct SaveRequest {
     std::optional<PairBytes> overwritable;
 };
 
+// Creating a code page.
+
+/// A new code page: its keys, the pair it starts with and where its repository name comes
+/// from.
+struct CreationRequest {
+    std::string name; ///< the name part: the display name is "name (number)"
+    int baseCharSet = 0;
+    int codePageNumber = 0;
+    /// Kept as the section's "Reference" in the same write as the section; empty for none.
+    std::string reference;
+    Pair pair{};
+    /// The new repository name is a free one made from it (its part before the first digit).
+    std::string repositoryBase;
+
+    std::string DisplayName() const { return name + " (" + std::to_string(codePageNumber) + ")"; }
+};
+
+/// The code page a creation listed.
+struct CreatedCodePage {
+    int position = 0; ///< its number in the relations file; 0 when nothing was listed
+    std::string displayName;
+    std::string repository;
+};
+
 class Installation {
 public:
     explicit Installation(Settings settings = {});
@@ -92,6 +116,17 @@ public:
     /// is empty. Fails with 528 when the relations file could not be written; it then stays
     /// as it was.
     Result WriteReferenceChoice(int position, const std::string& choice) const;
+
+    // Creating a code page.
+    /// Under the exclusive lock, on the lists as they stand then: refuses a name with a
+    /// control character (587), one in use (519), a numbering gap where the new code page
+    /// would take an entry's number (588, "path: what stands in the way"); stores the pair
+    /// under a free repository name first (527 and the store's reason: the relations file
+    /// stays as it was), then writes the display name and the section in one atomic write.
+    /// When that fails (528) the pair is removed again. Fails with 585 or 590 when the lock
+    /// cannot be had. `created` names what the relations file lists afterwards: done, or
+    /// failed with 512 where the file could not be edited and only the name reached it.
+    Result CreateCodePage(const CreationRequest& request, CreatedCodePage& created) const;
 
 private:
     Settings m_settings;

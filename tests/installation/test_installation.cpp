@@ -94,6 +94,8 @@ private Q_SLOTS:
     void writeReferenceChoice_data();
     void writeReferenceChoice();
     void unwritableRelationsKeepsReference();
+    void createCodePage_data();
+    void createCodePage();
 };
 
 void TestInstallation::readSettings_data() {
@@ -425,6 +427,119 @@ void TestInstallation::unwritableRelationsKeepsReference() {
     QCOMPARE(fixture.ReadRelations(), before);
     // The held copy forgets the refused change: the choice reads as the file has it.
     QCOMPARE(installation.ReadReferenceKeys(2).choice, std::string("ibm-37"));
+}
+
+void TestInstallation::createCodePage_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("base");   // what the repository name is made from
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<int>("message");    // the one problem; 0 for none
+    QTest::addColumn<QString>("stored"); // the repository the pair is stored under; empty for none
+    QTest::newRow("a copy") << "plain" << "C" << "" << "R1" << true << 0 << "R3";
+    QTest::newRow("a standard pair with its Reference")
+        << "plain" << "C" << "ibm-1047" << "CP" << true << 0 << "CP1";
+    QTest::newRow("name in use under the lock, with another number")
+        << "name taken" << "C" << "" << "R1" << false << res::IDS_NAME_IN_USE << "";
+    QTest::newRow("a control character") << "plain" << "C\tD" << "" << "R1" << false << res::IDS_NAME_CONTROL_CHARACTER << "";
+    QTest::newRow("a numbering gap") << "gap" << "C" << "" << "R1" << false << res::IDS_RELATIONS_NUMBERING_GAP << "";
+    QTest::newRow("a store that cannot take the pair")
+        << "text store" << "C" << "" << "R1" << false << res::IDS_SAVE_FAILED << "";
+    QTest::newRow("an unwritable relations file")
+        << "immutable" << "C" << "ibm-1047" << "R1" << false << res::IDS_RELATIONS_WRITE_FAILED << "";
+    QTest::newRow("lock held by another program")
+        << "locked" << "C" << "" << "R1" << false << res::IDS_INSTALLATION_IN_USE << "";
+}
+
+void TestInstallation::createCodePage() {
+    QFETCH(QString, situation);
+    QFETCH(QString, name);
+    QFETCH(QString, reference);
+    QFETCH(QString, base);
+    QFETCH(bool, done);
+    QFETCH(int, message);
+    QFETCH(QString, stored);
+    FixtureInstallation fixture;
+    std::vector<FixtureCodePage> pages = kPages;
+    if (situation == "name taken")
+        pages.push_back({"C (37)", "R7"});
+    fixture.Install(pages);
+    std::string detail;
+    if (situation == "gap") {
+        // [CodePage.2] no longer counts, but its display name still stands as key 2.
+        std::string text = fixture.ReadRelations();
+        text.replace(text.find("[CodePage.2]"), 12, "[CodePageX.2]");
+        fixture.WriteRelations(text);
+        detail = fixture.RelationsPath() +
+                 ": key 2 of [CodePage] stands past code page 1, the last one listed: section [CodePage.2] is "
+                 "missing or has no \"Repository\"";
+    }
+    if (situation == "text store") {
+        writeText(fixture.TablesPath(), "not a store\n");
+        detail = openProblem(fixture.TablesPath());
+    }
+    const std::string relationsBefore = fixture.ReadRelations();
+    const QByteArray storeBefore = contentOf(fixture.TablesPath());
+
+    installation::CreationRequest request;
+    request.name = name.toStdString();
+    request.baseCharSet = 1252;
+    request.codePageNumber = 500;
+    request.reference = reference.toStdString();
+    const PairBytes pair = bytesOf(FixtureInstallation::MakePair(9));
+    std::copy(pair.begin(), pair.end(), request.pair.begin());
+    request.repositoryBase = base.toStdString();
+
+    std::unique_ptr<ForeignLock> foreign;
+    if (situation == "locked") {
+        TablesStore::SetBusyTimeout(100);
+        foreign = std::make_unique<ForeignLock>(fixture.RelationsPath());
+        QVERIFY(foreign->Held());
+    }
+    if (situation == "immutable" && !SetImmutable(fixture.RelationsPath(), true))
+        QSKIP("the immutable attribute cannot be set here");
+
+    MessageRecorder recorder;
+    installation::CreatedCodePage created;
+    created.position = -1;
+    const Result result = installationOf(fixture).CreateCodePage(request, created);
+    if (situation == "immutable")
+        SetImmutable(fixture.RelationsPath(), false);
+    foreign.reset();
+
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, done);
+    std::vector<Problem> problems;
+    if (message != 0)
+        problems.push_back(Problem{message, detail});
+    QCOMPARE(result.problems, problems);
+    if (done) {
+        QCOMPARE(created.position, 3);
+        QCOMPARE(created.displayName, std::string("C (500)"));
+        QCOMPARE(QString::fromStdString(created.repository), stored);
+        std::vector<FixtureCodePage> after = pages;
+        after.push_back({"C (500)", stored.toStdString(), 500, 1252});
+        std::string text = FixtureInstallation::RelationsText(after);
+        if (!reference.isEmpty())
+            text += "Reference=" + reference.toStdString() + "\r\n";
+        QCOMPARE(QString::fromStdString(fixture.ReadRelations()), QString::fromStdString(text));
+        QCOMPARE(fixture.StoredPair(stored.toStdString()), std::optional<QByteArray>(FixtureInstallation::MakePair(9)));
+    } else {
+        QCOMPARE(created.position, 0);
+        QCOMPARE(created.repository, std::string());
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+        // Nothing is left pending that a later flush could write behind the caller's back.
+        QVERIFY(WritePrivateProfileStringA(nullptr, nullptr, nullptr, fixture.RelationsPath().c_str()));
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+        if (situation == "text store") {
+            QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+        } else {
+            // The pair stored ahead of an unwritable relations file is removed again.
+            QCOMPARE(fixture.StoredPair("R3"), std::optional<QByteArray>());
+            QCOMPARE(fixture.StoredPair("R1"), std::optional<QByteArray>(FixtureInstallation::MakePair(1)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)

@@ -1,0 +1,29 @@
+#include "installation/display_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::optional<std::string> DisplayNameKey(const std::string& displayName) {
+    // The number is the last bracket: a name may hold brackets of its own.
+    const std::size_t bracket = displayName.rfind('(');
+    if (bracket == std::string::npos)
+        return std::nullopt;
+    std::string key = displayName.substr(0, bracket);
+    if (!key.empty())
+        key.pop_back(); // the blank between the name and its number
+    while (!key.empty() && std::isspace(static_cast<unsigned char>(key.back())))
+        key.pop_back();
+    return key;
+}
+
+bool IsNameTaken(const std::vector<std::string>& displayNames, const std::string& name) {
+    return std::any_of(displayNames.begin(), displayNames.end(),
+                       [&](const std::string& displayName) { return DisplayNameKey(displayName).value_or(displayName) == name; });
+}
+
+bool HasControlCharacter(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
