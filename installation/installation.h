@@ -88,6 +88,15 @@ struct Deletion {
     int moved = 0;    ///< later code pages moved down one number
 };
 
+// ---- Repair of shared repository names ----
+
+/// A code page that gets a copy of a shared pair under a name of its own.
+struct RepositoryRepair {
+    int position = 0;       ///< its number in the relations file
+    std::string repository; ///< the new name
+    PairBytes pair;
+};
+
 class Installation {
 public:
     explicit Installation(Settings settings = {});
@@ -138,6 +147,13 @@ public:
     /// 511, 592 (the file could not be written: it and the store stay as they were), or with
     /// no problem for the open code page.
     Result DeleteCodePage(const DeletionRequest& request, Deletion& deletion) const;
+
+    // ---- Repair of shared repository names ----
+    /// Under the exclusive lock, stores every repair's pair in one transaction, then points
+    /// each code page at its new name with one write of the relations file. Fails with 585
+    /// or 590 (lock), 527 and the store's reason (nothing written), or 528 when the relations
+    /// file could not be written (the copies stay stored, unused).
+    Result StoreRepairs(const std::vector<RepositoryRepair>& repairs) const;
 
 private:
     Settings m_settings;

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void unwritableRelationsKeepsReference();
     void deleteCodePage_data();
     void deleteCodePage();
+    void storeRepairs_data();
+    void storeRepairs();
 };
 
 void TestInstallation::readSettings_data() {
@@ -597,6 +599,76 @@ void TestInstallation::deleteCodePage() {
     // Every pair that stays is the one stored before.
     if (stored.contains("R3"))
         QCOMPARE(fixture.StoredPair("R3"), std::optional<QByteArray>(FixtureInstallation::MakePair(3)));
+}
+
+void TestInstallation::storeRepairs_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("message"); // 0: done
+    QTest::addColumn<bool>("relationsChanged");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("both written") << "writable" << 0 << true << QStringList{"R1", "R4", "R5"};
+    QTest::newRow("store refuses") << "store immutable" << res::IDS_SAVE_FAILED << false << QStringList{"R1"};
+    // The copies stay stored, unused, for the next start to write over.
+    QTest::newRow("relations file refuses")
+        << "relations immutable" << res::IDS_RELATIONS_WRITE_FAILED << false << QStringList{"R1", "R4", "R5"};
+    QTest::newRow("lock held by another program") << "locked" << res::IDS_INSTALLATION_IN_USE << false
+                                                  << QStringList{"R1"};
+}
+
+void TestInstallation::storeRepairs() {
+    QFETCH(QString, situation);
+    QFETCH(int, message);
+    QFETCH(bool, relationsChanged);
+    QFETCH(QStringList, stored);
+    const std::vector<FixtureCodePage> shared = {{"A (37)", "R1"}, {"B (37)", "R1"}, {"C (37)", "R1"}};
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(shared));
+    fixture.StorePair("R1", FixtureInstallation::MakePair(1));
+    const std::string relationsBefore = fixture.ReadRelations();
+    const QByteArray storeBefore = contentOf(fixture.TablesPath());
+    const std::vector<installation::RepositoryRepair> repairs = {
+        {2, "R4", bytesOf(FixtureInstallation::MakePair(4))}, {3, "R5", bytesOf(FixtureInstallation::MakePair(5))}};
+
+    std::unique_ptr<ForeignLock> foreign;
+    if (situation == "locked") {
+        TablesStore::SetBusyTimeout(100);
+        foreign = std::make_unique<ForeignLock>(fixture.RelationsPath());
+        QVERIFY(foreign->Held());
+    }
+    const std::string immutable = situation == "store immutable"       ? fixture.TablesPath()
+                                  : situation == "relations immutable" ? fixture.RelationsPath()
+                                                                       : std::string();
+    if (!immutable.empty() && !SetImmutable(immutable, true))
+        QSKIP("the immutable attribute cannot be set here");
+    MessageRecorder recorder;
+    const Result result = installationOf(fixture).StoreRepairs(repairs);
+    if (!immutable.empty())
+        SetImmutable(immutable, false);
+    foreign.reset();
+
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, message == 0);
+    if (message == 0) {
+        QCOMPARE(result.problems, std::vector<Problem>{});
+    } else {
+        QCOMPARE(result.problems.size(), std::size_t(1));
+        QCOMPARE(result.problems[0].message, message);
+        if (situation == "store immutable")
+            QVERIFY2(result.problems[0].detail.find(fixture.TablesPath()) != std::string::npos,
+                     result.problems[0].detail.c_str());
+        else
+            QCOMPARE(result.problems[0].detail, std::string());
+    }
+    if (relationsChanged)
+        QCOMPARE(fixture.ReadRelations(), FixtureInstallation::RelationsText(
+                                              {shared[0], {"B (37)", "R4"}, {"C (37)", "R5"}}));
+    else
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+    if (situation == "store immutable" || situation == "locked")
+        QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+    QCOMPARE(storedNames(fixture.TablesPath()), stored);
+    if (stored.contains("R5"))
+        QCOMPARE(fixture.StoredPair("R5"), std::optional<QByteArray>(FixtureInstallation::MakePair(5)));
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)
