@@ -17,10 +17,8 @@
 using namespace relations;
 
 // Each repair is what an opening and StoreTablesAs would do, in the same order and with the
-// same names, but the pairs are read in one walk of the listing and the copies are written
-// together: all pairs in one store transaction, then
-// all "Repository" keys with one flush of the relations file. A crash in between leaves
-// extra stored pairs, never a code page pointing at a pair that is not stored.
+// same names, but the pairs are read in one walk of the listing and the installation writes
+// the copies together.
 void PCCartelaDoc::CheckRepositoryNames() {
     auto allDistinct = [this] {
         const int count = CodePageCount();
@@ -58,12 +56,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
         order.insert(order.end(), members.begin() + 1, members.end());
     }
 
-    struct Repair {
-        int r;
-        std::string fresh;
-    };
-    std::vector<Repair> repairs;
-    std::vector<PCStoreValue> pairs;
+    std::vector<installation::RepositoryRepair> repairs;
     // What an opening of each code page to repair would load: the pair of the first listed
     // entry of its display name, all read in one walk of the listing.
     std::unordered_map<std::string, std::vector<unsigned char>> listed;
@@ -110,38 +103,19 @@ void PCCartelaDoc::CheckRepositoryNames() {
         // document: never store those under this code page.
         if (m_currentIndex != r + 1)
             continue;
-        std::string fresh = freeNames.Take(m_repositoryNames[r]);
-        pairs.push_back({fresh, std::vector<unsigned char>(m_tables->begin(), m_tables->end())});
-        repairs.push_back({r, std::move(fresh)});
+        repairs.push_back({r + 1, freeNames.Take(m_repositoryNames[r]),
+                           installation::PairBytes(m_tables->begin(), m_tables->end())});
     }
     if (repairs.empty())
         return;
 
-    bool stored = false;
-    std::string detail;
-    OpenTableStore();
-    if (m_tableStore) {
-        stored = m_tableStore->SetValues(kCodePageStoreKey, TablePairValueType, pairs) == 0;
-        if (!stored)
-            detail = m_tableStore->LastError();
-    }
-    CloseTableStore();
-    if (!stored) {
-        // One message for the whole batch; the relations file keeps pointing at the pairs
-        // that really are stored.
-        if (!detail.empty())
-            SetMessageDetail(detail);
-        ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
+    // One message for the whole batch; the relations file keeps pointing at the pairs that
+    // really are stored.
+    const installation::Result stored = m_installation.StoreRepairs(repairs);
+    ShowProblems(stored);
+    if (!stored)
         return;
-    }
-
-    for (const Repair& repair : repairs)
-        WriteValue(RelationsPath(), CodePageSection(repair.r + 1), "Repository", repair.fresh);
-    if (!Flush(RelationsPath())) {
-        ShowMessage(res::IDS_RELATIONS_WRITE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        return;
-    }
-    for (const Repair& repair : repairs)
-        m_repositoryNames[repair.r] = repair.fresh;
+    for (installation::RepositoryRepair& repair : repairs)
+        m_repositoryNames[repair.position - 1] = std::move(repair.repository);
     SetModifiedFlag(false);
 }

@@ -45,28 +45,7 @@ struct NewCodePageRequest {
 inline constexpr const char* kStandardRepositoryStem = "CP";
 
 /// How a deletion ended.
-enum class CodePageDeletion {
-    Deleted,
-    /// Message 515: a display name above it is missing; the later code pages moved down only
-    /// up to it, as far as the relations file allows.
-    CutShort,
-    /// Message 511: no code page of that name.
-    NotFound,
-    /// The open code page is not deleted: its number would then name another one.
-    RefusedOpen,
-    /// Message 558: the last code page of an installation is not deleted, as the next start
-    /// would find none.
-    RefusedLast,
-    /// Message 528: the relations file could not be written; nothing changed.
-    NotWritten,
-};
-
-/// How far RemoveRelationsEntry got.
-struct RelationsRemoval {
-    int moved = 0;        ///< later code pages moved down one number
-    bool complete = false; ///< all of them moved, and the last key and section are gone
-    bool written = false;  ///< the file was written; when not, nothing changed
-};
+using installation::CodePageDeletion;
 
 /// Enabled and checked state of a menu item.
 struct CommandState {
@@ -160,7 +139,6 @@ public:
     /// True when the code page is listed and stored; otherwise a message has said why.
     bool CreateCodePage(NewCodePageRequest request);
     CodePageDeletion DeleteCodePage(std::string name);
-    RelationsRemoval RemoveRelationsEntry(int idx);
     void CheckRepositoryNames();
 
     // Commands.
@@ -195,13 +173,12 @@ private:
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();
-    /// After a deletion's relations write: removes the deleted code page's pair (message 510
-    /// when that fails) and every other stored pair that no section of the file names.
-    void RemoveUnnamedPairs(const std::string& deletedRepository, bool listsMatchFile);
     /// Reads both lists again (under the installation lock, as another program may have
     /// changed the file) and finds the open code page in them; false when none is open or it
     /// is no longer listed.
     bool RereadRelations();
+    /// RereadRelations on lists just read.
+    bool AdoptLists(std::vector<std::string> repositories, std::vector<std::string> names);
     /// Whether the relations file on disk still names the open code page at its number with
     /// the repository it was opened with: one look, where RereadRelations reads every entry.
     bool OpenCodePageInPlace();

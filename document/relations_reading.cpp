@@ -39,10 +39,14 @@ void PCCartelaDoc::ReadRelations() {
 }
 
 bool PCCartelaDoc::RereadRelations() {
-    const std::string openRepository = RepositoryNameAt(m_currentIndex);
     std::vector<std::string> repositories;
     std::vector<std::string> names;
     readLists(m_installation, repositories, names);
+    return AdoptLists(std::move(repositories), std::move(names));
+}
+
+bool PCCartelaDoc::AdoptLists(std::vector<std::string> repositories, std::vector<std::string> names) {
+    const std::string openRepository = RepositoryNameAt(m_currentIndex);
     if (repositories == m_repositoryNames && names == m_codePageNames)
         return m_currentIndex > 0;
     m_repositoryNames = std::move(repositories);

@@ -8,6 +8,7 @@
 #include "installation/settings.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,49 @@ struct CreatedCodePage {
     std::string repository;
 };
 
+// ---- Deletion of a code page ----
+
+/// How a deletion ended.
+enum class CodePageDeletion {
+    Deleted,
+    /// Message 515: a display name above it is missing; the later code pages moved down only
+    /// up to it, as far as the relations file allows.
+    CutShort,
+    /// Message 511: no code page of that name.
+    NotFound,
+    /// The open code page is not deleted: its number would then name another one.
+    RefusedOpen,
+    /// Message 558: the last code page of an installation is not deleted, as the next start
+    /// would find none.
+    RefusedLast,
+    /// Message 592 (or 585, 590 when the lock could not be had): nothing changed.
+    NotWritten,
+};
+
+struct DeletionRequest {
+    std::string displayName;
+    /// Called under the lock with the code pages as listed there, before anything changes;
+    /// gives the number of the open code page (0 for none), which is not deleted. None: no
+    /// code page is open.
+    std::function<int(const std::vector<CodePageEntry>&)> openPosition;
+};
+
+/// What a deletion did to the listing.
+struct Deletion {
+    CodePageDeletion outcome = CodePageDeletion::NotWritten;
+    int position = 0; ///< the deleted code page's number in the listing the hook was given
+    int moved = 0;    ///< later code pages moved down one number
+};
+
+// ---- Repair of shared repository names ----
+
+/// A code page that gets a copy of a shared pair under a name of its own.
+struct RepositoryRepair {
+    int position = 0;       ///< its number in the relations file
+    std::string repository; ///< the new name
+    PairBytes pair;
+};
+
 class Installation {
 public:
     explicit Installation(Settings settings = {});
@@ -127,6 +171,23 @@ public:
     /// cannot be had. `created` names what the relations file lists afterwards: done, or
     /// failed with 512 where the file could not be edited and only the name reached it.
     Result CreateCodePage(const CreationRequest& request, CreatedCodePage& created) const;
+
+    // ---- Deletion of a code page ----
+    /// Deletes the first code page of that display name under the exclusive lock: its
+    /// [CodePage] key and section, the later ones moved down one number, in one atomic write
+    /// of the relations file; then its pair, unless a section still names it (510 with the
+    /// store's reason when it cannot be removed); then every stored pair that no section
+    /// names. Done for Deleted and CutShort (515 first). Fails with 585 or 590 (lock), 558,
+    /// 511, 592 (the file could not be written: it and the store stay as they were), or with
+    /// no problem for the open code page.
+    Result DeleteCodePage(const DeletionRequest& request, Deletion& deletion) const;
+
+    // ---- Repair of shared repository names ----
+    /// Under the exclusive lock, stores every repair's pair in one transaction, then points
+    /// each code page at its new name with one write of the relations file. Fails with 585
+    /// or 590 (lock), 527 and the store's reason (nothing written), or 528 when the relations
+    /// file could not be written (the copies stay stored, unused).
+    Result StoreRepairs(const std::vector<RepositoryRepair>& repairs) const;
 
 private:
     Settings m_settings;

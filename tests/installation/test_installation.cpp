@@ -55,6 +55,20 @@ std::string openProblem(const std::string& path) {
     return error;
 }
 
+/// The names of the pairs the store at `path` holds, in order; "unreadable" when it cannot
+/// be read.
+QStringList storedNames(const std::string& path) {
+    std::string error;
+    const std::unique_ptr<TablesStore> store = TablesStore::Open(path, TablesStore::Access::ReadOnly, error);
+    std::vector<std::string> names;
+    if (!store || !store->ValueNames(kCodePageStoreKey, names))
+        return {"unreadable"};
+    QStringList list;
+    for (const std::string& name : names)
+        list << QString::fromStdString(name);
+    return list;
+}
+
 /// Another program's hold on the installation's lock: a descriptor of its own, which this
 /// process's locks wait for as for any other program's.
 class ForeignLock {
@@ -96,6 +110,10 @@ private Q_SLOTS:
     void unwritableRelationsKeepsReference();
     void createCodePage_data();
     void createCodePage();
+    void deleteCodePage_data();
+    void deleteCodePage();
+    void storeRepairs_data();
+    void storeRepairs();
 };
 
 void TestInstallation::readSettings_data() {
@@ -540,6 +558,232 @@ void TestInstallation::createCodePage() {
             QCOMPARE(fixture.StoredPair("R1"), std::optional<QByteArray>(FixtureInstallation::MakePair(1)));
         }
     }
+}
+
+void TestInstallation::deleteCodePage_data() {
+    using installation::CodePageDeletion;
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("open");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<std::vector<Problem>>("problems"); // a detail "<store>": the store's own reason
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<QStringList>("listed"); // "name=repository" afterwards; empty: file unchanged
+    QTest::addColumn<QStringList>("stored");
+    const QStringList all = {"R1", "R2", "R3"};
+    QTest::newRow("middle code page, the later one moved down")
+        << "three" << "B (273)" << 0 << int(CodePageDeletion::Deleted) << true << std::vector<Problem>{} << 1
+        << QStringList{"A (37)=R1", "C (500)=R3"} << QStringList{"R1", "R3"};
+    QTest::newRow("first code page, the open one moved down")
+        << "three" << "A (37)" << 3 << int(CodePageDeletion::Deleted) << true << std::vector<Problem>{} << 2
+        << QStringList{"B (273)=R2", "C (500)=R3"} << QStringList{"R2", "R3"};
+    QTest::newRow("last code page refused")
+        << "one" << "A (37)" << 0 << int(CodePageDeletion::RefusedLast) << false
+        << std::vector<Problem>{{res::IDS_LAST_CODE_PAGE, ""}} << 0 << QStringList{} << QStringList{"R1"};
+    QTest::newRow("unknown name") << "three" << "b (273)" << 0 << int(CodePageDeletion::NotFound) << false
+                                  << std::vector<Problem>{{res::IDS_CODE_PAGE_NOT_FOUND, ""}} << 0 << QStringList{}
+                                  << all;
+    QTest::newRow("open code page refused untold") << "three" << "B (273)" << 2 << int(CodePageDeletion::RefusedOpen)
+                                                   << false << std::vector<Problem>{} << 0 << QStringList{} << all;
+    QTest::newRow("relations file unwritable")
+        << "immutable" << "B (273)" << 0 << int(CodePageDeletion::NotWritten) << false
+        << std::vector<Problem>{{res::IDS_DELETE_NOT_WRITTEN, ""}} << 0 << QStringList{} << all;
+    QTest::newRow("lock held by another program")
+        << "locked" << "B (273)" << 0 << int(CodePageDeletion::NotWritten) << false
+        << std::vector<Problem>{{res::IDS_INSTALLATION_IN_USE, ""}} << 0 << QStringList{} << all;
+    QTest::newRow("pair that no section names removed")
+        << "left pair" << "B (273)" << 0 << int(CodePageDeletion::Deleted) << true << std::vector<Problem>{} << 1
+        << QStringList{"A (37)=R1", "C (500)=R3"} << QStringList{"R1", "R3"};
+    QTest::newRow("pair named behind a gap kept")
+        << "gap" << "B (273)" << 0 << int(CodePageDeletion::Deleted) << true << std::vector<Problem>{} << 1
+        << QStringList{"A (37)=R1", "C (500)=R3"} << QStringList{"R1", "R3", "R5"};
+    // Key 4 of [CodePage] is missing: C moves down, D stays where it is.
+    QTest::newRow("display name missing cuts the move short")
+        << "cut short" << "B (273)" << 0 << int(CodePageDeletion::CutShort) << true
+        << std::vector<Problem>{{res::IDS_RELATIONS_NAME_MISSING, ""}} << 1
+        << QStringList{"A (37)=R1", "C (500)=R3", "C (500)=R3", "Error=R4"} << QStringList{"R1", "R3", "R4"};
+    QTest::newRow("store refusing the removal")
+        << "text store" << "B (273)" << 0 << int(CodePageDeletion::Deleted) << true
+        << std::vector<Problem>{{res::IDS_REMOVE_TABLES_FAILED, "<store>"}} << 1
+        << QStringList{"A (37)=R1", "C (500)=R3"} << QStringList{"unreadable"};
+}
+
+void TestInstallation::deleteCodePage() {
+    QFETCH(QString, situation);
+    QFETCH(QString, name);
+    QFETCH(int, open);
+    QFETCH(int, outcome);
+    QFETCH(bool, done);
+    QFETCH(std::vector<Problem>, problems);
+    QFETCH(int, moved);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, stored);
+    const FixtureCodePage c{"C (500)", "R3", 500, 1252};
+    std::vector<FixtureCodePage> pages = {kPages[0], kPages[1], c};
+    if (situation == "one")
+        pages.resize(1);
+    FixtureInstallation fixture;
+    std::string text = FixtureInstallation::RelationsText(pages);
+    if (situation == "gap")
+        text += FixtureInstallation::SectionText(5, {"E (1047)", "R5"});
+    if (situation == "cut short")
+        text += FixtureInstallation::SectionText(4, {"D (1140)", "R4"});
+    fixture.WriteRelations(text);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        fixture.StorePair(pages[i].repository, FixtureInstallation::MakePair(static_cast<int>(i) + 1));
+    if (situation == "left pair")
+        fixture.StorePair("LEFT", FixtureInstallation::MakePair(8));
+    if (situation == "gap")
+        fixture.StorePair("R5", FixtureInstallation::MakePair(5));
+    if (situation == "cut short")
+        fixture.StorePair("R4", FixtureInstallation::MakePair(4));
+    if (situation == "text store")
+        writeText(fixture.TablesPath(), "not a store\n");
+    const std::string relationsBefore = fixture.ReadRelations();
+    const QByteArray storeBefore = contentOf(fixture.TablesPath());
+    std::vector<installation::CodePageEntry> listingBefore;
+    installationOf(fixture).ListCodePages(listingBefore);
+
+    std::unique_ptr<ForeignLock> foreign;
+    if (situation == "locked") {
+        TablesStore::SetBusyTimeout(100);
+        foreign = std::make_unique<ForeignLock>(fixture.RelationsPath());
+        QVERIFY(foreign->Held());
+    }
+    if (situation == "immutable" && !SetImmutable(fixture.RelationsPath(), true))
+        QSKIP("the immutable attribute cannot be set here");
+
+    MessageRecorder recorder;
+    installation::DeletionRequest request;
+    request.displayName = name.toStdString();
+    std::optional<std::vector<installation::CodePageEntry>> seen;
+    request.openPosition = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        seen = codePages;
+        return open;
+    };
+    installation::Deletion deletion;
+    const Result result = installationOf(fixture).DeleteCodePage(request, deletion);
+    if (situation == "immutable")
+        SetImmutable(fixture.RelationsPath(), false);
+    foreign.reset();
+
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(int(deletion.outcome), outcome);
+    QCOMPARE(result.done, done);
+    for (Problem& problem : problems)
+        if (problem.detail == "<store>")
+            problem.detail = openProblem(fixture.TablesPath());
+    QCOMPARE(result.problems, problems);
+    QCOMPARE(deletion.moved, moved);
+    int position = 0;
+    for (std::size_t i = 0; done && i < pages.size(); ++i)
+        if (pages[i].displayName == name.toStdString())
+            position = static_cast<int>(i) + 1;
+    QCOMPARE(deletion.position, position);
+    // The open code page is asked for on the listing as it stood before any change, and
+    // not at all without the lock.
+    QCOMPARE(seen.has_value(), situation != "locked");
+    if (seen) {
+        QCOMPARE(seen->size(), listingBefore.size());
+        for (std::size_t i = 0; i < listingBefore.size(); ++i) {
+            QCOMPARE((*seen)[i].displayName, listingBefore[i].displayName);
+            QCOMPARE((*seen)[i].repository, listingBefore[i].repository);
+        }
+    }
+
+    if (listed.isEmpty()) {
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+        QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+    } else {
+        // Read back from the file as the next run reads it.
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr);
+        std::vector<installation::CodePageEntry> after;
+        installationOf(fixture).ListCodePages(after);
+        QStringList got;
+        for (const auto& entry : after)
+            got << QString::fromStdString(entry.displayName + "=" + entry.repository);
+        QCOMPARE(got, listed);
+        const std::string written = fixture.ReadRelations();
+        QCOMPARE(written.find("[CodePage." + std::to_string(pages.size()) + "]") == std::string::npos,
+                 deletion.outcome == installation::CodePageDeletion::Deleted);
+    }
+    if (situation == "text store")
+        QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+    QCOMPARE(storedNames(fixture.TablesPath()), stored);
+    // Every pair that stays is the one stored before.
+    if (stored.contains("R3"))
+        QCOMPARE(fixture.StoredPair("R3"), std::optional<QByteArray>(FixtureInstallation::MakePair(3)));
+}
+
+void TestInstallation::storeRepairs_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<int>("message"); // 0: done
+    QTest::addColumn<bool>("relationsChanged");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("both written") << "writable" << 0 << true << QStringList{"R1", "R4", "R5"};
+    QTest::newRow("store refuses") << "store immutable" << res::IDS_SAVE_FAILED << false << QStringList{"R1"};
+    // The copies stay stored, unused, for the next start to write over.
+    QTest::newRow("relations file refuses")
+        << "relations immutable" << res::IDS_RELATIONS_WRITE_FAILED << false << QStringList{"R1", "R4", "R5"};
+    QTest::newRow("lock held by another program") << "locked" << res::IDS_INSTALLATION_IN_USE << false
+                                                  << QStringList{"R1"};
+}
+
+void TestInstallation::storeRepairs() {
+    QFETCH(QString, situation);
+    QFETCH(int, message);
+    QFETCH(bool, relationsChanged);
+    QFETCH(QStringList, stored);
+    const std::vector<FixtureCodePage> shared = {{"A (37)", "R1"}, {"B (37)", "R1"}, {"C (37)", "R1"}};
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(shared));
+    fixture.StorePair("R1", FixtureInstallation::MakePair(1));
+    const std::string relationsBefore = fixture.ReadRelations();
+    const QByteArray storeBefore = contentOf(fixture.TablesPath());
+    const std::vector<installation::RepositoryRepair> repairs = {
+        {2, "R4", bytesOf(FixtureInstallation::MakePair(4))}, {3, "R5", bytesOf(FixtureInstallation::MakePair(5))}};
+
+    std::unique_ptr<ForeignLock> foreign;
+    if (situation == "locked") {
+        TablesStore::SetBusyTimeout(100);
+        foreign = std::make_unique<ForeignLock>(fixture.RelationsPath());
+        QVERIFY(foreign->Held());
+    }
+    const std::string immutable = situation == "store immutable"       ? fixture.TablesPath()
+                                  : situation == "relations immutable" ? fixture.RelationsPath()
+                                                                       : std::string();
+    if (!immutable.empty() && !SetImmutable(immutable, true))
+        QSKIP("the immutable attribute cannot be set here");
+    MessageRecorder recorder;
+    const Result result = installationOf(fixture).StoreRepairs(repairs);
+    if (!immutable.empty())
+        SetImmutable(immutable, false);
+    foreign.reset();
+
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, message == 0);
+    if (message == 0) {
+        QCOMPARE(result.problems, std::vector<Problem>{});
+    } else {
+        QCOMPARE(result.problems.size(), std::size_t(1));
+        QCOMPARE(result.problems[0].message, message);
+        if (situation == "store immutable")
+            QVERIFY2(result.problems[0].detail.find(fixture.TablesPath()) != std::string::npos,
+                     result.problems[0].detail.c_str());
+        else
+            QCOMPARE(result.problems[0].detail, std::string());
+    }
+    if (relationsChanged)
+        QCOMPARE(fixture.ReadRelations(), FixtureInstallation::RelationsText(
+                                              {shared[0], {"B (37)", "R4"}, {"C (37)", "R5"}}));
+    else
+        QCOMPARE(fixture.ReadRelations(), relationsBefore);
+    if (situation == "store immutable" || situation == "locked")
+        QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+    QCOMPARE(storedNames(fixture.TablesPath()), stored);
+    if (stored.contains("R5"))
+        QCOMPARE(fixture.StoredPair("R5"), std::optional<QByteArray>(FixtureInstallation::MakePair(5)));
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)
