@@ -83,25 +83,6 @@ void PCCartelaDoc::ShowAnsiToEbcdic() {
     m_directionLabel = LoadString(res::IDS_DIRECTION_ANSI_TO_EBCDIC);
 }
 
-void PCCartelaDoc::OpenTableStore() {
-    m_tableStore = nullptr;
-    m_configLayer = dynamic_cast<PCConfigLayer*>(Bind_QueryInterface("PCConfigLayer"));
-    if (!m_configLayer)
-        return;
-    if (m_configLayer->AttachStore(TableStoreId, TablesPath(), TableStoreMode) != 0)
-        SetMessageDetail(m_configLayer->LastError());
-    m_configLayer->GetStore(TableStoreId, &m_tableStore);
-}
-
-void PCCartelaDoc::CloseTableStore() {
-    if (m_configLayer) {
-        m_configLayer->DetachStore(TableStoreId);
-        Bind_ReleaseInterface(m_configLayer, m_configLayer->ReleaseToken());
-    }
-    m_configLayer = nullptr;
-    m_tableStore = nullptr;
-}
-
 void PCCartelaDoc::AddView(PCDocumentView* view) {
     if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
         m_views.push_back(view);

@@ -15,8 +15,6 @@
 #include <vector>
 
 class CXltCodePage;
-class PCConfigLayer;
-class PCTableStore;
 
 /// One row of the round-trip check: a code whose translation does not come back to it.
 struct RoundTripEntry {
@@ -100,14 +98,8 @@ public:
     /// too, except that a deletion still takes its code page out.
     void SetRecordsOpenings(bool records) { m_recordsOpenings = records; }
 
-    /// Brackets one use of the tables store; the store object is null when it could not be opened.
-    void OpenTableStore();
-    void CloseTableStore();
-    /// The store object between OpenTableStore and CloseTableStore.
-    PCTableStore* TableStore() const { return m_tableStore; }
-
     // Opening, saving and switching.
-    /// True when the code page's pair was loaded; a damaged pair (message 620, the code page
+    /// True when the code page's pair was loaded; a damaged pair (message 584, the code page
     /// and what is wrong as detail) leaves the open tables as they were.
     bool OpenCodePage(const std::string& name, bool refresh);
     bool OpenCodePageAt(int position, bool refresh);
@@ -197,9 +189,7 @@ private:
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
     std::vector<unsigned char> m_openedPair;
-    PCConfigLayer* m_configLayer = nullptr;
     CXltCodePage* m_codePage = nullptr;
-    PCTableStore* m_tableStore = nullptr;
     PCFrameLink* m_mainFrame = nullptr;
     int m_currentIndex = 0;
     int m_showEbcdicToAnsi = 1;

@@ -76,7 +76,7 @@ void TableGridModel::SetGridFont(const QFont& font) {
 }
 
 void TableGridModel::takeEntry(int code) {
-    if (code >= 0 && code < kCodes && code < m_document.ShownTableSize())
+    if (code >= 0 && code < kTableBytes && code < m_document.ShownTableSize())
         m_entries[code] = static_cast<int>(m_document.ShownEntry(code));
 }
 
@@ -94,7 +94,7 @@ void TableGridModel::RefreshAll() {
     m_ebcdicToAnsi = m_document.ShowsEbcdicToAnsi();
     if (const int n = Dimension(); n > 0)
         m_labels = n;
-    for (int code = 0; code < kCodes; ++code)
+    for (int code = 0; code < kTableBytes; ++code)
         takeEntry(code);
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

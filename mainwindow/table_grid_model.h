@@ -6,6 +6,7 @@
 // to show afresh, so that a part of the grid painted again never shows another state of
 // the table than the rest.
 
+#include "platform/table_sizes.h"
 #include "ui/grid_cell_model.h"
 #include "ui/table_cell_look.h"
 #include "mainwindow/table_find.h"
@@ -49,14 +50,13 @@ public:
     void RefreshAll();
 
 private:
-    static constexpr int kCodes = 256;
     QVariant dataCell(int code, int role) const;
     /// Takes the document's entry of `code` when the shown table has it.
     void takeEntry(int code);
 
     const PCCartelaDoc& m_document;
     // The entries shown, -1 for a cell never filled; the labels run to m_labels.
-    std::array<int, kCodes> m_entries;
+    std::array<int, kTableBytes> m_entries;
     int m_labels = 0;
     bool m_ebcdicToAnsi = true;
     TableCellLook m_look;
