@@ -24,10 +24,10 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
 
     // A damaged pair never opens as if it were real: the tables stay as they are. The
     // message comes once the installation's lock is given back, as a box may stay up for long.
-    installation::PairBytes pair;
+    installation::StoredPair pair;
     const installation::Result read = m_installation.ReadPair(name, pair);
     if (read)
-        TakeOpenedPair(name, pair.data());
+        TakeOpenedPair(name, pair.pair.data());
     ShowProblems(read);
     if (refresh)
         UpdateAllViews();

@@ -16,14 +16,6 @@
 
 class CXltCodePage;
 
-/// One row of the round-trip check: a code whose translation does not come back to it.
-struct RoundTripEntry {
-    unsigned char code;
-    unsigned char mapped;
-    unsigned char mappedBack;
-    bool operator==(const RoundTripEntry&) const = default;
-};
-
 /// What the new code page dialog hands to CreateCodePage.
 struct NewCodePageRequest {
     std::string baseName;

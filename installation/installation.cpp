@@ -45,7 +45,7 @@ Result Installation::ListCodePages(std::vector<CodePageEntry>& codePages) const 
     return result;
 }
 
-Result Installation::ReadPair(const std::string& displayName, PairBytes& pair) const {
+Result Installation::ReadPair(const std::string& displayName, StoredPair& read) const {
     InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Shared);
     std::string error;
     const std::unique_ptr<TablesStore> store =
@@ -55,18 +55,33 @@ Result Installation::ReadPair(const std::string& displayName, PairBytes& pair) c
     // not found.
     if (!store || !store->ValueNames(kCodePageStoreKey, stored))
         return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
-    for (const CodePageEntry& entry : readList(m_settings.relationsPath.c_str())) {
+    const std::vector<CodePageEntry> listed = readList(m_settings.relationsPath.c_str());
+    for (std::size_t at = 0; at < listed.size(); ++at) {
+        const CodePageEntry& entry = listed[at];
         if (entry.displayName != displayName || !std::binary_search(stored.begin(), stored.end(), entry.repository))
             continue;
         // A damaged pair never opens as if it were real.
-        PairBytes read(kPairBytes);
+        Pair pair{};
         std::string problem;
-        if (!store->QueryPair(entry.repository, read.data(), problem))
+        if (!store->QueryPair(entry.repository, pair.data(), problem))
             return Result::Failed(res::IDS_PAIR_DAMAGED, "\"" + displayName + "\": " + problem);
-        pair = std::move(read);
+        read = StoredPair{static_cast<int>(at) + 1, entry.repository, pair};
         return Result::Done();
     }
     return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+}
+
+Result Installation::StoredRepositories(std::vector<std::string>& repositories) const {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    if (!store)
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, error);
+    std::vector<std::string> names;
+    if (!store->ValueNames(kCodePageStoreKey, names))
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, store->LastError());
+    repositories = std::move(names);
+    return Result::Done();
 }
 
 Result Installation::CheckStore(const std::string& repository) const {

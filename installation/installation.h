@@ -4,8 +4,8 @@
 // that says what to tell the user.
 
 #include "installation/result.h"
-#include "platform/table_sizes.h"
 #include "installation/settings.h"
+#include "standards/table_pair.h"
 
 #include <array>
 #include <functional>
@@ -19,13 +19,20 @@ namespace installation {
 
 /// A pair as stored: 512 bytes, EBCDIC to ANSI first.
 using PairBytes = std::vector<unsigned char>;
-/// A whole pair, the same type as standards::TablePair.
-using Pair = std::array<unsigned char, kPairBytes>;
+/// A whole pair.
+using Pair = standards::TablePair;
 
 /// One code page as the relations file lists it.
 struct CodePageEntry {
     std::string displayName; ///< "Error" where the [CodePage] list has none for it
     std::string repository;  ///< the name its pair is stored under
+};
+
+/// A code page's pair as read from the store, and where it was found.
+struct StoredPair {
+    int position = 0;       ///< the code page's number in the relations file
+    std::string repository; ///< the name the pair is stored under
+    Pair pair{};
 };
 
 /// The keys of a code page's section that decide what it is compared with.
@@ -63,6 +70,10 @@ struct CreationRequest {
     int codePageNumber = 0;
     /// Kept as the section's "Reference" in the same write as the section; empty for none.
     std::string reference;
+    /// A copy of this code page (display name): its stored pair is read under the same lock
+    /// as the creation's writes, and its repository name is the base of the new one. Empty:
+    /// `pair` and `repositoryBase` are taken.
+    std::string copyOf;
     Pair pair{};
     /// The new repository name is a free one made from it (its part before the first digit).
     std::string repositoryBase;
@@ -130,10 +141,14 @@ public:
     Result ListCodePages(std::vector<CodePageEntry>& codePages) const;
 
     /// The pair of the first listed code page of that display name whose pair is stored,
-    /// the listing and the pair read as one state of the installation. Fails with 511 when
-    /// none is (or the store cannot be read), with 584 ("name": what is wrong) when its pair
-    /// is damaged; `pair` is then left as it was.
-    Result ReadPair(const std::string& displayName, PairBytes& pair) const;
+    /// with its number and repository, the listing and the pair read as one state of the
+    /// installation. Fails with 511 when none is (or the store cannot be read), with 584
+    /// ("name": what is wrong) when its pair is damaged; `read` is then left as it was.
+    Result ReadPair(const std::string& displayName, StoredPair& read) const;
+
+    /// The repository names whose pairs the store holds, in order. Fails with 582 and
+    /// "path: reason" when the store cannot be read, so that nothing reads as not stored.
+    Result StoredRepositories(std::vector<std::string>& repositories) const;
 
     /// Whether the store can be read where the pair of `repository` is (a missing pair
     /// included; an empty name asks only for the store). Fails with 582 and "path: reason".
@@ -162,8 +177,10 @@ public:
     Result WriteReferenceChoice(int position, const std::string& choice) const;
 
     // Creating a code page.
-    /// Under the exclusive lock, on the lists as they stand then: refuses a name with a
-    /// control character (587), one in use (519), a numbering gap where the new code page
+    /// Under the exclusive lock, on the lists as they stand then: refuses an empty name
+    /// (518), one with a control character (587), one longer than kMaxNameLength (561), one
+    /// in use (519), a copy of a code page whose pair cannot be read (511, or 584 and what
+    /// is wrong), a numbering gap where the new code page
     /// would take an entry's number (588, "path: what stands in the way"); stores the pair
     /// under a free repository name first (527 and the store's reason: the relations file
     /// stays as it was), then writes the display name and the section in one atomic write.
