@@ -31,8 +31,7 @@ struct NewCodePageRequest {
     std::string reference{};
 };
 
-/// The base of the repository names of code pages made from a standard definition.
-inline constexpr const char* kStandardRepositoryStem = "CP";
+using installation::kStandardRepositoryStem;
 
 /// How a deletion ended.
 using installation::CodePageDeletion;

@@ -62,6 +62,9 @@ struct SaveRequest {
 
 // Creating a code page.
 
+/// The base of the repository names of code pages made from a standard definition.
+inline constexpr const char* kStandardRepositoryStem = "CP";
+
 /// A new code page: its keys, the pair it starts with and where its repository name comes
 /// from.
 struct CreationRequest {
