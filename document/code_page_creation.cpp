@@ -4,6 +4,8 @@
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
 #include "installation/installation_lock.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
 
 bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     installation::Result result;
@@ -17,8 +19,10 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
         RereadRelations();
         const bool fromStandard = request.standardPair.has_value();
         const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
-        if (!fromStandard && idx == 0)
+        if (!fromStandard && idx == 0) {
+            ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
             return false;
+        }
         // Copy only what the store holds for the base: an opening that did not go through (its
         // pair missing or damaged, or its own save refused) leaves other tables in the document.
         if (!fromStandard && (!OpenCodePageAt(idx, true) || m_currentIndex != idx || IsModified()))

@@ -35,7 +35,11 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
 }
 
 void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
-    TakeOpenedPairAt(FindCodePage(name), name, pair);
+    // Listed in the file but not yet in the lists read at the start: opened without a number.
+    const int position = FindCodePage(name);
+    if (position == 0)
+        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
+    TakeOpenedPairAt(position, name, pair);
 }
 
 void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair) {

@@ -30,11 +30,7 @@ std::string PCCartelaDoc::RepositoryNameAt(int position) const {
 
 int PCCartelaDoc::FindCodePage(const std::string& name) const {
     const auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
-    if (found == m_codePageNames.end()) {
-        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
-        return 0;
-    }
-    return static_cast<int>(found - m_codePageNames.begin()) + 1;
+    return found == m_codePageNames.end() ? 0 : static_cast<int>(found - m_codePageNames.begin()) + 1;
 }
 
 void PCCartelaDoc::SetModifiedFlag(bool modified) {

@@ -60,7 +60,8 @@ public:
     int CodePageCount() const { return static_cast<int>(m_codePageNames.size()); }
     std::string CodePageNameAt(int position) const;
     std::string RepositoryNameAt(int position) const;
-    /// Position of the first equal display name; 0 and message 511 when there is none.
+    /// Position of the first equal display name (exact, case-sensitive); 0 when there is
+    /// none. It shows nothing: a caller whose user asked for the name tells 511.
     int FindCodePage(const std::string& name) const;
     std::string CurrentName() const { return m_currentName; }
     std::string DirectionLabel() const { return m_directionLabel; }
