@@ -7,7 +7,6 @@
 #include "installation/relations_access.h"
 #include "installation/repository_names.h"
 
-#include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
@@ -58,29 +57,26 @@ void PCCartelaDoc::CheckRepositoryNames() {
 
     std::vector<installation::RepositoryRepair> repairs;
     // What an opening of each code page to repair would load: the pair of the first listed
-    // entry of its display name, all read in one walk of the listing.
+    // entry of its display name whose pair is stored, all read in one walk of the listing.
     std::unordered_map<std::string, std::vector<unsigned char>> listed;
     // What is wrong with the pairs that are damaged: never copied as if they were real.
     std::unordered_map<std::string, std::string> damaged;
     // Where an opening by display name lands: the first code page listed under it.
     std::unordered_map<std::string_view, int> positions;
+    std::vector<std::string> names;
     for (int r : order)
-        listed.try_emplace(m_codePageNames[r]);
+        if (listed.try_emplace(m_codePageNames[r]).second)
+            names.push_back(m_codePageNames[r]);
     for (int i = 0; i < count; ++i)
         if (listed.count(m_codePageNames[i]))
             positions.try_emplace(m_codePageNames[i], i + 1);
-    if (m_codePage) {
-        std::string holder;
-        m_codePage->Rewind();
-        m_codePage->BeginNames(holder);
-        for (int i = 0; i <= count && m_codePage->EntryName(holder) == 0; ++i, m_codePage->NextEntry()) {
-            auto wanted = listed.find(holder);
-            if (wanted == listed.end() || !wanted->second.empty())
-                continue;
-            wanted->second.assign(kPairBytes, 0);
-            if (m_codePage->EntryTables(wanted->second.data()) != 0)
-                damaged.try_emplace(holder, m_codePage->LastError());
-        }
+    const std::vector<installation::PairReading> readings = m_installation.ReadPairs(names);
+    for (std::size_t at = 0; at < names.size(); ++at) {
+        const installation::PairReading& reading = readings[at];
+        if (reading.result)
+            listed[names[at]].assign(reading.read.pair.begin(), reading.read.pair.end());
+        else if (reading.result.problems.front().message == res::IDS_PAIR_DAMAGED)
+            damaged.try_emplace(names[at], reading.result.problems.front().detail);
     }
 
     // Each new name counts as used from then on, as if it stood in the file already.
@@ -89,7 +85,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
         // Each repair is an opening, with its messages and its place in the recent list.
         const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
         if (auto bad = damaged.find(m_codePageNames[r]); bad != damaged.end()) {
-            SetMessageDetail("\"" + m_codePageNames[r] + "\": " + bad->second);
+            SetMessageDetail(bad->second);
             ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
             continue;
         }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace installation {
@@ -46,6 +47,14 @@ Result Installation::ListCodePages(std::vector<CodePageEntry>& codePages) const 
 }
 
 Result Installation::ReadPair(const std::string& displayName, StoredPair& read) const {
+    PairReading reading = std::move(ReadPairs({displayName}).front());
+    if (reading.result)
+        read = std::move(reading.read);
+    return std::move(reading.result);
+}
+
+std::vector<PairReading> Installation::ReadPairs(const std::vector<std::string>& displayNames) const {
+    std::vector<PairReading> readings(displayNames.size(), PairReading{Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND), {}});
     InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Shared);
     std::string error;
     const std::unique_ptr<TablesStore> store =
@@ -54,21 +63,26 @@ Result Installation::ReadPair(const std::string& displayName, StoredPair& read) 
     // Only a code page whose pair is stored can be opened; one the store cannot tell of is
     // not found.
     if (!store || !store->ValueNames(kCodePageStoreKey, stored))
-        return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+        return readings;
+    std::unordered_map<std::string, std::vector<std::size_t>> wanted;
+    for (std::size_t at = 0; at < displayNames.size(); ++at)
+        wanted[displayNames[at]].push_back(at);
     const std::vector<CodePageEntry> listed = readList(m_settings.relationsPath.c_str());
-    for (std::size_t at = 0; at < listed.size(); ++at) {
+    for (std::size_t at = 0; at < listed.size() && !wanted.empty(); ++at) {
         const CodePageEntry& entry = listed[at];
-        if (entry.displayName != displayName || !std::binary_search(stored.begin(), stored.end(), entry.repository))
+        const auto found = wanted.find(entry.displayName);
+        if (found == wanted.end() || !std::binary_search(stored.begin(), stored.end(), entry.repository))
             continue;
         // A damaged pair never opens as if it were real.
-        Pair pair{};
+        PairReading reading{Result::Done(), StoredPair{static_cast<int>(at) + 1, entry.repository, {}}};
         std::string problem;
-        if (!store->QueryPair(entry.repository, pair.data(), problem))
-            return Result::Failed(res::IDS_PAIR_DAMAGED, "\"" + displayName + "\": " + problem);
-        read = StoredPair{static_cast<int>(at) + 1, entry.repository, pair};
-        return Result::Done();
+        if (!store->QueryPair(entry.repository, reading.read.pair.data(), problem))
+            reading = PairReading{Result::Failed(res::IDS_PAIR_DAMAGED, "\"" + entry.displayName + "\": " + problem), {}};
+        for (const std::size_t index : found->second)
+            readings[index] = reading;
+        wanted.erase(found);
     }
-    return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+    return readings;
 }
 
 Result Installation::StoredRepositories(std::vector<std::string>& repositories) const {

@@ -35,6 +35,12 @@ struct StoredPair {
     Pair pair{};
 };
 
+/// What a reading of one code page's pair gave.
+struct PairReading {
+    Result result;
+    StoredPair read;
+};
+
 /// The keys of a code page's section that decide what it is compared with.
 struct ReferenceKeys {
     std::string choice; ///< "Reference"; empty when the number decides
@@ -148,6 +154,9 @@ public:
     /// installation. Fails with 511 when none is (or the store cannot be read), with 584
     /// ("name": what is wrong) when its pair is damaged; `read` is then left as it was.
     Result ReadPair(const std::string& displayName, StoredPair& read) const;
+    /// ReadPair of each display name, all in one reading of the listing and the store: one
+    /// reading for each name, in order.
+    std::vector<PairReading> ReadPairs(const std::vector<std::string>& displayNames) const;
 
     /// The repository names whose pairs the store holds, in order. Fails with 582 and
     /// "path: reason" when the store cannot be read, so that nothing reads as not stored.

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void listCodePages();
     void readPair_data();
     void readPair();
+    void readPairsTakeTheFirstStoredOfEachName();
     void checkStore_data();
     void checkStore();
     void storedRepositories_data();
@@ -267,6 +268,36 @@ void TestInstallation::readPair() {
     // A reading never writes the store, nor makes one where there is none.
     QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
     QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+}
+
+// Each name as ReadPair reads it, a name asked twice included: the first listed code page of
+// the name whose pair is stored, past one of the same name without a pair.
+void TestInstallation::readPairsTakeTheFirstStoredOfEachName() {
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(
+        {{"A (37)", "R1"}, {"B (273)", "R2"}, {"A (37)", "R3"}, {"C (500)", "R4"}}));
+    fixture.StorePair("R2", FixtureInstallation::MakePair(2));
+    fixture.StorePair("R3", FixtureInstallation::MakePair(3));
+    fixture.StorePair("R4", QByteArray(100, 'x'));
+
+    MessageRecorder recorder;
+    const std::vector<installation::PairReading> readings =
+        installationOf(fixture).ReadPairs({"A (37)", "Z (1)", "C (500)", "A (37)", "B (273)"});
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(readings.size(), std::size_t(5));
+    for (const std::size_t at : {std::size_t(0), std::size_t(3)}) {
+        QVERIFY(readings[at].result.done);
+        QCOMPARE(readings[at].read.position, 3);
+        QCOMPARE(readings[at].read.repository, std::string("R3"));
+        QCOMPARE(PairBytes(readings[at].read.pair.begin(), readings[at].read.pair.end()),
+                 bytesOf(FixtureInstallation::MakePair(3)));
+    }
+    QCOMPARE(readings[1].result.problems, (std::vector<Problem>{{res::IDS_CODE_PAGE_NOT_FOUND, ""}}));
+    QCOMPARE(readings[2].result.problems,
+             (std::vector<Problem>{{res::IDS_PAIR_DAMAGED,
+                                    "\"C (500)\": " + fixture.TablesPath() + ": the pair of \"R4\" holds 100 bytes, not 512"}}));
+    QCOMPARE(readings[4].read.position, 2);
+    QVERIFY(readings[4].result.done);
 }
 
 void TestInstallation::checkStore_data() {
