@@ -163,6 +163,7 @@ private:
     bool RereadRelations();
     /// RereadRelations on lists just read.
     bool AdoptLists(std::vector<std::string> repositories, std::vector<std::string> names);
+    bool AdoptListing(const std::vector<installation::CodePageEntry>& codePages);
     /// Whether the relations file on disk still names the open code page at its number with
     /// the repository it was opened with: one look, where RereadRelations reads every entry.
     bool OpenCodePageInPlace();

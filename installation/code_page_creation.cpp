@@ -97,6 +97,10 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
     InstallationLock lock(path, InstallationLock::Mode::Exclusive);
     if (Result taken = lock.Outcome(); !taken)
         return taken;
+    std::vector<CodePageEntry> codePages;
+    ListCodePages(codePages);
+    if (request.beforeCreating && !request.beforeCreating(codePages))
+        return Result{};
     if (request.name.empty())
         return Result::Failed(res::IDS_NAME_EMPTY);
     if (HasControlCharacter(request.name))
@@ -105,8 +109,6 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
         return Result::Failed(res::IDS_NAME_TOO_LONG);
     // The name is checked on the list as it stands under the lock: another program may have
     // taken it since the caller's list was read.
-    std::vector<CodePageEntry> codePages;
-    ListCodePages(codePages);
     std::vector<std::string> displayNames;
     displayNames.reserve(codePages.size());
     for (const CodePageEntry& entry : codePages)

@@ -86,6 +86,10 @@ struct CreationRequest {
     Pair pair{};
     /// The new repository name is a free one made from it (its part before the first digit).
     std::string repositoryBase;
+    /// Called under the lock with the code pages as listed there, before anything is read or
+    /// checked for the new one; false stops the creation with no problem of its own (the
+    /// caller has told why). None: the creation goes on.
+    std::function<bool(const std::vector<CodePageEntry>&)> beforeCreating;
 
     std::string DisplayName() const { return name + " (" + std::to_string(codePageNumber) + ")"; }
 };
@@ -189,7 +193,8 @@ public:
     Result WriteReferenceChoice(int position, const std::string& choice) const;
 
     // Creating a code page.
-    /// Under the exclusive lock, on the lists as they stand then: refuses an empty name
+    /// Under the exclusive lock, on the lists as they stand then: after `beforeCreating`,
+    /// refuses an empty name
     /// (518), one with a control character (587), one longer than kMaxNameLength (561), one
     /// in use (519), a copy of a code page whose pair cannot be read (511, or 584 and what
     /// is wrong), a numbering gap where the new code page

@@ -613,6 +613,8 @@ void TestInstallation::createCodePage_data() {
         << "immutable" << "C" << "ibm-1047" << "R1" << "" << false << res::IDS_RELATIONS_WRITE_FAILED << "" << 0;
     QTest::newRow("lock held by another program")
         << "locked" << "C" << "" << "R1" << "" << false << res::IDS_INSTALLATION_IN_USE << "" << 0;
+    QTest::newRow("the caller stops it under the lock") << "caller refuses" << "C" << "" << "" << "B (273)" << false
+                                                        << 0 << "" << 0;
 }
 
 void TestInstallation::createCodePage() {
@@ -660,6 +662,12 @@ void TestInstallation::createCodePage() {
     std::copy(pair.begin(), pair.end(), request.pair.begin());
     request.repositoryBase = base.toStdString();
     request.copyOf = copyOf.toStdString();
+    // What the caller is shown under the lock, before anything of the creation.
+    int seen = -1;
+    request.beforeCreating = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        seen = static_cast<int>(codePages.size());
+        return situation != "caller refuses";
+    };
 
     std::unique_ptr<ForeignLock> foreign;
     if (situation == "locked") {
@@ -679,6 +687,7 @@ void TestInstallation::createCodePage() {
     foreign.reset();
 
     QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(seen, situation == "locked" ? -1 : static_cast<int>(pages.size()) - (situation == "gap" ? 1 : 0));
     QCOMPARE(result.done, done);
     std::vector<Problem> problems;
     if (message != 0)
