@@ -50,7 +50,7 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
     m_currentIndex = position;
     if (m_editLink)
         m_editLink->Reset();
-    if (m_recentList && m_recordsOpenings)
+    if (m_recentList)
         m_recentList->Add(name);
 }
 

@@ -10,7 +10,7 @@
 PCCartelaDoc::PCCartelaDoc() = default;
 
 PCCartelaDoc::~PCCartelaDoc() {
-    if (m_recentList && m_recordsOpenings)
+    if (m_recentList)
         m_recentList->WriteList();
     Bind_ReleaseInterface(m_codePage, m_codePage ? m_codePage->ReleaseToken() : 0);
     m_codePage = nullptr;

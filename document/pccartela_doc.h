@@ -79,16 +79,8 @@ public:
     bool ReplaceTables(const standards::TablePair& pair);
     int CurrentIndex() const { return m_currentIndex; }
     bool ShowsEbcdicToAnsi() const { return m_showEbcdicToAnsi != 0; }
-    const char* TablesPath() const { return m_installation.GetSettings().tablesPath.c_str(); }
-    const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
     /// The installation the document works on, from the start of a run on.
     const installation::Installation& GetInstallation() const { return m_installation; }
-    const PCRecentList* RecentList() const { return m_recentList.get(); }
-    /// The editor records each opening in the recent list and writes the list when the
-    /// document goes. A program whose openings are no user's choice (the command-line tool)
-    /// turns that off before the start: the list then stays as the user left it, on disk
-    /// too, except that a deletion still takes its code page out.
-    void SetRecordsOpenings(bool records) { m_recordsOpenings = records; }
 
     // Opening, saving and switching.
     /// True when the code page's pair was loaded; a damaged pair (message 584, the code page
@@ -139,7 +131,6 @@ public:
     PCDocumentView* FirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
     void UpdateAllViews();
     void SetMainWindow(PCFrameLink* mainWindow) { m_mainWindow = mainWindow; }
-    PCFrameLink* MainFrame() const { return m_mainFrame; }
     void SetDialogLauncher(PCDialogLauncher* launcher) { m_dialogLauncher = launcher; }
 
 private:
@@ -168,11 +159,12 @@ private:
     /// the repository it was opened with: one look, where RereadRelations reads every entry.
     bool OpenCodePageInPlace();
     void RefreshFrameCodePageList();
+    /// The relations file's path, for the profile functions.
+    const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
     /// Where the shown table starts in the pair.
     int shownOffset() const { return ShowsEbcdicToAnsi() ? 0 : kTableBytes; }
 
     std::unique_ptr<PCRecentList> m_recentList;
-    bool m_recordsOpenings = true;
     std::vector<std::string> m_repositoryNames;
     std::vector<std::string> m_codePageNames;
     std::string m_currentName;
