@@ -58,7 +58,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
     std::vector<installation::RepositoryRepair> repairs;
     // What an opening of each code page to repair would load: the pair of the first listed
     // entry of its display name whose pair is stored, all read in one walk of the listing.
-    std::unordered_map<std::string, std::vector<unsigned char>> listed;
+    std::unordered_map<std::string, std::optional<installation::Pair>> listed;
     // What is wrong with the pairs that are damaged: never copied as if they were real.
     std::unordered_map<std::string, std::string> damaged;
     // Where an opening by display name lands: the first code page listed under it.
@@ -74,7 +74,7 @@ void PCCartelaDoc::CheckRepositoryNames() {
     for (std::size_t at = 0; at < names.size(); ++at) {
         const installation::PairReading& reading = readings[at];
         if (reading.result)
-            listed[names[at]].assign(reading.read.pair.begin(), reading.read.pair.end());
+            listed[names[at]] = reading.read.pair;
         else if (reading.result.problems.front().message == res::IDS_PAIR_DAMAGED)
             damaged.try_emplace(names[at], reading.result.problems.front().detail);
     }
@@ -83,24 +83,23 @@ void PCCartelaDoc::CheckRepositoryNames() {
     FreeRepositoryNames freeNames(UsedRepositoryNames(RelationsPath()));
     for (int r : order) {
         // Each repair is an opening, with its messages and its place in the recent list.
-        const std::vector<unsigned char>& pair = listed[m_codePageNames[r]];
+        const std::optional<installation::Pair>& pair = listed[m_codePageNames[r]];
         if (auto bad = damaged.find(m_codePageNames[r]); bad != damaged.end()) {
             SetMessageDetail(bad->second);
             ShowMessage(res::IDS_PAIR_DAMAGED, MessageIcon::Error, MessageButtons::Ok);
             continue;
         }
-        if (pair.empty()) {
+        if (!pair) {
             ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
             continue;
         }
         SetModifiedFlag(false);
-        TakeOpenedPairAt(positions.at(m_codePageNames[r]), m_codePageNames[r], pair.data());
+        TakeOpenedPairAt(positions.at(m_codePageNames[r]), m_codePageNames[r], *pair);
         // An opening that found another code page of the name leaves other tables in the
         // document: never store those under this code page.
         if (m_currentIndex != r + 1)
             continue;
-        repairs.push_back({r + 1, freeNames.Take(m_repositoryNames[r]),
-                           installation::PairBytes(m_tables->begin(), m_tables->end())});
+        repairs.push_back({r + 1, freeNames.Take(m_repositoryNames[r]), *m_tables});
     }
     if (repairs.empty())
         return;

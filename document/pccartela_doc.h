@@ -135,16 +135,16 @@ public:
 
 private:
     /// What an opening of code page `name` does once the listing gave its pair.
-    void TakeOpenedPair(const std::string& name, const unsigned char* pair);
+    void TakeOpenedPair(const std::string& name, const standards::TablePair& pair);
     /// The same for the code page at `position`, which FindCodePage(name) would give.
-    void TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair);
+    void TakeOpenedPairAt(int position, const std::string& name, const standards::TablePair& pair);
     /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 589.
     bool SaveOpenPair(const std::optional<std::string>& asRepository);
-    enum class StoreStep { Stored, Failed, StoredChanged };
     /// One try under the installation lock: StoredChanged, with the stored pair in `found`,
     /// when the store holds a pair other than m_openedPair and `overwritable`.
-    StoreStep StoreUnlessChanged(const std::optional<std::string>& asRepository, const std::optional<std::vector<unsigned char>>& overwritable,
-                                 std::vector<unsigned char>& found);
+    installation::SaveOutcome StoreUnlessChanged(const std::optional<std::string>& asRepository,
+                                                 const std::optional<installation::PairBytes>& overwritable,
+                                                 installation::PairBytes& found);
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();
@@ -173,7 +173,7 @@ private:
     /// The open code page's pair; nullopt while none is open.
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
-    std::vector<unsigned char> m_openedPair;
+    standards::TablePair m_openedPair{};
     CXltCodePage* m_codePage = nullptr;
     PCFrameLink* m_mainFrame = nullptr;
     int m_currentIndex = 0;

@@ -147,7 +147,8 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
     // Another program's pair is never overwritten unasked.
     if (!request.comparedWith.empty()) {
         if (std::optional<PairBytes> stored = StoredBytes(request.comparedWith);
-            stored && *stored != request.opened && stored != request.overwritable) {
+            stored && !std::equal(stored->begin(), stored->end(), request.opened.begin(), request.opened.end()) &&
+            stored != request.overwritable) {
             found = std::move(*stored);
             result = Result{};
             return SaveOutcome::StoredChanged;

@@ -62,7 +62,8 @@ struct SaveRequest {
     std::string repository;   ///< where the pair goes
     std::string comparedWith; ///< whose stored pair must still be `opened`; empty for none
     Pair pair{};
-    PairBytes opened;
+    Pair opened{};
+    /// What the store held when the user agreed to overwrite it, whatever its length.
     std::optional<PairBytes> overwritable;
 };
 
@@ -141,7 +142,7 @@ struct Deletion {
 struct RepositoryRepair {
     int position = 0;       ///< its number in the relations file
     std::string repository; ///< the new name
-    PairBytes pair;
+    Pair pair{};
 };
 
 class Installation {

@@ -22,7 +22,7 @@ Result Installation::StoreRepairs(const std::vector<RepositoryRepair>& repairs) 
     std::vector<PCStoreValue> pairs;
     pairs.reserve(repairs.size());
     for (const RepositoryRepair& repair : repairs)
-        pairs.push_back({repair.repository, repair.pair});
+        pairs.push_back({repair.repository, {repair.pair.begin(), repair.pair.end()}});
     std::string error;
     const std::unique_ptr<TablesStore> store =
         TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadWrite, error);

@@ -33,6 +33,12 @@ const std::vector<FixtureCodePage> kPages = {{"A (37)", "R1"}, {"B (273)", "R2",
 
 PairBytes bytesOf(const QByteArray& bytes) { return PairBytes(bytes.begin(), bytes.end()); }
 
+installation::Pair pairOf(const QByteArray& bytes) {
+    installation::Pair pair{};
+    std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), 512), pair.begin());
+    return pair;
+}
+
 Installation installationOf(const FixtureInstallation& fixture) {
     return Installation(installation::Settings{fixture.RelationsPath(), fixture.TablesPath(), "ENG"});
 }
@@ -427,7 +433,7 @@ void TestInstallation::savePair() {
     request.comparedWith = "R1";
     const installation::PairBytes savedBytes = bytesOf(saved);
     std::copy(savedBytes.begin(), savedBytes.end(), request.pair.begin());
-    request.opened = bytesOf(opened);
+    request.opened = pairOf(opened);
     if (situation == "overwritable")
         request.overwritable = bytesOf(other);
     if (situation == "changed again")
@@ -903,7 +909,7 @@ void TestInstallation::storeRepairs() {
     const std::string relationsBefore = fixture.ReadRelations();
     const QByteArray storeBefore = contentOf(fixture.TablesPath());
     const std::vector<installation::RepositoryRepair> repairs = {
-        {2, "R4", bytesOf(FixtureInstallation::MakePair(4))}, {3, "R5", bytesOf(FixtureInstallation::MakePair(5))}};
+        {2, "R4", pairOf(FixtureInstallation::MakePair(4))}, {3, "R5", pairOf(FixtureInstallation::MakePair(5))}};
 
     std::unique_ptr<ForeignLock> foreign;
     if (situation == "locked") {
