@@ -1,6 +1,5 @@
 #include "document/pccartela_doc.h"
 
-#include "ibind/ibind.h"
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
@@ -12,8 +11,6 @@ PCCartelaDoc::PCCartelaDoc() = default;
 PCCartelaDoc::~PCCartelaDoc() {
     if (m_recentList)
         m_recentList->WriteList();
-    Bind_ReleaseInterface(m_codePage, m_codePage ? m_codePage->ReleaseToken() : 0);
-    m_codePage = nullptr;
 }
 
 std::string PCCartelaDoc::CodePageNameAt(int position) const {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class CXltCodePage;
-
 /// What the new code page dialog hands to CreateCodePage.
 struct NewCodePageRequest {
     std::string baseName;
@@ -174,7 +172,6 @@ private:
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
     standards::TablePair m_openedPair{};
-    CXltCodePage* m_codePage = nullptr;
     PCFrameLink* m_mainFrame = nullptr;
     int m_currentIndex = 0;
     int m_showEbcdicToAnsi = 1;
