@@ -109,10 +109,6 @@ bool NewCodePageLogic::Create(const NewCodePageRequest& request,
     return true;
 }
 
-bool IsWholeNumberText(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries) {
     std::vector<std::string> distinct;
     for (const std::string& entry : entries)

@@ -13,9 +13,6 @@
 /// Longest text one entry of the number and character set lists holds.
 inline constexpr std::size_t kValueEntryLength = 79;
 
-/// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
-bool IsWholeNumberText(const std::string& text);
-
 /// The texts of a list without repeats, in the order they first appear.
 std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries);
 

@@ -38,3 +38,7 @@ std::string TrimmedName(const std::string& name) {
         --end;
     return name.substr(begin, end - begin);
 }
+
+bool IsWholeNumberText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}

@@ -10,6 +10,9 @@
 /// file and the recent list.
 inline constexpr std::size_t kMaxNameLength = 240;
 
+/// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
+bool IsWholeNumberText(const std::string& text);
+
 /// A typed name without the white space at its two ends.
 std::string TrimmedName(const std::string& name);
 

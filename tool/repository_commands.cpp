@@ -28,10 +28,6 @@ std::optional<int> positiveNumber(const QString& text) {
     return value;
 }
 
-bool isWholeNumberText(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The base's own value of a number field, for an option not given: what is not a whole
 // number that the field can hold is reported, never taken as some other number.
 std::optional<int> baseNumber(const ToolSession& session, int position, const std::string& base, const char* key,
@@ -41,7 +37,7 @@ std::optional<int> baseNumber(const ToolSession& session, int position, const st
     const std::string& value = std::string(key) == "CodePageNumber" ? keys.codePageNumber : keys.baseCharSet;
     if (value.empty())
         return 0;
-    if (isWholeNumberText(value) && value.size() <= 10 && std::stoll(value) <= INT_MAX)
+    if (IsWholeNumberText(value) && value.size() <= 10 && std::stoll(value) <= INT_MAX)
         return static_cast<int>(std::stoll(value));
     session.Report("\"" + base + "\": " + key + " " + exchange::QuotedForMessage(value, 40) + " of [" + section +
                    "] is not a number from 0 to " + std::to_string(INT_MAX) + "; give --" + option + " N");
