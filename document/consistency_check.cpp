@@ -3,7 +3,6 @@
 
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
-#include "installation/installation_lock.h"
 #include "installation/relations_access.h"
 #include "installation/repository_names.h"
 
@@ -29,13 +28,28 @@ void PCCartelaDoc::CheckRepositoryNames() {
     // Mostly every name is distinct, and then there is nothing to do (nor to lock).
     if (allDistinct())
         return;
-    InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!LockTakenOrShown(lock))
+    std::vector<installation::RepositoryRepair> planned;
+    // Under the repair's lock, on the lists as another program may have left them.
+    const installation::Result stored =
+        m_installation.StoreRepairs([&](const std::vector<installation::CodePageEntry>& codePages) {
+            AdoptListing(codePages);
+            if (!allDistinct())
+                planned = PlanRepairs();
+            return planned;
+        });
+    if (planned.empty() && stored)
         return;
-    // Another program may have repaired them meanwhile.
-    RereadRelations();
-    if (allDistinct())
+    // One message for the whole batch; the relations file keeps pointing at the pairs that
+    // really are stored.
+    ShowProblems(stored);
+    if (!stored)
         return;
+    for (installation::RepositoryRepair& repair : planned)
+        m_repositoryNames[repair.position - 1] = std::move(repair.repository);
+    SetModifiedFlag(false);
+}
+
+std::vector<installation::RepositoryRepair> PCCartelaDoc::PlanRepairs() {
     const int count = CodePageCount();
 
     // Pairwise comparison in (q, r) order repairs, for each group of equal names taken in the
@@ -101,16 +115,5 @@ void PCCartelaDoc::CheckRepositoryNames() {
             continue;
         repairs.push_back({r + 1, freeNames.Take(m_repositoryNames[r]), *m_tables});
     }
-    if (repairs.empty())
-        return;
-
-    // One message for the whole batch; the relations file keeps pointing at the pairs that
-    // really are stored.
-    const installation::Result stored = m_installation.StoreRepairs(repairs);
-    ShowProblems(stored);
-    if (!stored)
-        return;
-    for (installation::RepositoryRepair& repair : repairs)
-        m_repositoryNames[repair.position - 1] = std::move(repair.repository);
-    SetModifiedFlag(false);
+    return repairs;
 }

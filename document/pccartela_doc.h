@@ -143,6 +143,10 @@ private:
     installation::SaveOutcome StoreUnlessChanged(const std::optional<std::string>& asRepository,
                                                  const std::optional<installation::PairBytes>& overwritable,
                                                  installation::PairBytes& found);
+    /// The start-up repair on the lists as they stand: each code page that shares its
+    /// repository name with an earlier one opened, as an opening would, and given a copy of
+    /// its pair under a free name.
+    std::vector<installation::RepositoryRepair> PlanRepairs();
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();

@@ -145,6 +145,10 @@ struct RepositoryRepair {
     Pair pair{};
 };
 
+/// Called under the repair's lock with the code pages as listed there: the repairs to make
+/// (none: nothing is written).
+using RepairPlan = std::function<std::vector<RepositoryRepair>(const std::vector<CodePageEntry>&)>;
+
 class Installation {
 public:
     explicit Installation(Settings settings = {});
@@ -218,11 +222,12 @@ public:
     Result DeleteCodePage(const DeletionRequest& request, Deletion& deletion) const;
 
     // ---- Repair of shared repository names ----
-    /// Under the exclusive lock, stores every repair's pair in one transaction, then points
-    /// each code page at its new name with one write of the relations file. Fails with 585
-    /// or 590 (lock), 527 and the store's reason (nothing written), or 528 when the relations
-    /// file could not be written (the copies stay stored, unused).
-    Result StoreRepairs(const std::vector<RepositoryRepair>& repairs) const;
+    /// Under the exclusive lock, on the lists as they stand then, makes the repairs that
+    /// `plan` gives: stores every repair's pair in one transaction, then points each code page
+    /// at its new name with one write of the relations file. Fails with 585 or 590 (lock;
+    /// `plan` is not called), 527 and the store's reason (nothing written), or 528 when the
+    /// relations file could not be written (the copies stay stored, unused).
+    Result StoreRepairs(const RepairPlan& plan) const;
 
 private:
     Settings m_settings;

@@ -889,6 +889,8 @@ void TestInstallation::storeRepairs_data() {
     QTest::addColumn<bool>("relationsChanged");
     QTest::addColumn<QStringList>("stored");
     QTest::newRow("both written") << "writable" << 0 << true << QStringList{"R1", "R4", "R5"};
+    // Another program repaired them first: the plan finds nothing to do.
+    QTest::newRow("nothing left to repair") << "no repairs" << 0 << false << QStringList{"R1"};
     QTest::newRow("store refuses") << "store immutable" << res::IDS_SAVE_FAILED << false << QStringList{"R1"};
     // The copies stay stored, unused, for the next start to write over.
     QTest::newRow("relations file refuses")
@@ -923,12 +925,19 @@ void TestInstallation::storeRepairs() {
     if (!immutable.empty() && !SetImmutable(immutable, true))
         QSKIP("the immutable attribute cannot be set here");
     MessageRecorder recorder;
-    const Result result = installationOf(fixture).StoreRepairs(repairs);
+    int listed = -1;
+    const auto plan = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        listed = static_cast<int>(codePages.size());
+        return situation == "no repairs" ? std::vector<installation::RepositoryRepair>{} : repairs;
+    };
+    const Result result = installationOf(fixture).StoreRepairs(plan);
     if (!immutable.empty())
         SetImmutable(immutable, false);
     foreign.reset();
 
     QCOMPARE(recorder.Ids(), std::vector<int>());
+    // The plan is made on the listing under the lock, or not at all.
+    QCOMPARE(listed, situation == "locked" ? -1 : 3);
     QCOMPARE(result.done, message == 0);
     if (message == 0) {
         QCOMPARE(result.problems, std::vector<Problem>{});
