@@ -3,7 +3,6 @@
 
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
-#include "installation/relations_access.h"
 #include "installation/repository_names.h"
 
 #include "platform/message_box.h"
@@ -12,7 +11,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-using namespace relations;
 
 // Each repair is what an opening and StoreTablesAs would do, in the same order and with the
 // same names, but the pairs are read in one walk of the listing and the installation writes

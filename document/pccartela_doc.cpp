@@ -1,6 +1,5 @@
 #include "document/pccartela_doc.h"
 
-#include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 
