@@ -7,7 +7,6 @@
 #include "installation/settings.h"
 #include "standards/table_pair.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +16,8 @@ class TablesStore;
 
 namespace installation {
 
-/// A pair as stored: 512 bytes, EBCDIC to ANSI first.
+/// Bytes as the store holds them under a repository name: a pair, or whatever another
+/// program left there.
 using PairBytes = std::vector<unsigned char>;
 /// A whole pair.
 using Pair = standards::TablePair;
@@ -199,11 +199,10 @@ public:
 
     // Creating a code page.
     /// Under the exclusive lock, on the lists as they stand then: after `beforeCreating`,
-    /// refuses an empty name
-    /// (518), one with a control character (587), one longer than kMaxNameLength (561), one
-    /// in use (519), a copy of a code page whose pair cannot be read (511, or 584 and what
-    /// is wrong), a numbering gap where the new code page
-    /// would take an entry's number (588, "path: what stands in the way"); stores the pair
+    /// refuses an empty name (518), one with a control character (587), one longer than
+    /// kMaxNameLength (561), one in use (519), a copy of a code page whose pair cannot be
+    /// read (511, or 584 and what is wrong), a numbering gap where the new code page would
+    /// take an entry's number (588, "path: what stands in the way"); stores the pair
     /// under a free repository name first (527 and the store's reason: the relations file
     /// stays as it was), then writes the display name and the section in one atomic write.
     /// When that fails (528) the pair is removed again. Fails with 585 or 590 when the lock
