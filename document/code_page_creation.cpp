@@ -3,40 +3,46 @@
 
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
-#include "installation/installation_lock.h"
+#include "platform/message_box.h"
+#include "resources/resource_ids.h"
 
 bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
-    installation::Result result;
-    installation::CreatedCodePage created;
-    {
-        // Held from the opening of the base to the creation's last write, so that the copy
-        // is of the pair the store holds and no other program changes the lists in between.
-        InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-        if (!LockTakenOrShown(lock))
+    const bool fromStandard = request.standardPair.has_value();
+    installation::CreationRequest creation;
+    creation.name = request.name;
+    creation.baseCharSet = request.baseCharSet;
+    creation.codePageNumber = request.codePageNumber;
+    creation.reference = request.reference;
+    if (fromStandard) {
+        creation.pair = *request.standardPair;
+        creation.repositoryBase = kStandardRepositoryStem;
+    } else {
+        // Copied as the store holds it under the creation's lock.
+        creation.copyOf = request.baseName;
+    }
+    // Under the creation's lock, so that no other program changes the lists in between: the
+    // lists follow the file, and the base is opened as the user would open it, its unsaved
+    // changes offered for saving. An opening that did not go through (its pair missing or
+    // damaged, or its own save refused) creates nothing.
+    creation.beforeCreating = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        AdoptListing(codePages);
+        if (fromStandard)
+            return true;
+        const int idx = FindCodePage(request.baseName);
+        if (idx == 0) {
+            ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
             return false;
-        RereadRelations();
-        const bool fromStandard = request.standardPair.has_value();
-        const int idx = fromStandard ? 0 : FindCodePage(request.baseName);
-        if (!fromStandard && idx == 0)
-            return false;
-        // Copy only what the store holds for the base: an opening that did not go through (its
-        // pair missing or damaged, or its own save refused) leaves other tables in the document.
-        if (!fromStandard && (!OpenCodePageAt(idx, true) || m_currentIndex != idx || IsModified()))
-            return false;
-
-        installation::CreationRequest creation;
-        creation.name = request.name;
-        creation.baseCharSet = request.baseCharSet;
-        creation.codePageNumber = request.codePageNumber;
-        creation.reference = request.reference;
-        creation.pair = fromStandard ? *request.standardPair : *m_tables;
-        creation.repositoryBase = fromStandard ? std::string(kStandardRepositoryStem) : m_repositoryNames[idx - 1];
-        result = m_installation.CreateCodePage(creation, created);
-        // The lists were read under the same lock: the new code page is the one after them.
-        if (created.position > 0) {
-            m_repositoryNames.push_back(created.repository);
-            m_codePageNames.push_back(created.displayName);
         }
+        return OpenCodePageAt(idx, true) && m_currentIndex == idx && !IsModified();
+    };
+    installation::CreatedCodePage created;
+    const installation::Result result = m_installation.CreateCodePage(creation, created);
+    if (!result && result.problems.empty())
+        return false;
+    // The lists were read under the same lock: the new code page is the one after them.
+    if (created.position > 0) {
+        m_repositoryNames.push_back(created.repository);
+        m_codePageNames.push_back(created.displayName);
     }
     ShowProblems(result);
     if (!result) {

@@ -9,15 +9,7 @@ CodePageDeletion PCCartelaDoc::DeleteCodePage(std::string name) {
     request.displayName = name;
     // The lists follow another program's changes before the open code page is looked for.
     request.openPosition = [this](const std::vector<installation::CodePageEntry>& codePages) {
-        std::vector<std::string> repositories;
-        std::vector<std::string> names;
-        repositories.reserve(codePages.size());
-        names.reserve(codePages.size());
-        for (const installation::CodePageEntry& entry : codePages) {
-            repositories.push_back(entry.repository);
-            names.push_back(entry.displayName);
-        }
-        AdoptLists(std::move(repositories), std::move(names));
+        AdoptListing(codePages);
         return m_currentIndex;
     };
     installation::Deletion deletion;

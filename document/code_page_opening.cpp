@@ -24,29 +24,32 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
 
     // A damaged pair never opens as if it were real: the tables stay as they are. The
     // message comes once the installation's lock is given back, as a box may stay up for long.
-    installation::PairBytes pair;
+    installation::StoredPair pair;
     const installation::Result read = m_installation.ReadPair(name, pair);
     if (read)
-        TakeOpenedPair(name, pair.data());
+        TakeOpenedPair(name, pair.pair);
     ShowProblems(read);
     if (refresh)
         UpdateAllViews();
     return read.done;
 }
 
-void PCCartelaDoc::TakeOpenedPair(const std::string& name, const unsigned char* pair) {
-    TakeOpenedPairAt(FindCodePage(name), name, pair);
+void PCCartelaDoc::TakeOpenedPair(const std::string& name, const standards::TablePair& pair) {
+    // Listed in the file but not yet in the lists read at the start: opened without a number.
+    const int position = FindCodePage(name);
+    if (position == 0)
+        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
+    TakeOpenedPairAt(position, name, pair);
 }
 
-void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair) {
+void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const standards::TablePair& pair) {
     m_currentName = name;
-    m_tables.emplace();
-    std::copy(pair, pair + kPairBytes, m_tables->begin());
-    m_openedPair.assign(pair, pair + kPairBytes);
+    m_tables = pair;
+    m_openedPair = pair;
     m_currentIndex = position;
     if (m_editLink)
         m_editLink->Reset();
-    if (m_recentList && m_recordsOpenings)
+    if (m_recentList)
         m_recentList->Add(name);
 }
 
@@ -64,12 +67,12 @@ bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt); }
 bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) {
     // The other program's pair that the user agreed to overwrite; one stored after the
     // question is asked about again.
-    std::optional<std::vector<unsigned char>> overwritable;
+    std::optional<installation::PairBytes> overwritable;
     for (;;) {
-        std::vector<unsigned char> found;
-        const StoreStep step = StoreUnlessChanged(asRepository, overwritable, found);
-        if (step != StoreStep::StoredChanged)
-            return step == StoreStep::Stored;
+        installation::PairBytes found;
+        const installation::SaveOutcome step = StoreUnlessChanged(asRepository, overwritable, found);
+        if (step != installation::SaveOutcome::StoredChanged)
+            return step == installation::SaveOutcome::Stored;
         // Asked with the lock given back, as a box may stay up for long.
         SetMessageDetail("\"" + m_currentName + "\"");
         const MessageAnswer answer =
@@ -84,19 +87,19 @@ bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) 
     }
 }
 
-PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std::string>& asRepository,
-                                                         const std::optional<std::vector<unsigned char>>& overwritable,
-                                                         std::vector<unsigned char>& found) {
+installation::SaveOutcome PCCartelaDoc::StoreUnlessChanged(const std::optional<std::string>& asRepository,
+                                                           const std::optional<installation::PairBytes>& overwritable,
+                                                           installation::PairBytes& found) {
     InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
     if (!LockTakenOrShown(lock))
-        return StoreStep::Failed;
+        return installation::SaveOutcome::Failed;
     const bool open = ShownTableSize() > 0 && m_currentIndex > 0;
     std::string repository;
     if (open) {
         // Another program may have renumbered or deleted code pages since this one opened.
         if (!OpenCodePageInPlace() && !RereadRelations()) {
             ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
-            return StoreStep::Failed;
+            return installation::SaveOutcome::Failed;
         }
         repository = relations::ReadValue(RelationsPath(), relations::CodePageSection(m_currentIndex),
                                           "Repository", relations::kErrorMarker);
@@ -106,7 +109,7 @@ PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std
     // relations file keeps pointing at the pair that is really stored.
     if (!open || (!listed && !asRepository)) {
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
-        return StoreStep::Failed;
+        return installation::SaveOutcome::Failed;
     }
     // Another program's pair is never overwritten unasked (the one under the listed name is
     // compared, even when the pair goes under a new one).
@@ -119,19 +122,19 @@ PCCartelaDoc::StoreStep PCCartelaDoc::StoreUnlessChanged(const std::optional<std
     installation::Result saved;
     const installation::SaveOutcome outcome = m_installation.SavePair(request, found, saved);
     if (outcome == installation::SaveOutcome::StoredChanged)
-        return StoreStep::StoredChanged;
+        return outcome;
     if (!saved) {
         ShowProblems(saved);
-        return StoreStep::Failed;
+        return installation::SaveOutcome::Failed;
     }
     if (asRepository) {
         relations::WriteValue(RelationsPath(), relations::CodePageSection(m_currentIndex), "Repository", *asRepository);
         if (!WriteRelationsFlush())
-            return StoreStep::Failed;
+            return installation::SaveOutcome::Failed;
     }
-    m_openedPair.assign(m_tables->begin(), m_tables->end());
+    m_openedPair = *m_tables;
     SetModifiedFlag(false);
-    return StoreStep::Stored;
+    return installation::SaveOutcome::Stored;
 }
 
 // The other program's tables take the place of the open ones as at an opening of the code

@@ -109,17 +109,10 @@ std::vector<std::string> PCCartelaDoc::RecentMenuEntries() const {
 }
 
 std::vector<RoundTripEntry> PCCartelaDoc::BuildRoundTripList() const {
-    std::vector<RoundTripEntry> rows;
-    for (int code = 0; code < ShownTableSize(); ++code) {
-        const unsigned mapped = ShownEntry(code);
-        if (mapped == 0 || (m_showEbcdicToAnsi == 1 && (mapped == 0x20 || mapped == 0x2D)))
-            continue;
-        const unsigned back = OppositeEntry(static_cast<int>(mapped));
-        if (back != static_cast<unsigned>(code))
-            rows.push_back({static_cast<unsigned char>(code), static_cast<unsigned char>(mapped),
-                            static_cast<unsigned char>(back)});
-    }
-    return rows;
+    if (!m_tables)
+        return {};
+    return standards::RoundTripFaults(*m_tables, ShowsEbcdicToAnsi() ? standards::TableDirection::EbcdicToAnsi
+                                                                     : standards::TableDirection::AnsiToEbcdic);
 }
 
 void PCCartelaDoc::OnShowViews(bool /*visible*/) {

@@ -1,7 +1,6 @@
 #include "document/document_exchange.h"
 
 #include "document/pccartela_doc.h"
-#include "installation/relations_access.h"
 
 #include <cstdlib>
 
@@ -9,21 +8,18 @@ namespace exchange {
 
 namespace {
 
-int sectionNumber(const PCCartelaDoc& document, int position, const char* key) {
-    if (position < 1)
-        return 0;
-    const std::string value =
-        relations::ReadValue(document.RelationsPath(), relations::CodePageSection(position), key, "0");
-    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
-}
+int number(const std::string& value) { return static_cast<int>(std::strtol(value.c_str(), nullptr, 10)); }
 
 } // namespace
 
 TableSource CodePageSource(const PCCartelaDoc& document, int position) {
     TableSource source;
     source.displayName = document.CodePageNameAt(position);
-    source.codePageNumber = sectionNumber(document, position, "CodePageNumber");
-    source.baseCharSet = sectionNumber(document, position, "BaseCharSet");
+    if (position < 1)
+        return source;
+    const installation::ReferenceKeys keys = document.GetInstallation().ReadReferenceKeys(position);
+    source.codePageNumber = number(keys.codePageNumber);
+    source.baseCharSet = number(keys.baseCharSet);
     return source;
 }
 

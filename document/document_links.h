@@ -1,11 +1,14 @@
 #pragma once
 // How the document reaches what shows it, without depending on any widget.
 
+#include "standards/round_trip.h"
+
 #include <string>
 #include <vector>
 
 class PCCartelaDoc;
-struct RoundTripEntry;
+/// One row of the round-trip check: a code whose translation does not come back to it.
+using RoundTripEntry = standards::RoundTripFault;
 
 /// A view of the document; told of every change by the update of all views.
 class PCDocumentView {

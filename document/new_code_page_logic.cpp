@@ -109,21 +109,6 @@ bool NewCodePageLogic::Create(const NewCodePageRequest& request,
     return true;
 }
 
-std::string TrimmedName(const std::string& name) {
-    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    std::size_t begin = 0;
-    std::size_t end = name.size();
-    while (begin < end && blank(static_cast<unsigned char>(name[begin])))
-        ++begin;
-    while (end > begin && blank(static_cast<unsigned char>(name[end - 1])))
-        --end;
-    return name.substr(begin, end - begin);
-}
-
-bool IsWholeNumberText(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries) {
     std::vector<std::string> distinct;
     for (const std::string& entry : entries)

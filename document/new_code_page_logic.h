@@ -12,12 +12,6 @@
 
 /// Longest text one entry of the number and character set lists holds.
 inline constexpr std::size_t kValueEntryLength = 79;
-/// Longest name, in bytes, whose display name still reads back whole from the relations
-/// file and the recent list.
-inline constexpr std::size_t kMaxNameLength = 240;
-
-/// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
-bool IsWholeNumberText(const std::string& text);
 
 /// The texts of a list without repeats, in the order they first appear.
 std::vector<std::string> DistinctEntries(const std::vector<std::string>& entries);
@@ -39,8 +33,6 @@ int EntryValue(const std::optional<std::string>& entry);
 std::optional<std::size_t> MatchingValueEntry(const std::string& baseName,
                                               const std::vector<std::string>& numberEntries);
 
-/// A typed name without the white space at its two ends.
-std::string TrimmedName(const std::string& name);
 
 
 class NewCodePageLogic {

@@ -1,7 +1,5 @@
 #include "document/pccartela_doc.h"
 
-#include "ibind/ibind.h"
-#include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 
@@ -10,10 +8,8 @@
 PCCartelaDoc::PCCartelaDoc() = default;
 
 PCCartelaDoc::~PCCartelaDoc() {
-    if (m_recentList && m_recordsOpenings)
+    if (m_recentList)
         m_recentList->WriteList();
-    Bind_ReleaseInterface(m_codePage, m_codePage ? m_codePage->ReleaseToken() : 0);
-    m_codePage = nullptr;
 }
 
 std::string PCCartelaDoc::CodePageNameAt(int position) const {
@@ -30,11 +26,7 @@ std::string PCCartelaDoc::RepositoryNameAt(int position) const {
 
 int PCCartelaDoc::FindCodePage(const std::string& name) const {
     const auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
-    if (found == m_codePageNames.end()) {
-        ShowMessage(res::IDS_CODE_PAGE_NOT_FOUND, MessageIcon::Error, MessageButtons::Ok);
-        return 0;
-    }
-    return static_cast<int>(found - m_codePageNames.begin()) + 1;
+    return found == m_codePageNames.end() ? 0 : static_cast<int>(found - m_codePageNames.begin()) + 1;
 }
 
 void PCCartelaDoc::SetModifiedFlag(bool modified) {

@@ -14,16 +14,6 @@
 #include <string>
 #include <vector>
 
-class CXltCodePage;
-
-/// One row of the round-trip check: a code whose translation does not come back to it.
-struct RoundTripEntry {
-    unsigned char code;
-    unsigned char mapped;
-    unsigned char mappedBack;
-    bool operator==(const RoundTripEntry&) const = default;
-};
-
 /// What the new code page dialog hands to CreateCodePage.
 struct NewCodePageRequest {
     std::string baseName;
@@ -39,8 +29,7 @@ struct NewCodePageRequest {
     std::string reference{};
 };
 
-/// The base of the repository names of code pages made from a standard definition.
-inline constexpr const char* kStandardRepositoryStem = "CP";
+using installation::kStandardRepositoryStem;
 
 /// How a deletion ended.
 using installation::CodePageDeletion;
@@ -69,7 +58,8 @@ public:
     int CodePageCount() const { return static_cast<int>(m_codePageNames.size()); }
     std::string CodePageNameAt(int position) const;
     std::string RepositoryNameAt(int position) const;
-    /// Position of the first equal display name; 0 and message 511 when there is none.
+    /// Position of the first equal display name (exact, case-sensitive); 0 when there is
+    /// none. It shows nothing: a caller whose user asked for the name tells 511.
     int FindCodePage(const std::string& name) const;
     std::string CurrentName() const { return m_currentName; }
     std::string DirectionLabel() const { return m_directionLabel; }
@@ -87,16 +77,8 @@ public:
     bool ReplaceTables(const standards::TablePair& pair);
     int CurrentIndex() const { return m_currentIndex; }
     bool ShowsEbcdicToAnsi() const { return m_showEbcdicToAnsi != 0; }
-    const char* TablesPath() const { return m_installation.GetSettings().tablesPath.c_str(); }
-    const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
     /// The installation the document works on, from the start of a run on.
     const installation::Installation& GetInstallation() const { return m_installation; }
-    const PCRecentList* RecentList() const { return m_recentList.get(); }
-    /// The editor records each opening in the recent list and writes the list when the
-    /// document goes. A program whose openings are no user's choice (the command-line tool)
-    /// turns that off before the start: the list then stays as the user left it, on disk
-    /// too, except that a deletion still takes its code page out.
-    void SetRecordsOpenings(bool records) { m_recordsOpenings = records; }
 
     // Opening, saving and switching.
     /// True when the code page's pair was loaded; a damaged pair (message 584, the code page
@@ -147,21 +129,24 @@ public:
     PCDocumentView* FirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
     void UpdateAllViews();
     void SetMainWindow(PCFrameLink* mainWindow) { m_mainWindow = mainWindow; }
-    PCFrameLink* MainFrame() const { return m_mainFrame; }
     void SetDialogLauncher(PCDialogLauncher* launcher) { m_dialogLauncher = launcher; }
 
 private:
     /// What an opening of code page `name` does once the listing gave its pair.
-    void TakeOpenedPair(const std::string& name, const unsigned char* pair);
+    void TakeOpenedPair(const std::string& name, const standards::TablePair& pair);
     /// The same for the code page at `position`, which FindCodePage(name) would give.
-    void TakeOpenedPairAt(int position, const std::string& name, const unsigned char* pair);
+    void TakeOpenedPairAt(int position, const std::string& name, const standards::TablePair& pair);
     /// SaveTables (no `asRepository`) and StoreTablesAs with the question of message 589.
     bool SaveOpenPair(const std::optional<std::string>& asRepository);
-    enum class StoreStep { Stored, Failed, StoredChanged };
     /// One try under the installation lock: StoredChanged, with the stored pair in `found`,
     /// when the store holds a pair other than m_openedPair and `overwritable`.
-    StoreStep StoreUnlessChanged(const std::optional<std::string>& asRepository, const std::optional<std::vector<unsigned char>>& overwritable,
-                                 std::vector<unsigned char>& found);
+    installation::SaveOutcome StoreUnlessChanged(const std::optional<std::string>& asRepository,
+                                                 const std::optional<installation::PairBytes>& overwritable,
+                                                 installation::PairBytes& found);
+    /// The start-up repair on the lists as they stand: each code page that shares its
+    /// repository name with an earlier one opened, as an opening would, and given a copy of
+    /// its pair under a free name.
+    std::vector<installation::RepositoryRepair> PlanRepairs();
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
     bool WriteRelationsFlush();
@@ -171,15 +156,17 @@ private:
     bool RereadRelations();
     /// RereadRelations on lists just read.
     bool AdoptLists(std::vector<std::string> repositories, std::vector<std::string> names);
+    bool AdoptListing(const std::vector<installation::CodePageEntry>& codePages);
     /// Whether the relations file on disk still names the open code page at its number with
     /// the repository it was opened with: one look, where RereadRelations reads every entry.
     bool OpenCodePageInPlace();
     void RefreshFrameCodePageList();
+    /// The relations file's path, for the profile functions.
+    const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
     /// Where the shown table starts in the pair.
     int shownOffset() const { return ShowsEbcdicToAnsi() ? 0 : kTableBytes; }
 
     std::unique_ptr<PCRecentList> m_recentList;
-    bool m_recordsOpenings = true;
     std::vector<std::string> m_repositoryNames;
     std::vector<std::string> m_codePageNames;
     std::string m_currentName;
@@ -188,8 +175,7 @@ private:
     /// The open code page's pair; nullopt while none is open.
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
-    std::vector<unsigned char> m_openedPair;
-    CXltCodePage* m_codePage = nullptr;
+    standards::TablePair m_openedPair{};
     PCFrameLink* m_mainFrame = nullptr;
     int m_currentIndex = 0;
     int m_showEbcdicToAnsi = 1;

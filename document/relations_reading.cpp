@@ -71,6 +71,18 @@ bool PCCartelaDoc::AdoptLists(std::vector<std::string> repositories, std::vector
     return m_currentIndex > 0;
 }
 
+bool PCCartelaDoc::AdoptListing(const std::vector<installation::CodePageEntry>& codePages) {
+    std::vector<std::string> repositories;
+    std::vector<std::string> names;
+    repositories.reserve(codePages.size());
+    names.reserve(codePages.size());
+    for (const installation::CodePageEntry& entry : codePages) {
+        repositories.push_back(entry.repository);
+        names.push_back(entry.displayName);
+    }
+    return AdoptLists(std::move(repositories), std::move(names));
+}
+
 bool PCCartelaDoc::OpenCodePageInPlace() {
     if (m_currentIndex < 1)
         return false;

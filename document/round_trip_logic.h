@@ -2,11 +2,13 @@
 // The round-trip check and its code pair editor without their widgets: the list's columns
 // and rows, the live mapped-back value, the OK rule and the two writes of a confirmed pair.
 
+#include "standards/round_trip.h"
+
 #include <array>
 #include <string>
 
 class PCCartelaDoc;
-struct RoundTripEntry;
+using RoundTripEntry = standards::RoundTripFault;
 
 /// Widths of the code, mapped and mapped-back columns for a list `listWidth` pixels wide:
 /// a fifth, and four tenths twice, fractions dropped.

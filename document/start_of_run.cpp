@@ -63,8 +63,12 @@ bool PCCartelaDoc::OnNewDocument() {
         return fail(res::IDS_INTERFACE_LIBRARY_FAILED, MessageIcon::Error);
     }
 
-    m_codePage = dynamic_cast<CXltCodePage*>(Bind_QueryInterface("CXltCodePage"));
-    if (!m_codePage)
+    // The interface configuration must offer the code-page component, although the pairs are
+    // read through the installation: without it the installation is not the editor's.
+    IBindInterface* component = Bind_QueryInterface("CXltCodePage");
+    const bool offered = dynamic_cast<CXltCodePage*>(component) != nullptr;
+    Bind_ReleaseInterface(component, component ? component->ReleaseToken() : 0);
+    if (!offered)
         return fail(res::IDS_CODE_PAGE_COMPONENT_MISSING, MessageIcon::Error);
 
     m_showEbcdicToAnsi = 1;

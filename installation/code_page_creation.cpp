@@ -97,12 +97,18 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
     InstallationLock lock(path, InstallationLock::Mode::Exclusive);
     if (Result taken = lock.Outcome(); !taken)
         return taken;
-    if (HasControlCharacter(request.name))
-        return Result::Failed(res::IDS_NAME_CONTROL_CHARACTER);
-    // The name is checked on the list as it stands under the lock: another program may have
-    // taken it since the caller's list was read.
     std::vector<CodePageEntry> codePages;
     ListCodePages(codePages);
+    if (request.beforeCreating && !request.beforeCreating(codePages))
+        return Result{};
+    if (request.name.empty())
+        return Result::Failed(res::IDS_NAME_EMPTY);
+    if (HasControlCharacter(request.name))
+        return Result::Failed(res::IDS_NAME_CONTROL_CHARACTER);
+    if (request.name.size() > kMaxNameLength)
+        return Result::Failed(res::IDS_NAME_TOO_LONG);
+    // The name is checked on the list as it stands under the lock: another program may have
+    // taken it since the caller's list was read.
     std::vector<std::string> displayNames;
     displayNames.reserve(codePages.size());
     for (const CodePageEntry& entry : codePages)
@@ -115,10 +121,16 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
     if (std::string inTheWay = entryInTheWay(path, count); !inTheWay.empty())
         return Result::Failed(res::IDS_RELATIONS_NUMBERING_GAP, std::move(inTheWay));
 
-    const std::string repository = MakeFreeRepositoryName(request.repositoryBase, UsedRepositoryNames(path));
+    // A copy is of the pair the store holds now, under the lock that the writes keep.
+    StoredPair base{0, request.repositoryBase, request.pair};
+    if (!request.copyOf.empty())
+        if (Result read = ReadPair(request.copyOf, base); !read)
+            return read;
+
+    const std::string repository = MakeFreeRepositoryName(base.repository, UsedRepositoryNames(path));
     // The pair is stored before the code page is listed: a store that cannot take it leaves
     // the relations file as it was, and a crash in between only an unlisted pair.
-    if (Result stored = StorePair(repository, request.pair); !stored)
+    if (Result stored = StorePair(repository, base.pair); !stored)
         return stored;
 
     const int n = count + 1;

@@ -27,3 +27,18 @@ bool HasControlCharacter(const std::string& name) {
         return byte < 0x20 || byte == 0x7F;
     });
 }
+
+std::string TrimmedName(const std::string& name) {
+    auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    std::size_t begin = 0;
+    std::size_t end = name.size();
+    while (begin < end && blank(static_cast<unsigned char>(name[begin])))
+        ++begin;
+    while (end > begin && blank(static_cast<unsigned char>(name[end - 1])))
+        --end;
+    return name.substr(begin, end - begin);
+}
+
+bool IsWholeNumberText(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}

@@ -6,6 +6,16 @@
 #include <string>
 #include <vector>
 
+/// Longest name, in bytes, whose display name still reads back whole from the relations
+/// file and the recent list.
+inline constexpr std::size_t kMaxNameLength = 240;
+
+/// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
+bool IsWholeNumberText(const std::string& text);
+
+/// A typed name without the white space at its two ends.
+std::string TrimmedName(const std::string& name);
+
 /// The name part of a display name: the text before the last "(" less the separating
 /// character, trailing white space removed; nullopt when the name holds no "(".
 std::optional<std::string> DisplayNameKey(const std::string& displayName);

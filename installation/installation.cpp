@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace installation {
@@ -45,7 +46,15 @@ Result Installation::ListCodePages(std::vector<CodePageEntry>& codePages) const 
     return result;
 }
 
-Result Installation::ReadPair(const std::string& displayName, PairBytes& pair) const {
+Result Installation::ReadPair(const std::string& displayName, StoredPair& read) const {
+    PairReading reading = std::move(ReadPairs({displayName}).front());
+    if (reading.result)
+        read = std::move(reading.read);
+    return std::move(reading.result);
+}
+
+std::vector<PairReading> Installation::ReadPairs(const std::vector<std::string>& displayNames) const {
+    std::vector<PairReading> readings(displayNames.size(), PairReading{Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND), {}});
     InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Shared);
     std::string error;
     const std::unique_ptr<TablesStore> store =
@@ -54,19 +63,39 @@ Result Installation::ReadPair(const std::string& displayName, PairBytes& pair) c
     // Only a code page whose pair is stored can be opened; one the store cannot tell of is
     // not found.
     if (!store || !store->ValueNames(kCodePageStoreKey, stored))
-        return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
-    for (const CodePageEntry& entry : readList(m_settings.relationsPath.c_str())) {
-        if (entry.displayName != displayName || !std::binary_search(stored.begin(), stored.end(), entry.repository))
+        return readings;
+    std::unordered_map<std::string, std::vector<std::size_t>> wanted;
+    for (std::size_t at = 0; at < displayNames.size(); ++at)
+        wanted[displayNames[at]].push_back(at);
+    const std::vector<CodePageEntry> listed = readList(m_settings.relationsPath.c_str());
+    for (std::size_t at = 0; at < listed.size() && !wanted.empty(); ++at) {
+        const CodePageEntry& entry = listed[at];
+        const auto found = wanted.find(entry.displayName);
+        if (found == wanted.end() || !std::binary_search(stored.begin(), stored.end(), entry.repository))
             continue;
         // A damaged pair never opens as if it were real.
-        PairBytes read(kPairBytes);
+        PairReading reading{Result::Done(), StoredPair{static_cast<int>(at) + 1, entry.repository, {}}};
         std::string problem;
-        if (!store->QueryPair(entry.repository, read.data(), problem))
-            return Result::Failed(res::IDS_PAIR_DAMAGED, "\"" + displayName + "\": " + problem);
-        pair = std::move(read);
-        return Result::Done();
+        if (!store->QueryPair(entry.repository, reading.read.pair.data(), problem))
+            reading = PairReading{Result::Failed(res::IDS_PAIR_DAMAGED, "\"" + entry.displayName + "\": " + problem), {}};
+        for (const std::size_t index : found->second)
+            readings[index] = reading;
+        wanted.erase(found);
     }
-    return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+    return readings;
+}
+
+Result Installation::StoredRepositories(std::vector<std::string>& repositories) const {
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    if (!store)
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, error);
+    std::vector<std::string> names;
+    if (!store->ValueNames(kCodePageStoreKey, names))
+        return Result::Failed(res::IDS_TABLES_UNREADABLE, store->LastError());
+    repositories = std::move(names);
+    return Result::Done();
 }
 
 Result Installation::CheckStore(const std::string& repository) const {
@@ -118,7 +147,8 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
     // Another program's pair is never overwritten unasked.
     if (!request.comparedWith.empty()) {
         if (std::optional<PairBytes> stored = StoredBytes(request.comparedWith);
-            stored && *stored != request.opened && stored != request.overwritable) {
+            stored && !std::equal(stored->begin(), stored->end(), request.opened.begin(), request.opened.end()) &&
+            stored != request.overwritable) {
             found = std::move(*stored);
             result = Result{};
             return SaveOutcome::StoredChanged;

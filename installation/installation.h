@@ -4,10 +4,9 @@
 // that says what to tell the user.
 
 #include "installation/result.h"
-#include "platform/table_sizes.h"
 #include "installation/settings.h"
+#include "standards/table_pair.h"
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,15 +16,29 @@ class TablesStore;
 
 namespace installation {
 
-/// A pair as stored: 512 bytes, EBCDIC to ANSI first.
+/// Bytes as the store holds them under a repository name: a pair, or whatever another
+/// program left there.
 using PairBytes = std::vector<unsigned char>;
-/// A whole pair, the same type as standards::TablePair.
-using Pair = std::array<unsigned char, kPairBytes>;
+/// A whole pair.
+using Pair = standards::TablePair;
 
 /// One code page as the relations file lists it.
 struct CodePageEntry {
     std::string displayName; ///< "Error" where the [CodePage] list has none for it
     std::string repository;  ///< the name its pair is stored under
+};
+
+/// A code page's pair as read from the store, and where it was found.
+struct StoredPair {
+    int position = 0;       ///< the code page's number in the relations file
+    std::string repository; ///< the name the pair is stored under
+    Pair pair{};
+};
+
+/// What a reading of one code page's pair gave.
+struct PairReading {
+    Result result;
+    StoredPair read;
 };
 
 /// The keys of a code page's section that decide what it is compared with.
@@ -49,11 +62,15 @@ struct SaveRequest {
     std::string repository;   ///< where the pair goes
     std::string comparedWith; ///< whose stored pair must still be `opened`; empty for none
     Pair pair{};
-    PairBytes opened;
+    Pair opened{};
+    /// What the store held when the user agreed to overwrite it, whatever its length.
     std::optional<PairBytes> overwritable;
 };
 
 // Creating a code page.
+
+/// The base of the repository names of code pages made from a standard definition.
+inline constexpr const char* kStandardRepositoryStem = "CP";
 
 /// A new code page: its keys, the pair it starts with and where its repository name comes
 /// from.
@@ -63,9 +80,17 @@ struct CreationRequest {
     int codePageNumber = 0;
     /// Kept as the section's "Reference" in the same write as the section; empty for none.
     std::string reference;
+    /// A copy of this code page (display name): its stored pair is read under the same lock
+    /// as the creation's writes, and its repository name is the base of the new one. Empty:
+    /// `pair` and `repositoryBase` are taken.
+    std::string copyOf;
     Pair pair{};
     /// The new repository name is a free one made from it (its part before the first digit).
     std::string repositoryBase;
+    /// Called under the lock with the code pages as listed there, before anything is read or
+    /// checked for the new one; false stops the creation with no problem of its own (the
+    /// caller has told why). None: the creation goes on.
+    std::function<bool(const std::vector<CodePageEntry>&)> beforeCreating;
 
     std::string DisplayName() const { return name + " (" + std::to_string(codePageNumber) + ")"; }
 };
@@ -117,8 +142,12 @@ struct Deletion {
 struct RepositoryRepair {
     int position = 0;       ///< its number in the relations file
     std::string repository; ///< the new name
-    PairBytes pair;
+    Pair pair{};
 };
+
+/// Called under the repair's lock with the code pages as listed there: the repairs to make
+/// (none: nothing is written).
+using RepairPlan = std::function<std::vector<RepositoryRepair>(const std::vector<CodePageEntry>&)>;
 
 class Installation {
 public:
@@ -130,10 +159,17 @@ public:
     Result ListCodePages(std::vector<CodePageEntry>& codePages) const;
 
     /// The pair of the first listed code page of that display name whose pair is stored,
-    /// the listing and the pair read as one state of the installation. Fails with 511 when
-    /// none is (or the store cannot be read), with 584 ("name": what is wrong) when its pair
-    /// is damaged; `pair` is then left as it was.
-    Result ReadPair(const std::string& displayName, PairBytes& pair) const;
+    /// with its number and repository, the listing and the pair read as one state of the
+    /// installation. Fails with 511 when none is (or the store cannot be read), with 584
+    /// ("name": what is wrong) when its pair is damaged; `read` is then left as it was.
+    Result ReadPair(const std::string& displayName, StoredPair& read) const;
+    /// ReadPair of each display name, all in one reading of the listing and the store: one
+    /// reading for each name, in order.
+    std::vector<PairReading> ReadPairs(const std::vector<std::string>& displayNames) const;
+
+    /// The repository names whose pairs the store holds, in order. Fails with 582 and
+    /// "path: reason" when the store cannot be read, so that nothing reads as not stored.
+    Result StoredRepositories(std::vector<std::string>& repositories) const;
 
     /// Whether the store can be read where the pair of `repository` is (a missing pair
     /// included; an empty name asks only for the store). Fails with 582 and "path: reason".
@@ -162,9 +198,11 @@ public:
     Result WriteReferenceChoice(int position, const std::string& choice) const;
 
     // Creating a code page.
-    /// Under the exclusive lock, on the lists as they stand then: refuses a name with a
-    /// control character (587), one in use (519), a numbering gap where the new code page
-    /// would take an entry's number (588, "path: what stands in the way"); stores the pair
+    /// Under the exclusive lock, on the lists as they stand then: after `beforeCreating`,
+    /// refuses an empty name (518), one with a control character (587), one longer than
+    /// kMaxNameLength (561), one in use (519), a copy of a code page whose pair cannot be
+    /// read (511, or 584 and what is wrong), a numbering gap where the new code page would
+    /// take an entry's number (588, "path: what stands in the way"); stores the pair
     /// under a free repository name first (527 and the store's reason: the relations file
     /// stays as it was), then writes the display name and the section in one atomic write.
     /// When that fails (528) the pair is removed again. Fails with 585 or 590 when the lock
@@ -183,11 +221,12 @@ public:
     Result DeleteCodePage(const DeletionRequest& request, Deletion& deletion) const;
 
     // ---- Repair of shared repository names ----
-    /// Under the exclusive lock, stores every repair's pair in one transaction, then points
-    /// each code page at its new name with one write of the relations file. Fails with 585
-    /// or 590 (lock), 527 and the store's reason (nothing written), or 528 when the relations
-    /// file could not be written (the copies stay stored, unused).
-    Result StoreRepairs(const std::vector<RepositoryRepair>& repairs) const;
+    /// Under the exclusive lock, on the lists as they stand then, makes the repairs that
+    /// `plan` gives: stores every repair's pair in one transaction, then points each code page
+    /// at its new name with one write of the relations file. Fails with 585 or 590 (lock;
+    /// `plan` is not called), 527 and the store's reason (nothing written), or 528 when the
+    /// relations file could not be written (the copies stay stored, unused).
+    Result StoreRepairs(const RepairPlan& plan) const;
 
 private:
     Settings m_settings;

@@ -14,15 +14,21 @@ namespace installation {
 // All pairs go first, in one store transaction, then all "Repository" keys with one flush:
 // a crash in between leaves extra stored pairs, never a code page pointing at a pair that is
 // not stored.
-Result Installation::StoreRepairs(const std::vector<RepositoryRepair>& repairs) const {
+Result Installation::StoreRepairs(const RepairPlan& plan) const {
     const char* path = m_settings.relationsPath.c_str();
     InstallationLock lock(path, InstallationLock::Mode::Exclusive);
     if (Result taken = lock.Outcome(); !taken)
         return taken;
+    // Another program may have repaired them meanwhile.
+    std::vector<CodePageEntry> codePages;
+    ListCodePages(codePages);
+    const std::vector<RepositoryRepair> repairs = plan(codePages);
+    if (repairs.empty())
+        return Result::Done();
     std::vector<PCStoreValue> pairs;
     pairs.reserve(repairs.size());
     for (const RepositoryRepair& repair : repairs)
-        pairs.push_back({repair.repository, repair.pair});
+        pairs.push_back({repair.repository, {repair.pair.begin(), repair.pair.end()}});
     std::string error;
     const std::unique_ptr<TablesStore> store =
         TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadWrite, error);

@@ -5,8 +5,7 @@
 #include "tool/command_line.h"
 #include "tool/reference_definitions.h"
 
-#include "document/document_exchange.h"
-#include "resources/resource_ids.h"
+#include "standards/round_trip.h"
 #include "standards/table_differences.h"
 
 #include <QJsonArray>
@@ -20,18 +19,18 @@ namespace {
 
 struct Fault {
     bool ebcdicToAnsi;
-    RoundTripEntry entry;
+    standards::RoundTripFault entry;
 };
 
-// The editor's round-trip check in both directions of the open code page.
-std::vector<Fault> roundTripFaults(PCCartelaDoc& document) {
+// The editor's round-trip check in both directions.
+std::vector<Fault> roundTripFaults(const standards::TablePair& pair) {
     std::vector<Fault> faults;
     for (const bool ebcdicToAnsi : {true, false}) {
-        document.OnCommand(ebcdicToAnsi ? res::ID_SHOW_EBCDIC_TO_ANSI : res::ID_SHOW_ANSI_TO_EBCDIC);
-        for (const RoundTripEntry& entry : document.BuildRoundTripList())
+        const standards::TableDirection direction =
+            ebcdicToAnsi ? standards::TableDirection::EbcdicToAnsi : standards::TableDirection::AnsiToEbcdic;
+        for (const standards::RoundTripFault& entry : standards::RoundTripFaults(pair, direction))
             faults.push_back({ebcdicToAnsi, entry});
     }
-    document.OnCommand(res::ID_SHOW_EBCDIC_TO_ANSI);
     return faults;
 }
 
@@ -59,11 +58,10 @@ int RunCheck(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("check");
-    PCCartelaDoc& document = session.Document();
     std::vector<std::string> names;
     if (command.parser.positionalArguments().isEmpty()) {
-        for (int position = 1; position <= document.CodePageCount(); ++position)
-            names.push_back(document.CodePageNameAt(position));
+        for (const installation::CodePageEntry& entry : session.CodePages())
+            names.push_back(entry.displayName);
     } else {
         names.push_back(Bytes(command.parser.positionalArguments().at(0)));
     }
@@ -72,11 +70,12 @@ int RunCheck(const QStringList& arguments) {
     int faultCount = 0;
     QJsonArray pages;
     for (const std::string& name : names) {
-        if (!session.Open(name)) {
+        const std::optional<installation::StoredPair> opened = session.Open(name);
+        if (!opened) {
             failed = true;
             continue;
         }
-        const std::vector<Fault> faults = roundTripFaults(document);
+        const std::vector<Fault> faults = roundTripFaults(opened->pair);
         faultCount += static_cast<int>(faults.size());
         QJsonArray list;
         for (const Fault& fault : faults) {
@@ -126,22 +125,22 @@ int RunDiff(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("diff");
-    PCCartelaDoc& document = session.Document();
-    if (!session.Open(name))
+    const std::optional<installation::StoredPair> opened = session.Open(name);
+    if (!opened)
         return kFailure;
-    const standards::TablePair pair = *exchange::OpenCodePagePair(document);
     std::optional<Reference> other;
     std::string why;
     if (command.parser.isSet(reference)) {
-        other = StandardReference(Bytes(command.parser.value(reference)),
-                                  exchange::OpenCodePageSource(document).baseCharSet, why);
+        other = StandardReference(Bytes(command.parser.value(reference)), session.Source(opened->position).baseCharSet,
+                                  why);
     } else if (command.parser.isSet(with)) {
         const std::string otherName = Bytes(command.parser.value(with));
-        if (!session.Open(otherName))
+        const std::optional<installation::StoredPair> otherPair = session.Open(otherName);
+        if (!otherPair)
             return kFailure;
-        other = Reference{*exchange::OpenCodePagePair(document), otherName};
+        other = Reference{otherPair->pair, otherName};
     } else {
-        other = OwnReference(document, document.CurrentIndex(), why);
+        other = OwnReference(session.Service(), opened->position, why);
     }
     if (!other) {
         session.Report("\"" + name + "\": " + why);
@@ -149,7 +148,7 @@ int RunDiff(const QStringList& arguments) {
     }
 
     QJsonArray list;
-    const std::vector<standards::TableDifference> differences = standards::ListDifferences(pair, other->pair);
+    const std::vector<standards::TableDifference> differences = standards::ListDifferences(opened->pair, other->pair);
     for (const standards::TableDifference& difference : differences) {
         const bool ebcdicToAnsi = difference.direction == standards::TableDirection::EbcdicToAnsi;
         list.append(QJsonObject{{"direction", DirectionName(ebcdicToAnsi)},

@@ -1,11 +1,11 @@
-// export and import: the open code page's pair to and from the table file formats, through
-// the same document operations as the window's File > Export Tables and Import Tables.
+// export and import: a code page's pair to and from the table file formats, as the window's
+// File > Export Tables and Import Tables write and read them.
 
 #include "tool/commands.h"
 #include "tool/command_line.h"
 
-#include "document/document_exchange.h"
-#include "document/result_messages.h"
+#include "exchange/table_file.h"
+#include "exchange/table_pair.h"
 #include "installation/installation_lock.h"
 
 #include <cstdio>
@@ -70,10 +70,11 @@ int RunExport(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("export");
-    if (!session.Open(name))
+    const std::optional<installation::StoredPair> opened = session.Open(name);
+    if (!opened)
         return kFailure;
     std::string error;
-    if (!exchange::ExportOpenCodePage(session.Document(), path, *chosen, error)) {
+    if (!exchange::WriteTableFile(path, *chosen, opened->pair, session.Source(opened->position), error)) {
         session.Report(error);
         return kFailure;
     }
@@ -105,22 +106,28 @@ int RunImport(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("import");
-    PCCartelaDoc& document = session.Document();
-    // The opening, the reading and the save are one change of the installation: no other
-    // program stores the pair in between, so the save has nobody's tables to ask about.
-    InstallationLock lock(document.RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!LockTakenOrShown(lock) || !session.Open(name))
+    // The reading of the pair, of the file and the store of the new pair are one change of
+    // the installation: no other program stores the pair in between.
+    InstallationLock lock(session.Service().GetSettings().relationsPath.c_str(), InstallationLock::Mode::Exclusive);
+    if (!lock.Taken()) {
+        session.Report(lock.Outcome());
+        return kFailure;
+    }
+    const std::optional<installation::StoredPair> opened = session.Open(name);
+    if (!opened)
         return kFailure;
     exchange::TablePair pair{};
     std::string error;
-    if (!exchange::ReadForOpenCodePage(document, path, *chosen, pair, error)) {
+    if (!exchange::ReadTableFile(path, *chosen, session.Source(opened->position), pair, error)) {
         session.Report(error);
         return kFailure;
     }
-    const int changed = exchange::CountChangedEntries(*exchange::OpenCodePagePair(document), pair);
+    const int changed = exchange::CountChangedEntries(opened->pair, pair);
     session.SetContext("import: " + name);
-    if (!exchange::ImportIntoOpenCodePage(document, pair) || !document.SaveTables())
-        return kFailure;  // the save has said why
+    if (const installation::Result stored = session.Service().StorePair(opened->repository, pair); !stored) {
+        session.Report(stored);
+        return kFailure;
+    }
     std::printf("%s: %d of 512 entries changed, saved\n", name.c_str(), changed);
     return kSuccess;
 }

@@ -3,51 +3,17 @@
 #include "tool/commands.h"
 #include "tool/command_line.h"
 
-#include "ibind/ibind.h"
+#include "platform/string_table.h"
 #include "resources/resource_ids.h"
+#include "standards/table_differences.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
-#include <set>
 
 namespace tool {
-
-namespace {
-
-// The display names the code-page component lists: those whose pair the store holds, so
-// the ones the editor can open. None, with the reason in `error`, when the store or the
-// relations file cannot be read: every code page would otherwise list as not stored.
-std::optional<std::set<std::string>> storedNames(const PCCartelaDoc& document, std::string& error) {
-    IBindInterface* component = Bind_QueryInterface("CXltCodePage");
-    auto* codePages = dynamic_cast<CXltCodePage*>(component);
-    if (!codePages) {
-        error = "the code page component is not available";
-        return std::nullopt;
-    }
-    std::set<std::string> names;
-    std::string holder;
-    const bool read = codePages->Rewind() == 0;
-    if (read) {
-        codePages->BeginNames(holder);
-        for (int i = 0; i <= document.CodePageCount(); ++i) {
-            codePages->EntryName(holder);
-            names.insert(holder);
-            codePages->NextEntry();
-        }
-    } else {
-        error = codePages->LastError();
-    }
-    Bind_ReleaseInterface(component, component->ReleaseToken());
-    if (!read)
-        return std::nullopt;
-    return names;
-}
-
-} // namespace
 
 int RunList(const QStringList& arguments) {
     CommandParser command(QStringLiteral("list [--json]"),
@@ -61,38 +27,40 @@ int RunList(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("list");
-    const PCCartelaDoc& document = session.Document();
-    std::string error;
-    const std::optional<std::set<std::string>> listed = storedNames(document, error);
-    if (!listed) {
-        session.Report(error);
+    // A store that cannot be read fails the listing: every code page would otherwise list
+    // as not stored.
+    std::vector<std::string> stored;
+    if (const installation::Result read = session.Service().StoredRepositories(stored); !read) {
+        for (const installation::Problem& problem : read.problems)
+            session.Report(problem.detail);
         return kFailure;
     }
-    const std::set<std::string>& stored = *listed;
+    const auto isStored = [&](const installation::CodePageEntry& entry) {
+        return std::binary_search(stored.begin(), stored.end(), entry.repository);
+    };
+    const std::vector<installation::CodePageEntry>& codePages = session.CodePages();
 
     if (command.parser.isSet(json)) {
         QJsonArray pages;
-        for (int position = 1; position <= document.CodePageCount(); ++position) {
-            const std::string name = document.CodePageNameAt(position);
-            pages.append(QJsonObject{{"number", position},
-                                     {"displayName", Text(name)},
-                                     {"repository", Text(document.RepositoryNameAt(position))},
-                                     {"stored", stored.count(name) > 0}});
-        }
+        int position = 0;
+        for (const installation::CodePageEntry& entry : codePages)
+            pages.append(QJsonObject{{"number", ++position},
+                                     {"displayName", Text(entry.displayName)},
+                                     {"repository", Text(entry.repository)},
+                                     {"stored", isStored(entry)}});
         PrintJson(QJsonDocument(QJsonObject{{"codePages", pages}}));
         return kSuccess;
     }
     int nameWidth = 0;
     int repositoryWidth = 0;
-    for (int position = 1; position <= document.CodePageCount(); ++position) {
-        nameWidth = std::max(nameWidth, static_cast<int>(document.CodePageNameAt(position).size()));
-        repositoryWidth = std::max(repositoryWidth, static_cast<int>(document.RepositoryNameAt(position).size()));
+    for (const installation::CodePageEntry& entry : codePages) {
+        nameWidth = std::max(nameWidth, static_cast<int>(entry.displayName.size()));
+        repositoryWidth = std::max(repositoryWidth, static_cast<int>(entry.repository.size()));
     }
-    for (int position = 1; position <= document.CodePageCount(); ++position) {
-        const std::string name = document.CodePageNameAt(position);
-        std::printf("%3d  %-*s  %-*s  %s\n", position, nameWidth, name.c_str(), repositoryWidth,
-                    document.RepositoryNameAt(position).c_str(), stored.count(name) ? "stored" : "not stored");
-    }
+    int position = 0;
+    for (const installation::CodePageEntry& entry : codePages)
+        std::printf("%3d  %-*s  %-*s  %s\n", ++position, nameWidth, entry.displayName.c_str(), repositoryWidth,
+                    entry.repository.c_str(), isStored(entry) ? "stored" : "not stored");
     return kSuccess;
 }
 
@@ -117,19 +85,22 @@ int RunShow(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("show");
-    if (!session.Open(name))
+    const std::optional<installation::StoredPair> opened = session.Open(name);
+    if (!opened)
         return kFailure;
-    PCCartelaDoc& document = session.Document();
-    document.OnCommand(which == QLatin1String("e2a") ? res::ID_SHOW_EBCDIC_TO_ANSI : res::ID_SHOW_ANSI_TO_EBCDIC);
+    const bool ebcdicToAnsi = which == QLatin1String("e2a");
+    const standards::TableDirection shown =
+        ebcdicToAnsi ? standards::TableDirection::EbcdicToAnsi : standards::TableDirection::AnsiToEbcdic;
 
-    std::printf("%s: %s\n\n    ", name.c_str(), document.DirectionLabel().c_str());
+    std::printf("%s: %s\n\n    ", name.c_str(),
+                LoadString(ebcdicToAnsi ? res::IDS_DIRECTION_EBCDIC_TO_ANSI : res::IDS_DIRECTION_ANSI_TO_EBCDIC).c_str());
     for (int column = 0; column < 16; ++column)
         std::printf(" _%X", column);
     std::printf("\n");
     for (int row = 0; row < 16; ++row) {
         std::printf("%X_  ", row);
         for (int column = 0; column < 16; ++column)
-            std::printf(" %02X", document.ShownEntry(row * 16 + column));
+            std::printf(" %02X", opened->pair[standards::PairIndex(shown, row * 16 + column)]);
         std::printf("\n");
     }
     return kSuccess;

@@ -1,6 +1,6 @@
 // cartela-tool: the command line over the core. It works on the installation the editor
-// uses (the same registry hives, relations file and tables store) through the same
-// document operations.
+// uses (the same registry hives, relations file and tables store) through the installation
+// service, with the editor's rules for what it writes.
 
 #include "tool/command_line.h"
 #include "tool/commands.h"

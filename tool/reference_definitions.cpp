@@ -1,6 +1,6 @@
 #include "tool/reference_definitions.h"
 
-#include "document/code_page_reference.h"
+#include "installation/code_page_reference.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
 #include "standards/reference_pair.h"
@@ -59,8 +59,8 @@ std::optional<Reference> StandardReference(const std::string& standard, int base
     return Reference{built.reference->pair, converter->name};
 }
 
-std::optional<Reference> OwnReference(PCCartelaDoc& document, int position, std::string& why) {
-    const CodePageReference reference = ReadCodePageReference(document, position);
+std::optional<Reference> OwnReference(const installation::Installation& installation, int position, std::string& why) {
+    const CodePageReference reference = ReadCodePageReference(installation, position);
     if (!reference.pair) {
         why = failureText(reference);
         return std::nullopt;

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
-class PCCartelaDoc;
+namespace installation {
+class Installation;
+}
 
 namespace tool {
 
@@ -29,6 +31,6 @@ std::optional<Reference> StandardReference(const std::string& standard, int base
 /// The reference of code page `position` as the window's differences from the standard use
 /// it: the "Reference" of its section where one is kept, else the standard definition that
 /// its "CodePageNumber" names against its "BaseCharSet". Nullopt, with `why`, when there is none.
-std::optional<Reference> OwnReference(PCCartelaDoc& document, int position, std::string& why);
+std::optional<Reference> OwnReference(const installation::Installation& installation, int position, std::string& why);
 
 } // namespace tool

@@ -1,18 +1,19 @@
 // new and delete: creating a code page as the new code page dialog does, and deleting one as
-// the delete code page dialog does.
+// the delete code page dialog does, through the installation.
 
 #include "tool/commands.h"
 #include "tool/command_line.h"
 #include "tool/reference_definitions.h"
 
-#include "document/new_code_page_logic.h"
-#include "document/standard_code_page.h"
-#include "document/document_exchange.h"
 #include "exchange/table_pair.h"
+#include "installation/display_names.h"
 #include "installation/relations_access.h"
+#include "standards/reference_pair.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tool {
 
@@ -29,10 +30,11 @@ std::optional<int> positiveNumber(const QString& text) {
 
 // The base's own value of a number field, for an option not given: what is not a whole
 // number that the field can hold is reported, never taken as some other number.
-std::optional<int> baseNumber(ToolSession& session, PCCartelaDoc& document, int position, const std::string& base,
-                              const char* key, const char* option) {
+std::optional<int> baseNumber(const ToolSession& session, int position, const std::string& base, const char* key,
+                              const char* option) {
     const std::string section = relations::CodePageSection(position);
-    const std::string value = relations::ReadValue(document.RelationsPath(), section, key, "");
+    const installation::ReferenceKeys keys = session.Service().ReadReferenceKeys(position);
+    const std::string& value = std::string(key) == "CodePageNumber" ? keys.codePageNumber : keys.baseCharSet;
     if (value.empty())
         return 0;
     if (IsWholeNumberText(value) && value.size() <= 10 && std::stoll(value) <= INT_MAX)
@@ -95,23 +97,27 @@ int RunNew(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("new");
-    PCCartelaDoc& document = session.Document();
 
-    NewCodePageRequest request;
-    request.name = name;
+    installation::CreationRequest request;
+    request.name = TrimmedName(name);
     std::string origin;
     if (definition) {
-        // The dialog's first entry of the character set list unless one is given.
-        const std::vector<std::string> charSets = ValueListEntries(document.ReadBaseCharSets());
-        request.baseCharSet = givenCharSet.value_or(
-            EntryValue(charSets.empty() ? std::nullopt : std::optional<std::string>(charSets.front())));
-        const standards::ReferenceResult built = RequestStandardDefinition(*definition, request);
+        // The dialog's first entry of the character set list, the first code page's, unless
+        // one is given.
+        const std::string first = session.Service().ReadReferenceKeys(1).baseCharSet;
+        request.baseCharSet =
+            givenCharSet.value_or(static_cast<int>(std::clamp<long>(std::strtol(first.c_str(), nullptr, 10), INT_MIN, INT_MAX)));
+        const standards::ReferenceResult built = standards::BuildReferencePair(definition->name, request.baseCharSet);
         if (!built.reference) {
             session.Report(definition->name + ": " + standards::DescribeProblem(built) + "; give another --base-char-set");
             return kFailure;
         }
-        if (givenNumber)
-            request.codePageNumber = *givenNumber;
+        request.pair = built.reference->pair;
+        request.codePageNumber = givenNumber.value_or(definition->ccsid);
+        // Kept in the same write as the section, where the number alone would name another one.
+        if (standards::CodePageConverterName(request.codePageNumber) != definition->name)
+            request.reference = definition->name;
+        request.repositoryBase = installation::kStandardRepositoryStem;
         origin = "from the standard definition " + definition->name + " with base character set " +
                  std::to_string(request.baseCharSet);
     } else {
@@ -119,32 +125,27 @@ int RunNew(const QStringList& arguments) {
         const std::optional<int> basePosition = session.FindCodePage(base);
         if (!basePosition)
             return kFailure;
-        request.baseName = base;
-        if (!givenNumber && !(givenNumber = baseNumber(session, document, *basePosition, base, "CodePageNumber", "number")))
+        request.copyOf = base;
+        if (!givenNumber && !(givenNumber = baseNumber(session, *basePosition, base, "CodePageNumber", "number")))
             return kFailure;
-        if (!givenCharSet &&
-            !(givenCharSet = baseNumber(session, document, *basePosition, base, "BaseCharSet", "base-char-set")))
+        if (!givenCharSet && !(givenCharSet = baseNumber(session, *basePosition, base, "BaseCharSet", "base-char-set")))
             return kFailure;
         request.codePageNumber = *givenNumber;
         request.baseCharSet = *givenCharSet;
         origin = "as a copy of " + base;
     }
     const std::string displayName = name + " (" + std::to_string(request.codePageNumber) + ")";
-    // A name that the check below refuses is still named on one line.
+    // A name that the creation refuses is still named on one line.
     session.SetContext("new: " + (HasControlCharacter(displayName)
                                       ? exchange::QuotedForMessage(displayName, displayName.size())
                                       : displayName));
 
-    bool created = false;
-    const NewCodePageLogic rules(NewCodePageLogic::SnapshotOf(document));
-    if (!rules.Create(request, [&](NewCodePageRequest accepted) {
-            created = CreateRequestedCodePage(document, std::move(accepted));
-        }))
-        return kFailure;  // the name check has said why
-    if (!created)
-        return kFailure;  // the creation has said why
-    std::printf("%s: created %s, repository %s\n", displayName.c_str(), origin.c_str(),
-                document.RepositoryNameAt(document.CodePageCount()).c_str());
+    installation::CreatedCodePage created;
+    const installation::Result result = session.Service().CreateCodePage(request, created);
+    session.Report(result);
+    if (!result)
+        return kFailure;
+    std::printf("%s: created %s, repository %s\n", displayName.c_str(), origin.c_str(), created.repository.c_str());
     return kSuccess;
 }
 
@@ -161,24 +162,22 @@ int RunDelete(const QStringList& arguments) {
     if (!session.Start())
         return kFailure;
     session.SetContext("delete");
-    PCCartelaDoc& document = session.Document();
     if (!session.FindCodePage(name))
         return kFailure;
-    if (document.CodePageCount() < 2) {
+    if (session.CodePages().size() < 2) {
         session.Report("\"" + name + "\": the only code page of the installation is not deleted");
         return kFailure;
     }
-    // The editor never deletes the open code page; another one is opened first.
-    if (document.CurrentName() == name) {
-        const std::string other = document.CodePageNameAt(document.CodePageNameAt(1) == name ? 2 : 1);
-        if (!session.Open(other))
-            return kFailure;
-    }
     session.SetContext("delete: " + name);
-    const int errors = session.ErrorCount();
+    // No code page is open here: none is kept from the deletion.
+    installation::DeletionRequest request;
+    request.displayName = name;
+    installation::Deletion deletion;
+    const installation::Result result = session.Service().DeleteCodePage(request, deletion);
+    session.Report(result);
     // The deletion's own result: other programs may change the count meanwhile.
-    if (document.DeleteCodePage(name) != CodePageDeletion::Deleted || session.ErrorCount() != errors)
-        return kFailure;  // the deletion has said why
+    if (deletion.outcome != installation::CodePageDeletion::Deleted || !result.problems.empty())
+        return kFailure;
     std::printf("%s: deleted\n", name.c_str());
     return kSuccess;
 }

@@ -1,49 +1,50 @@
 #pragma once
-// One run of cartela-tool on the installation: the language library's texts, the messages
-// of the core on standard error, and the document started as the editor starts it.
+// One run of cartela-tool on the installation: the language library's texts, the
+// installation started as the editor finds it, and the core's results on standard error.
 
-#include "document/pccartela_doc.h"
-#include "platform/message_box.h"
+#include "exchange/table_file.h"
+#include "installation/installation.h"
 
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ToolSession {
 public:
-    /// Loads the language library and installs the message handlers; no document yet.
+    /// Loads the language library; no installation yet.
     ToolSession();
     ~ToolSession();
     ToolSession(const ToolSession&) = delete;
     ToolSession& operator=(const ToolSession&) = delete;
 
-    /// The start of a run, as the editor's: settings, relations file, components, the
-    /// start-up check and the recent code page. False after the reason was written.
+    /// The start of a run, as the editor's: settings, relations file, interface library, the
+    /// tables store's check. False after the reason was written.
     bool Start();
-    PCCartelaDoc& Document() { return *m_document; }
+    const installation::Installation& Service() const { return m_installation; }
+    /// The code pages as the start listed them.
+    const std::vector<installation::CodePageEntry>& CodePages() const { return m_codePages; }
 
-    /// What the messages of the core are about (a code page or a file), named before them.
+    /// What the messages are about (a code page or a file), named before them.
     void SetContext(std::string context) { m_context = std::move(context); }
-    /// Error messages the core has shown so far.
-    int ErrorCount() const { return m_errors; }
 
     /// Writes "cartela-tool: CONTEXT: TEXT" on standard error.
     void Report(const std::string& text) const;
+    /// Reports each problem of `result`: the message's text with its detail in brackets.
+    void Report(const installation::Result& result) const;
 
     /// The position of `name` among the code pages; nullopt, after a message naming it,
     /// when there is none.
     std::optional<int> FindCodePage(const std::string& name) const;
-    /// Opens `name` as the editor's code-page list does; false after a message.
-    bool Open(const std::string& name);
+    /// The stored pair of `name` as the editor's code-page list opens it; nullopt after a
+    /// message.
+    std::optional<installation::StoredPair> Open(const std::string& name) const;
+    /// Code page `position` as a file names it: display name, host code page number and
+    /// base character set (0 where its section has none).
+    exchange::TableSource Source(int position) const;
 
 private:
-    MessageAnswer show(const std::string& text, MessageIcon icon, MessageButtons buttons);
-
-    std::unique_ptr<PCCartelaDoc> m_document;
+    installation::Installation m_installation;
+    std::vector<installation::CodePageEntry> m_codePages;
     std::string m_context;
-    int m_errors = 0;
-    bool m_ownNotFound = false;  // the tool says itself which code page is missing
     bool m_languageLoaded = false;
-    MessageHandler m_previous;
-    TextMessageHandler m_previousText;
 };

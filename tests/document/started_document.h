@@ -25,3 +25,9 @@ inline QByteArray ShownPair(const PCCartelaDoc& document) {
     }
     return pair;
 }
+
+/// Entry `index` of the recent list as its menu shows it; empty past its last entry.
+inline std::string RecentEntry(const PCCartelaDoc& document, std::size_t index) {
+    const std::vector<std::string> entries = document.RecentMenuEntries();
+    return index < entries.size() ? entries[index] : std::string();
+}

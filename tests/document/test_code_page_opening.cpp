@@ -53,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(document->CurrentName(), std::string("Gamma (500)"));
         QCOMPARE(document->CurrentIndex(), 3);
         QCOMPARE(ShownPair(*document), FixtureInstallation::MakePair(3));
-        QCOMPARE((*document->RecentList())[0], std::string("Gamma (500)"));
+        QCOMPARE(RecentEntry(*document, 0), std::string("Gamma (500)"));
         QVERIFY(view.updates >= 1);
         QVERIFY(messages->Ids().empty());
     }

@@ -48,8 +48,12 @@ private Q_SLOTS:
         QVERIFY(messages.Ids().empty());
         QCOMPARE(document->FindCodePage("beta (273)"), 0);
         QCOMPARE(document->FindCodePage("Beta (273) "), 0);
-        QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND, res::IDS_CODE_PAGE_NOT_FOUND}));
+        // A lookup tells nothing; an opening of the name the user gave tells message 511.
+        QVERIFY(messages.Ids().empty());
+        document->SwitchToCodePage("beta (273)");
+        QCOMPARE(messages.Ids(), std::vector<int>{res::IDS_CODE_PAGE_NOT_FOUND});
         QCOMPARE(messages.Messages().front().icon, MessageIcon::Error);
+        QCOMPARE(document->CurrentIndex(), 1);
     }
 
     void entriesFollowTheShownDirection() {

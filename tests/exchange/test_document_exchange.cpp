@@ -34,7 +34,8 @@ void installDemo(FixtureInstallation& fixture) {
 }
 
 int sectionValue(const PCCartelaDoc& document, int position, const char* key) {
-    return std::stoi(relations::ReadValue(document.RelationsPath(), relations::CodePageSection(position), key, "0"));
+    const std::string& path = document.GetInstallation().GetSettings().relationsPath;
+    return std::stoi(relations::ReadValue(path.c_str(), relations::CodePageSection(position), key, "0"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/common/message_recorder.h"
 
 #include "ibind/tables_store.h"
+#include "installation/code_page_reference.h"
 #include "installation/installation.h"
 #include "installation/installation_lock.h"
 #include "platform/profile.h"
@@ -31,6 +32,12 @@ namespace {
 const std::vector<FixtureCodePage> kPages = {{"A (37)", "R1"}, {"B (273)", "R2", 273, 1252}};
 
 PairBytes bytesOf(const QByteArray& bytes) { return PairBytes(bytes.begin(), bytes.end()); }
+
+installation::Pair pairOf(const QByteArray& bytes) {
+    installation::Pair pair{};
+    std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), 512), pair.begin());
+    return pair;
+}
 
 Installation installationOf(const FixtureInstallation& fixture) {
     return Installation(installation::Settings{fixture.RelationsPath(), fixture.TablesPath(), "ENG"});
@@ -101,13 +108,18 @@ private Q_SLOTS:
     void listCodePages();
     void readPair_data();
     void readPair();
+    void readPairsTakeTheFirstStoredOfEachName();
     void checkStore_data();
     void checkStore();
+    void storedRepositories_data();
+    void storedRepositories();
     void savePair_data();
     void savePair();
     void writeReferenceChoice_data();
     void writeReferenceChoice();
     void unwritableRelationsKeepsReference();
+    void readReference_data();
+    void readReference();
     void createCodePage_data();
     void createCodePage();
     void deleteCodePage_data();
@@ -242,22 +254,56 @@ void TestInstallation::readPair() {
     const QByteArray storeBefore = contentOf(fixture.TablesPath());
 
     MessageRecorder recorder;
-    const PairBytes untouched(3, 0x55);
-    PairBytes pair = untouched;
-    const Result result = installationOf(fixture).ReadPair(name.toStdString(), pair);
+    installation::StoredPair read{7, "untouched", {}};
+    read.pair.fill(0x55);
+    const installation::Pair untouched = read.pair;
+    const Result result = installationOf(fixture).ReadPair(name.toStdString(), read);
     QCOMPARE(recorder.Ids(), std::vector<int>());
     QCOMPARE(result.done, done);
     if (done) {
         QCOMPARE(result.problems, std::vector<Problem>{});
-        QCOMPARE(pair, bytesOf(FixtureInstallation::MakePair(2)));
+        QCOMPARE(PairBytes(read.pair.begin(), read.pair.end()), bytesOf(FixtureInstallation::MakePair(2)));
+        QCOMPARE(read.position, 2);
+        QCOMPARE(read.repository, std::string("R2"));
     } else {
         const std::string expected = detail.replace("<tables>", QString::fromStdString(fixture.TablesPath())).toStdString();
         QCOMPARE(result.problems, (std::vector<Problem>{{message, expected}}));
-        QCOMPARE(pair, untouched);
+        QCOMPARE(read.pair, untouched);
+        QCOMPARE(read.position, 7);
     }
     // A reading never writes the store, nor makes one where there is none.
     QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
     QCOMPARE(contentOf(fixture.TablesPath()), storeBefore);
+}
+
+// Each name as ReadPair reads it, a name asked twice included: the first listed code page of
+// the name whose pair is stored, past one of the same name without a pair.
+void TestInstallation::readPairsTakeTheFirstStoredOfEachName() {
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(
+        {{"A (37)", "R1"}, {"B (273)", "R2"}, {"A (37)", "R3"}, {"C (500)", "R4"}}));
+    fixture.StorePair("R2", FixtureInstallation::MakePair(2));
+    fixture.StorePair("R3", FixtureInstallation::MakePair(3));
+    fixture.StorePair("R4", QByteArray(100, 'x'));
+
+    MessageRecorder recorder;
+    const std::vector<installation::PairReading> readings =
+        installationOf(fixture).ReadPairs({"A (37)", "Z (1)", "C (500)", "A (37)", "B (273)"});
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(readings.size(), std::size_t(5));
+    for (const std::size_t at : {std::size_t(0), std::size_t(3)}) {
+        QVERIFY(readings[at].result.done);
+        QCOMPARE(readings[at].read.position, 3);
+        QCOMPARE(readings[at].read.repository, std::string("R3"));
+        QCOMPARE(PairBytes(readings[at].read.pair.begin(), readings[at].read.pair.end()),
+                 bytesOf(FixtureInstallation::MakePair(3)));
+    }
+    QCOMPARE(readings[1].result.problems, (std::vector<Problem>{{res::IDS_CODE_PAGE_NOT_FOUND, ""}}));
+    QCOMPARE(readings[2].result.problems,
+             (std::vector<Problem>{{res::IDS_PAIR_DAMAGED,
+                                    "\"C (500)\": " + fixture.TablesPath() + ": the pair of \"R4\" holds 100 bytes, not 512"}}));
+    QCOMPARE(readings[4].read.position, 2);
+    QVERIFY(readings[4].result.done);
 }
 
 void TestInstallation::checkStore_data() {
@@ -295,6 +341,51 @@ void TestInstallation::checkStore() {
         QVERIFY(!TablesStore::Open(fixture.TablesPath(), TablesStore::Access::ReadOnly, error));
         QVERIFY(error.find(fixture.TablesPath()) != std::string::npos);
         QCOMPARE(result.problems, (std::vector<Problem>{{res::IDS_TABLES_UNREADABLE, error}}));
+    }
+    QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
+    QCOMPARE(contentOf(fixture.TablesPath()), before);
+}
+
+void TestInstallation::storedRepositories_data() {
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QStringList>("names"); // empty for a failure
+    // Every stored pair counts, listed or not, in order.
+    QTest::newRow("pairs") << "pairs" << QStringList{"R1", "R2", "X9"};
+    QTest::newRow("store is a text file") << "text" << QStringList{};
+    QTest::newRow("no store") << "none" << QStringList{};
+}
+
+void TestInstallation::storedRepositories() {
+    QFETCH(QString, store);
+    QFETCH(QStringList, names);
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    if (store == "pairs") {
+        fixture.StorePair("X9", FixtureInstallation::MakePair(9));
+        fixture.StorePair("R2", FixtureInstallation::MakePair(2));
+        fixture.StorePair("R1", FixtureInstallation::MakePair(1));
+    }
+    if (store == "text")
+        writeText(fixture.TablesPath(), "not a store\n");
+    const QByteArray before = contentOf(fixture.TablesPath());
+
+    MessageRecorder recorder;
+    std::vector<std::string> repositories{"untouched"};
+    const Result result = installationOf(fixture).StoredRepositories(repositories);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, !names.isEmpty());
+    if (result.done) {
+        QStringList listed;
+        for (const std::string& name : repositories)
+            listed << QString::fromStdString(name);
+        QCOMPARE(listed, names);
+    } else {
+        // Not a list of nothing stored: the store's own reason, naming the file.
+        std::string error;
+        QVERIFY(!TablesStore::Open(fixture.TablesPath(), TablesStore::Access::ReadOnly, error));
+        QVERIFY(error.find(fixture.TablesPath()) != std::string::npos);
+        QCOMPARE(result.problems, (std::vector<Problem>{{res::IDS_TABLES_UNREADABLE, error}}));
+        QCOMPARE(repositories, std::vector<std::string>{"untouched"});
     }
     QCOMPARE(QFile::exists(QString::fromStdString(fixture.TablesPath())), store != "none");
     QCOMPARE(contentOf(fixture.TablesPath()), before);
@@ -342,7 +433,7 @@ void TestInstallation::savePair() {
     request.comparedWith = "R1";
     const installation::PairBytes savedBytes = bytesOf(saved);
     std::copy(savedBytes.begin(), savedBytes.end(), request.pair.begin());
-    request.opened = bytesOf(opened);
+    request.opened = pairOf(opened);
     if (situation == "overwritable")
         request.overwritable = bytesOf(other);
     if (situation == "changed again")
@@ -447,27 +538,89 @@ void TestInstallation::unwritableRelationsKeepsReference() {
     QCOMPARE(installation.ReadReferenceKeys(2).choice, std::string("ibm-37"));
 }
 
+void TestInstallation::readReference_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("keys");    // lines added to the section of code page 1
+    QTest::addColumn<int>("failure");     // ReferenceFailure
+    QTest::addColumn<QString>("name");    // what it is compared with, or what is missing
+    QTest::addColumn<QByteArray>("pair"); // the reference pair; empty on a failure
+    const auto standard = [](const char* converter, int baseCharSet) {
+        const standards::ReferenceResult built = standards::BuildReferencePair(converter, baseCharSet);
+        return built.reference ? QByteArray(reinterpret_cast<const char*>(built.reference->pair.data()), 512) : QByteArray();
+    };
+    const int none = static_cast<int>(ReferenceFailure::None);
+    QTest::newRow("the number decides") << 1 << "" << none << "ibm-37" << standard("ibm-37", 819);
+    QTest::newRow("a converter kept") << 1 << "Reference=ibm-1047" << none << "ibm-1047" << standard("ibm-1047", 819);
+    QTest::newRow("another code page, by its stored pair")
+        << 1 << "Reference=B (273)" << none << "B (273)" << FixtureInstallation::MakePair(2);
+    QTest::newRow("a code page not listed") << 1 << "Reference=Z (9)" << static_cast<int>(ReferenceFailure::NoStoredPair)
+                                            << "Z (9)" << QByteArray();
+    QTest::newRow("a converter ICU lacks") << 1 << "Reference=ibm-9999" << static_cast<int>(ReferenceFailure::NoConverter)
+                                           << "ibm-9999" << QByteArray();
+    QTest::newRow("a number that is no number") << 1 << "CodePageNumber=x" << static_cast<int>(ReferenceFailure::NoNumber)
+                                                << "A (37)" << QByteArray();
+    QTest::newRow("no such code page") << 3 << "" << static_cast<int>(ReferenceFailure::NoCodePage) << "" << QByteArray();
+}
+
+void TestInstallation::readReference() {
+    QFETCH(int, position);
+    QFETCH(QString, keys);
+    QFETCH(int, failure);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, pair);
+    FixtureInstallation fixture;
+    fixture.Install(kPages);
+    if (!keys.isEmpty()) {
+        // The first key of a section wins: the added line goes right below the header.
+        std::string text = fixture.ReadRelations();
+        text.insert(text.find("[CodePage.1]\r\n") + 14, keys.toStdString() + "\r\n");
+        fixture.WriteRelations(text);
+    }
+    MessageRecorder recorder;
+    const CodePageReference reference = ReadCodePageReference(installationOf(fixture), position);
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(static_cast<int>(reference.failure), failure);
+    QCOMPARE(QString::fromStdString(failure == static_cast<int>(ReferenceFailure::None) ? reference.name : reference.missing),
+             name);
+    QCOMPARE(reference.pair ? QByteArray(reinterpret_cast<const char*>(reference.pair->data()), 512) : QByteArray(), pair);
+}
+
 void TestInstallation::createCodePage_data() {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("base");   // what the repository name is made from
+    QTest::addColumn<QString>("copyOf"); // the code page copied; empty for the request's pair
     QTest::addColumn<bool>("done");
     QTest::addColumn<int>("message");    // the one problem; 0 for none
     QTest::addColumn<QString>("stored"); // the repository the pair is stored under; empty for none
-    QTest::newRow("a copy") << "plain" << "C" << "" << "R1" << true << 0 << "R3";
+    QTest::addColumn<int>("pairOf");     // the MakePair seed of the pair stored
+    QTest::newRow("a copy") << "plain" << "C" << "" << "R1" << "" << true << 0 << "R3" << 9;
+    QTest::newRow("a copy of a stored code page, read under the lock")
+        << "plain" << "C" << "" << "" << "B (273)" << true << 0 << "R3" << 2;
     QTest::newRow("a standard pair with its Reference")
-        << "plain" << "C" << "ibm-1047" << "CP" << true << 0 << "CP1";
+        << "plain" << "C" << "ibm-1047" << "CP" << "" << true << 0 << "CP1" << 9;
     QTest::newRow("name in use under the lock, with another number")
-        << "name taken" << "C" << "" << "R1" << false << res::IDS_NAME_IN_USE << "";
-    QTest::newRow("a control character") << "plain" << "C\tD" << "" << "R1" << false << res::IDS_NAME_CONTROL_CHARACTER << "";
-    QTest::newRow("a numbering gap") << "gap" << "C" << "" << "R1" << false << res::IDS_RELATIONS_NUMBERING_GAP << "";
+        << "name taken" << "C" << "" << "R1" << "" << false << res::IDS_NAME_IN_USE << "" << 0;
+    QTest::newRow("an empty name") << "plain" << "" << "" << "R1" << "" << false << res::IDS_NAME_EMPTY << "" << 0;
+    QTest::newRow("a name too long") << "plain" << QString(241, 'n') << "" << "R1" << "" << false
+                                     << res::IDS_NAME_TOO_LONG << "" << 0;
+    QTest::newRow("a control character") << "plain" << "C\tD" << "" << "R1" << "" << false
+                                         << res::IDS_NAME_CONTROL_CHARACTER << "" << 0;
+    QTest::newRow("a copy of a code page not listed")
+        << "plain" << "C" << "" << "" << "Z (1)" << false << res::IDS_CODE_PAGE_NOT_FOUND << "" << 0;
+    QTest::newRow("a copy of a damaged pair")
+        << "damaged base" << "C" << "" << "" << "B (273)" << false << res::IDS_PAIR_DAMAGED << "" << 0;
+    QTest::newRow("a numbering gap") << "gap" << "C" << "" << "R1" << "" << false << res::IDS_RELATIONS_NUMBERING_GAP
+                                     << "" << 0;
     QTest::newRow("a store that cannot take the pair")
-        << "text store" << "C" << "" << "R1" << false << res::IDS_SAVE_FAILED << "";
+        << "text store" << "C" << "" << "R1" << "" << false << res::IDS_SAVE_FAILED << "" << 0;
     QTest::newRow("an unwritable relations file")
-        << "immutable" << "C" << "ibm-1047" << "R1" << false << res::IDS_RELATIONS_WRITE_FAILED << "";
+        << "immutable" << "C" << "ibm-1047" << "R1" << "" << false << res::IDS_RELATIONS_WRITE_FAILED << "" << 0;
     QTest::newRow("lock held by another program")
-        << "locked" << "C" << "" << "R1" << false << res::IDS_INSTALLATION_IN_USE << "";
+        << "locked" << "C" << "" << "R1" << "" << false << res::IDS_INSTALLATION_IN_USE << "" << 0;
+    QTest::newRow("the caller stops it under the lock") << "caller refuses" << "C" << "" << "" << "B (273)" << false
+                                                        << 0 << "" << 0;
 }
 
 void TestInstallation::createCodePage() {
@@ -475,15 +628,21 @@ void TestInstallation::createCodePage() {
     QFETCH(QString, name);
     QFETCH(QString, reference);
     QFETCH(QString, base);
+    QFETCH(QString, copyOf);
     QFETCH(bool, done);
     QFETCH(int, message);
     QFETCH(QString, stored);
+    QFETCH(int, pairOf);
     FixtureInstallation fixture;
     std::vector<FixtureCodePage> pages = kPages;
     if (situation == "name taken")
         pages.push_back({"C (37)", "R7"});
     fixture.Install(pages);
     std::string detail;
+    if (situation == "damaged base") {
+        fixture.StorePair("R2", QByteArray(300, 'x'));
+        detail = "\"B (273)\": " + fixture.TablesPath() + ": the pair of \"R2\" holds 300 bytes, not 512";
+    }
     if (situation == "gap") {
         // [CodePage.2] no longer counts, but its display name still stands as key 2.
         std::string text = fixture.ReadRelations();
@@ -508,6 +667,13 @@ void TestInstallation::createCodePage() {
     const PairBytes pair = bytesOf(FixtureInstallation::MakePair(9));
     std::copy(pair.begin(), pair.end(), request.pair.begin());
     request.repositoryBase = base.toStdString();
+    request.copyOf = copyOf.toStdString();
+    // What the caller is shown under the lock, before anything of the creation.
+    int seen = -1;
+    request.beforeCreating = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        seen = static_cast<int>(codePages.size());
+        return situation != "caller refuses";
+    };
 
     std::unique_ptr<ForeignLock> foreign;
     if (situation == "locked") {
@@ -527,6 +693,7 @@ void TestInstallation::createCodePage() {
     foreign.reset();
 
     QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(seen, situation == "locked" ? -1 : static_cast<int>(pages.size()) - (situation == "gap" ? 1 : 0));
     QCOMPARE(result.done, done);
     std::vector<Problem> problems;
     if (message != 0)
@@ -542,7 +709,7 @@ void TestInstallation::createCodePage() {
         if (!reference.isEmpty())
             text += "Reference=" + reference.toStdString() + "\r\n";
         QCOMPARE(QString::fromStdString(fixture.ReadRelations()), QString::fromStdString(text));
-        QCOMPARE(fixture.StoredPair(stored.toStdString()), std::optional<QByteArray>(FixtureInstallation::MakePair(9)));
+        QCOMPARE(fixture.StoredPair(stored.toStdString()), std::optional<QByteArray>(FixtureInstallation::MakePair(pairOf)));
     } else {
         QCOMPARE(created.position, 0);
         QCOMPARE(created.repository, std::string());
@@ -722,6 +889,8 @@ void TestInstallation::storeRepairs_data() {
     QTest::addColumn<bool>("relationsChanged");
     QTest::addColumn<QStringList>("stored");
     QTest::newRow("both written") << "writable" << 0 << true << QStringList{"R1", "R4", "R5"};
+    // Another program repaired them first: the plan finds nothing to do.
+    QTest::newRow("nothing left to repair") << "no repairs" << 0 << false << QStringList{"R1"};
     QTest::newRow("store refuses") << "store immutable" << res::IDS_SAVE_FAILED << false << QStringList{"R1"};
     // The copies stay stored, unused, for the next start to write over.
     QTest::newRow("relations file refuses")
@@ -742,7 +911,7 @@ void TestInstallation::storeRepairs() {
     const std::string relationsBefore = fixture.ReadRelations();
     const QByteArray storeBefore = contentOf(fixture.TablesPath());
     const std::vector<installation::RepositoryRepair> repairs = {
-        {2, "R4", bytesOf(FixtureInstallation::MakePair(4))}, {3, "R5", bytesOf(FixtureInstallation::MakePair(5))}};
+        {2, "R4", pairOf(FixtureInstallation::MakePair(4))}, {3, "R5", pairOf(FixtureInstallation::MakePair(5))}};
 
     std::unique_ptr<ForeignLock> foreign;
     if (situation == "locked") {
@@ -756,12 +925,19 @@ void TestInstallation::storeRepairs() {
     if (!immutable.empty() && !SetImmutable(immutable, true))
         QSKIP("the immutable attribute cannot be set here");
     MessageRecorder recorder;
-    const Result result = installationOf(fixture).StoreRepairs(repairs);
+    int listed = -1;
+    const auto plan = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        listed = static_cast<int>(codePages.size());
+        return situation == "no repairs" ? std::vector<installation::RepositoryRepair>{} : repairs;
+    };
+    const Result result = installationOf(fixture).StoreRepairs(plan);
     if (!immutable.empty())
         SetImmutable(immutable, false);
     foreign.reset();
 
     QCOMPARE(recorder.Ids(), std::vector<int>());
+    // The plan is made on the listing under the lock, or not at all.
+    QCOMPARE(listed, situation == "locked" ? -1 : 3);
     QCOMPARE(result.done, message == 0);
     if (message == 0) {
         QCOMPARE(result.problems, std::vector<Problem>{});

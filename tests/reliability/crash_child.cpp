@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     PCCartelaDoc document;
     if (!document.OnNewDocument())
         fail("the start failed; messages " + messageIds(recorder));
-    const std::string relations = document.RelationsPath();
-    const std::string tables = document.TablesPath();
+    const std::string relations = document.GetInstallation().GetSettings().relationsPath;
+    const std::string tables = document.GetInstallation().GetSettings().tablesPath;
     std::printf("ready\n");
     std::fflush(stdout);
 

@@ -130,8 +130,8 @@ private Q_SLOTS:
         QCOMPARE(document->CurrentIndex(), document->CodePageCount());
         QCOMPARE(ShownPair(*document), FixtureInstallation::MakePair(1));
         QCOMPARE(*fixture.StoredPair("CP1"), FixtureInstallation::MakePair(1));
-        QCOMPARE((*document->RecentList())[0], created);
-        QCOMPARE((*document->RecentList())[1], std::string("Latin (37)"));
+        QCOMPARE(RecentEntry(*document, 0), created);
+        QCOMPARE(RecentEntry(*document, 1), std::string("Latin (37)"));
         QVERIFY(!document->IsModified());
     }
 

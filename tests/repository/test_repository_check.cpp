@@ -109,7 +109,7 @@ private Q_SLOTS:
             QCOMPARE(*fixture.StoredPair(after[i]), FixtureInstallation::MakePair(owner + 1));
         }
         QCOMPARE(document->CurrentIndex(), lastRepaired);
-        QCOMPARE((*document->RecentList())[0], document->CodePageNameAt(lastRepaired));
+        QCOMPARE(RecentEntry(*document, 0), document->CodePageNameAt(lastRepaired));
         QVERIFY(!document->IsModified());
     }
 
