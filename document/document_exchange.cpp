@@ -46,8 +46,8 @@ bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, T
 }
 
 bool ReadForOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                         TablePair& pair, std::string& error) {
-    return ReadTableFile(path, format, OpenCodePageSource(document), pair, error);
+                         TablePair& pair, std::string& error, const CSourceChoice& arrays) {
+    return ReadTableFile(path, format, OpenCodePageSource(document), pair, error, arrays);
 }
 
 bool ImportIntoOpenCodePage(PCCartelaDoc& document, const TablePair& pair) {

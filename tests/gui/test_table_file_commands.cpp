@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), std::size_t(1));
         QCOMPARE(messages.shown[0].id, res::IDS_IMPORT_FAILED);
         QCOMPARE(QString::fromStdString(messages.shown[0].detail),
-                 m_files.path() + "/bad.ttbl: line 1, column 7: \"zz\" is not a two-digit hex byte");
+                 m_files.path() + "/bad.ttbl: line 1, column 7: \"zz\" is not a hex byte");
         QVERIFY(!window.document->IsModified());
         QCOMPARE(pairOf(*window.document), before);
     }
@@ -293,7 +293,9 @@ private Q_SLOTS:
         QTest::newRow("extension over filter") << "/t/a.ucm" << F::HexText << true << "/t/a.ucm" << F::Ucm;
         QTest::newRow("upper-case extension") << "/t/A.TTBL" << F::Binary << true << "/t/A.TTBL" << F::HexText;
         QTest::newRow("unknown extension: the filter") << "/t/a.txt" << F::Binary << true << "/t/a.txt" << F::Binary;
-        QTest::newRow("C source is not read: the filter") << "/t/a.h" << F::HexText << true << "/t/a.h" << F::HexText;
+        QTest::newRow("C source by extension") << "/t/a.h" << F::HexText << true << "/t/a.h" << F::CSource;
+        QTest::newRow("glibc's compressed map") << "/t/IBM037.gz" << F::HexText << true << "/t/IBM037.gz" << F::Charmap;
+        QTest::newRow("a map is not written: the filter") << "/t/IBM037.gz" << F::Ucm << false << "/t/IBM037.gz" << F::Ucm;
         QTest::newRow("export without extension gets the filter's") << "/t/a" << F::Ucm << false << "/t/a.ucm" << F::Ucm;
         QTest::newRow("export of C source") << "/t/tables" << F::CSource << false << "/t/tables.h" << F::CSource;
         QTest::newRow("export by extension") << "/t/a.c" << F::Binary << false << "/t/a.c" << F::CSource;

@@ -264,8 +264,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("too few bytes") << QByteArray("00 01 02\n")
-            << "FILE: line 1: the bytes end after 3; expected 256 bytes (one table) or 512 (the pair)";
-        QTest::newRow("non-hex token") << QByteArray("00 XY\n") << "FILE: line 1, column 4: \"XY\" is not a two-digit hex byte";
+            << "FILE: line 1: the file ends after 3 bytes; expected 256 bytes (one table) or 512 (the pair)";
+        QTest::newRow("non-hex token") << QByteArray("00 XY\n") << "FILE: line 1, column 4: \"XY\" is not a hex byte";
         QTest::newRow("missing file") << QByteArray("<none>") << "FILE: no such file";
     }
 
@@ -631,8 +631,10 @@ private Q_SLOTS:
             << "cartela-tool show: --direction is \"up\"; expected e2a or a2e";
         QTest::newRow("no format") << QStringList{"export", "Latin (37)", "/tmp/x.txt"}
             << "cartela-tool export: /tmp/x.txt: the extension tells no format; give --format ttbl|ucm|bin|c";
-        QTest::newRow("C source is not read") << QStringList{"import", "Latin (37)", "/tmp/x.h"}
-            << "cartela-tool import: /tmp/x.h: C source is written only, never read";
+        QTest::newRow("a character map is not written") << QStringList{"export", "Latin (37)", "/tmp/IBM037.gz"}
+            << "cartela-tool export: /tmp/IBM037.gz: glibc character map is read, never written; give --format ttbl|ucm|bin|c";
+        QTest::newRow("no such direction") << QStringList{"import", "Latin (37)", "/tmp/x.h", "--direction", "up"}
+            << "cartela-tool import: --direction is \"up\"; expected e2a or a2e";
         QTest::newRow("diff takes one other") << QStringList{"diff", "Latin (37)", "--with", "German (273)", "--reference", "ibm-37"}
             << "cartela-tool diff: give --with OTHER or --reference ibm-NNN, not both";
         QTest::newRow("new needs a base") << QStringList{"new", "X"}
@@ -659,7 +661,8 @@ private Q_SLOTS:
             QVERIFY2(overview.out.contains(QStringLiteral("\n  %1 ").arg(command)), command);
         const Run help = runTool({"import", "--help"});
         QCOMPARE(help.status, 0);
-        QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin]\n"));
+        QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin|c|charmap] "
+                                    "[--array NAME]... [--direction e2a|a2e]\n"));
         QVERIFY(help.out.contains("--format <format>"));
         const Run diff = runTool({"diff", "--help"});
         QCOMPARE(diff.status, 0);
