@@ -76,6 +76,39 @@ QByteArray identityCharmap(int skip = -1) {
     return lines;
 }
 
+// GnuCOBOL's reader of .ttbl files as libcob 3.2 has it (cob_load_collation), for the files
+// Cartela writes: lines as fgets gives them, blanks skipped, "#" where a byte would start
+// ends the line, two hex digits a byte; 256 bytes complete the second table over zeros.
+bool readAsGnuCobol(const QByteArray& text, QByteArray& pair) {
+    QByteArray table;
+    for (const QByteArray& line : text.split('\n')) {
+        int i = 0;
+        auto skipBlanks = [&] {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+        };
+        skipBlanks();
+        while (i < line.size() && line[i] != '#') {
+            const QByteArray digits = line.mid(i, 2);
+            const bool hex = digits.size() == 2 && std::isxdigit(static_cast<unsigned char>(digits[0])) &&
+                             std::isxdigit(static_cast<unsigned char>(digits[1]));
+            if (!hex || table.size() == 512)
+                return false;
+            table += char(digits.toInt(nullptr, 16));
+            i += 2;
+            skipBlanks();
+        }
+    }
+    if (table.size() == 256) {
+        QByteArray second(256, '\0');
+        for (int e = 0; e < 256; ++e)
+            second[uchar(table[e])] = char(e);
+        table += second;
+    }
+    pair = table;
+    return table.size() == 512;
+}
+
 const QByteArray kUcmHeader = "<code_set_name> \"x\"\n<mb_cur_max> 1\n<mb_cur_min> 1\n<uconv_class> \"SBCS\"\n<subchar> \\x3F\n";
 
 } // namespace
@@ -104,6 +137,15 @@ private Q_SLOTS:
             TablePair back{};
             QVERIFY2(ReadTableFile(path, format, page.source, back, error), (page.source.displayName + ": " + error).c_str());
             QVERIFY2(back == pair, page.source.displayName.c_str());
+        }
+    }
+
+    // What Cartela writes, GnuCOBOL's reader reads to the same pair.
+    void writtenHexTextReadsInGnuCobolToThePair() {
+        for (const DemoTable& page : demoTables()) {
+            QByteArray byGnuCobol;
+            QVERIFY(readAsGnuCobol(QByteArray::fromStdString(FormatHexTableText(page.pair, page.source)), byGnuCobol));
+            QCOMPARE(byGnuCobol, QByteArray(reinterpret_cast<const char*>(page.pair.data()), kPairBytes));
         }
     }
 
@@ -271,6 +313,9 @@ private Q_SLOTS:
     void hexTextReadsAsGnuCobolReadsIt() {
         QFETCH(QByteArray, content);
         QFETCH(QByteArray, pair);
+        QByteArray byGnuCobol;
+        QVERIFY(readAsGnuCobol(content, byGnuCobol));
+        QCOMPARE(byGnuCobol.toHex(' '), pair.toHex(' '));
         TablePair read{};
         std::string error;
         QVERIFY2(ParseHexTableText(content.toStdString(), "t.ttbl", read, error), error.c_str());
