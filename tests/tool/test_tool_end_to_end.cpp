@@ -219,6 +219,82 @@ private Q_SLOTS:
         QCOMPARE(pages[1].toObject().value("faults").toArray().last().toObject().value("direction").toString(), QString("a2e"));
     }
 
+    // A table file is checked and compared as it stands, where no installation is set up:
+    // a C file of 1047 whose '|' (EBCDIC 4F) gives '!' instead.
+    void checkAndDiffTakeATableFileWithoutAnInstallation() {
+        const standards::ReferenceResult built = standards::BuildReferencePair("ibm-1047", 819);
+        QVERIFY(built.reference);
+        standards::TablePair pair = built.reference->pair;
+        QCOMPARE(int(pair[0x4F]), 0x7C);
+        pair[0x4F] = 0x21;
+        QByteArray source = "/* from a terminal emulator */\nstatic unsigned char ebc2asc[256] = {\n";
+        for (int i = 0; i < 256; ++i)
+            source += QByteArray::number(pair[i]) + (i % 16 == 15 ? ",\n" : ", ");
+        source += "};\nstatic unsigned char asc2ebc[256] = {\n";
+        for (int i = 0; i < 256; ++i)
+            source += "0x" + QByteArray::number(pair[256 + i], 16) + (i % 8 == 7 ? ",\n" : ", ");
+        source += "};\n";
+        QTemporaryDir nowhere;
+        QFile file(nowhere.path() + "/table.c");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(source);
+        file.close();
+
+        auto runHere = [&](const QStringList& arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("XDG_CONFIG_HOME", nowhere.path() + "/config");
+            environment.insert("XDG_CONFIG_DIRS", nowhere.path() + "/etc");
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(nowhere.path());
+            process.start(kTool, arguments);
+            Run run;
+            if (process.waitForFinished(60000)) {
+                run.status = process.exitCode();
+                run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+                run.err = QString::fromLocal8Bit(process.readAllStandardError());
+            }
+            return run;
+        };
+        const Run diff = runHere({"diff", "table.c", "--reference", "ibm-1047"});
+        QCOMPARE(diff.err, QString());
+        QCOMPARE(diff.out, QString("EBCDIC 4F: 21 in table.c, 7C in ibm-1047\n"));
+        QCOMPARE(diff.status, 1);
+        const Run json = runHere({"diff", "table.c", "--reference", "ibm-1047", "--json"});
+        QCOMPARE(json.status, 1);
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+                 (QJsonObject{{"name", "table.c"}, {"with", "ibm-1047"},
+                              {"differences", QJsonArray{QJsonObject{{"direction", "e2a"}, {"code", 0x4F}, {"value", 0x21}, {"otherValue", 0x7C}}}}}));
+
+        const Run check = runHere({"check", "table.c"});
+        QCOMPARE(check.err, QString());
+        QCOMPARE(check.out, QString("table.c: EBCDIC 4F -> ANSI 21 -> EBCDIC 5A\ntable.c: ANSI 7C -> EBCDIC 4F -> ANSI 21\n"));
+        QCOMPARE(check.status, 1);
+        const Run checkJson = runHere({"check", "table.c", "--json"});
+        QCOMPARE(checkJson.status, 1);
+        QCOMPARE(QJsonDocument::fromJson(checkJson.out.toUtf8()).object().value("faultCount").toInt(), 2);
+
+        // The standard's own pair in a .ttbl file: nothing differs, nothing is faulty.
+        QFile ttbl(nowhere.path() + "/std.ttbl");
+        QVERIFY(ttbl.open(QIODevice::WriteOnly));
+        ttbl.write(QByteArray(reinterpret_cast<const char*>(built.reference->pair.data()), 512).toHex(' '));
+        ttbl.close();
+        const Run same = runHere({"diff", "std.ttbl", "--reference", "ibm-1047"});
+        QCOMPARE(same.out, QString("std.ttbl and ibm-1047: the same pair\n"));
+        QCOMPARE(same.status, 0);
+        QCOMPARE(runHere({"check", "std.ttbl"}).out, QString("std.ttbl: no round-trip faults\n"));
+
+        // A file that cannot be read is a failure naming it; no reference, a usage error.
+        const Run broken = runHere({"check", "./missing.ttbl"});
+        QCOMPARE(broken.status, 2);
+        QCOMPARE(broken.err, QString("cartela-tool: check: ./missing.ttbl: no such file\n"));
+        const Run bad = runHere({"diff", "table.c"});
+        QCOMPARE(bad.status, 2);
+        QVERIFY2(bad.err.startsWith("cartela-tool diff: a table file is compared with a standard definition: give "
+                                    "--reference ibm-NNN\n"), qPrintable(bad.err));
+        QVERIFY(!QFileInfo::exists(nowhere.path() + "/config") && !QFileInfo::exists(nowhere.path() + "/etc"));
+    }
+
     void exportNewImportAndTheEditorOpensTheResult_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("fileName");
@@ -666,7 +742,8 @@ private Q_SLOTS:
         QVERIFY(help.out.contains("--format <format>"));
         const Run diff = runTool({"diff", "--help"});
         QCOMPARE(diff.status, 0);
-        QVERIFY(diff.out.startsWith("Usage: cartela-tool diff NAME [--with OTHER | --reference ibm-NNN] [--json]\n"));
+        QVERIFY(diff.out.startsWith("Usage: cartela-tool diff NAME [--with OTHER | --reference ibm-NNN] [--json] | "
+                                    "diff FILE --reference ibm-NNN [--base-char-set N] [--json]\n"));
         QVERIFY(diff.out.contains("--reference <ibm-NNN>"));
         const Run created = runTool({"new", "--help"});
         QCOMPARE(created.status, 0);
