@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
+#include "standards/table_differences.h"
 
 namespace {
 
@@ -110,15 +111,12 @@ std::vector<std::string> PCCartelaDoc::RecentMenuEntries() const {
 
 std::vector<RoundTripEntry> PCCartelaDoc::BuildRoundTripList() const {
     std::vector<RoundTripEntry> rows;
-    for (int code = 0; code < ShownTableSize(); ++code) {
-        const unsigned mapped = ShownEntry(code);
-        if (mapped == 0 || (m_showEbcdicToAnsi == 1 && (mapped == 0x20 || mapped == 0x2D)))
-            continue;
-        const unsigned back = OppositeEntry(static_cast<int>(mapped));
-        if (back != static_cast<unsigned>(code))
-            rows.push_back({static_cast<unsigned char>(code), static_cast<unsigned char>(mapped),
-                            static_cast<unsigned char>(back)});
-    }
+    if (!m_tables)
+        return rows;
+    const auto direction = m_showEbcdicToAnsi == 1 ? standards::TableDirection::EbcdicToAnsi
+                                                   : standards::TableDirection::AnsiToEbcdic;
+    for (const standards::RoundTripFault& fault : standards::ListRoundTripFaults(*m_tables, direction))
+        rows.push_back({fault.code, fault.mapped, fault.mappedBack});
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "exchange/table_pair.h"
 
+#include "standards/table_differences.h"
+
 namespace exchange {
 
 TablePair PairFromFirstTable(const unsigned char* ebcdicToAnsi) {
@@ -12,12 +14,8 @@ TablePair PairFromFirstTable(const unsigned char* ebcdicToAnsi) {
 }
 
 int CountOneWayEntries(const TablePair& pair) {
-    int count = 0;
-    for (int code = 0; code < kTableBytes; ++code) {
-        count += pair[kTableBytes + pair[code]] != code;
-        count += pair[pair[kTableBytes + code]] != code;
-    }
-    return count;
+    return static_cast<int>(standards::ListRoundTripFaults(pair, standards::TableDirection::EbcdicToAnsi).size() +
+                            standards::ListRoundTripFaults(pair, standards::TableDirection::AnsiToEbcdic).size());
 }
 
 int CountChangedEntries(const TablePair& before, const TablePair& after) {

@@ -25,8 +25,8 @@ struct TableSource {
 /// higher one where two do, and 00 where none does. For a permutation that is its inverse.
 TablePair PairFromFirstTable(const unsigned char* ebcdicToAnsi);
 
-/// The entries whose translation does not come back to them, in both tables together: what
-/// the round-trip check lists. 0 for a pair of inverse tables.
+/// How many entries the round-trip check lists in both tables together
+/// (standards::ListRoundTripFaults). 0 for a pair of inverse tables.
 int CountOneWayEntries(const TablePair& pair);
 
 /// How many of the 512 entries differ.

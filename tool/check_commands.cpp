@@ -36,16 +36,13 @@ std::vector<Fault> roundTripFaults(PCCartelaDoc& document) {
     return faults;
 }
 
-// The same check on a pair read from a file: each code whose translation does not come back.
+// The same check on a pair read from a file.
 std::vector<Fault> roundTripFaults(const standards::TablePair& pair) {
     std::vector<Fault> faults;
-    for (const bool ebcdicToAnsi : {true, false}) {
-        const unsigned char* shown = pair.data() + (ebcdicToAnsi ? 0 : kTableBytes);
-        const unsigned char* opposite = pair.data() + (ebcdicToAnsi ? kTableBytes : 0);
-        for (int code = 0; code < kTableBytes; ++code)
-            if (opposite[shown[code]] != code)
-                faults.push_back({ebcdicToAnsi, {static_cast<unsigned char>(code), shown[code], opposite[shown[code]]}});
-    }
+    for (const bool ebcdicToAnsi : {true, false})
+        for (const standards::RoundTripFault& fault : standards::ListRoundTripFaults(
+                 pair, ebcdicToAnsi ? standards::TableDirection::EbcdicToAnsi : standards::TableDirection::AnsiToEbcdic))
+            faults.push_back({ebcdicToAnsi, {fault.code, fault.mapped, fault.mappedBack}});
     return faults;
 }
 

@@ -10,6 +10,7 @@
 #include "standards/ebcdic_converters.h"
 #include "standards/reference_pair.h"
 #include "tests/common/demo_code_pages.h"
+#include "tests/common/peer_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +18,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <unicode/ucnv.h>
-#include <unicode/uset.h>
-#include <zlib.h>
 
 #include <map>
 #include <memory>
@@ -31,94 +28,11 @@ Q_DECLARE_METATYPE(exchange::TableFormat)
 
 namespace {
 
-using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
-
 QByteArray pairBytes(const TablePair& pair) { return QByteArray(reinterpret_cast<const char*>(pair.data()), kPairBytes); }
 
 TablePair referencePair(const std::string& converter, int baseCharSet) {
     const standards::ReferenceResult built = standards::BuildReferencePair(converter, baseCharSet);
     return built.reference ? built.reference->pair : TablePair{};
-}
-
-// The mappings of ICU's converter as its .ucm source states them: the character of each
-// byte (|0 both ways, |3 to Unicode only) and the fallbacks from Unicode (|1).
-struct SourceLine {
-    char32_t unicode;
-    int byte;
-    int precision;
-    bool operator<(const SourceLine& o) const { return std::tie(unicode, byte) < std::tie(o.unicode, o.byte); }
-};
-
-std::vector<SourceLine> converterLines(const std::string& name) {
-    std::vector<SourceLine> lines;
-    const auto mappings = standards::SingleByteMappings(name);
-    if (!mappings)
-        return lines;
-    for (int b = 0; b < 256; ++b)
-        if (mappings->characters[b] != standards::kNoCharacter)
-            lines.push_back({mappings->characters[b], b, mappings->roundTrip[b] ? 0 : 3});
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(name.c_str(), &status), &ucnv_close);
-    std::unique_ptr<USet, decltype(&uset_close)> set(uset_openEmpty(), &uset_close);
-    ucnv_getUnicodeSet(converter.get(), set.get(), UCNV_ROUNDTRIP_AND_FALLBACK_SET, &status);
-    ucnv_setFallback(converter.get(), true);
-    for (int32_t i = 0; i < uset_getItemCount(set.get()); ++i) {
-        UChar32 start = 0, end = 0;
-        uset_getItem(set.get(), i, &start, &end, nullptr, 0, &status);
-        for (UChar32 c = start; c <= end; ++c) {
-            if (std::any_of(lines.begin(), lines.end(), [&](const SourceLine& l) { return l.unicode == char32_t(c) && l.precision == 0; }))
-                continue;
-            UChar text[2];
-            int32_t length = 0;
-            U16_APPEND_UNSAFE(text, length, c);
-            char byte = 0;
-            status = U_ZERO_ERROR;
-            if (ucnv_fromUChars(converter.get(), &byte, 1, text, length, &status) == 1)
-                lines.push_back({char32_t(c), static_cast<unsigned char>(byte), 1});
-        }
-    }
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-// A .ucm in the layout of ICU's own files, every header line they use.
-QByteArray icuShapedUcm(const std::string& name, const std::string& codeSetName) {
-    QByteArray text = "# Copyright notice and the history of the table\n#\n";
-    text += "<code_set_name>               \"" + QByteArray::fromStdString(codeSetName) + "\"\n";
-    text += "<char_name_mask>              \"AXXXX\"\n<mb_cur_max>                  1\n<mb_cur_min>                  1\n";
-    text += "<uconv_class>                 \"SBCS\"\n<subchar>                     \\x3F\n<subchar1>                    \\x3F\n";
-    text += "<icu:charsetFamily>           \"EBCDIC\"\n<icu:alias>                   \"" + QByteArray::fromStdString(name) + "\"\n";
-    text += "<icu:state>                   0-ff\n\nCHARMAP\n#\n#ISO 10646     IBM-xxx\n#_______       _________\n";
-    for (const SourceLine& line : converterLines(name))
-        text += QStringLiteral("<U%1>  \\x%2 |%3\n").arg(uint(line.unicode), 4, 16, QLatin1Char('0')).arg(line.byte, 2, 16, QLatin1Char('0'))
-                    .arg(line.precision).toUpper().replace("\\X", "\\x").toLatin1();
-    return text + "\nEND CHARMAP\n";
-}
-
-// A character map in glibc's layout: header, % comments, one line a byte with the name.
-QByteArray glibcShapedCharmap(const std::string& name, char comment = '%', char escape = '/') {
-    QByteArray text = "<code_set_name> IBMxxx\n<comment_char> " + QByteArray(1, comment) + "\n<escape_char> " +
-                      QByteArray(1, escape) + "\n" + comment + " version: 1.0\n" + comment + " alias CPxxx\nCHARMAP\n";
-    const auto mappings = standards::SingleByteMappings(name);
-    for (int b = 0; mappings && b < 256; ++b)
-        if (mappings->characters[b] != standards::kNoCharacter)
-            text += "<U" + QByteArray::number(uint(mappings->characters[b]), 16).toUpper().rightJustified(4, '0') + ">     " +
-                    escape + "x" + QByteArray::number(b, 16).rightJustified(2, '0') + "         SOME NAME\n";
-    return text + "END CHARMAP\n\nWIDTH\n<U0000>...<U001F> 0\nEND WIDTH\n";
-}
-
-QByteArray gzipped(const QByteArray& data) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return out;
 }
 
 enum class Literal { Hex, Decimal, Octal, Character };
@@ -198,7 +112,7 @@ private Q_SLOTS:
     void icuShapedUcmReadsToTheConvertersPair() {
         QFETCH(QString, converter);
         QFETCH(int, baseCharSet);
-        const QByteArray text = icuShapedUcm(converter.toStdString(), converter.toStdString());
+        const QByteArray text = IcuShapedUcm(converter.toStdString(), converter.toStdString());
         TablePair pair{};
         std::string error;
         QVERIFY2(ParseUcm(text.toStdString(), "f.ucm", baseCharSet, pair, error), error.c_str());
@@ -223,7 +137,7 @@ private Q_SLOTS:
             QSKIP("makeconv (icu-devtools) is not installed");
         QTemporaryDir dir;
         const QString path = dir.path() + "/custom.ucm";
-        writeFile(path, icuShapedUcm(converter.toStdString(), "custom"));
+        writeFile(path, IcuShapedUcm(converter.toStdString(), "custom"));
         QProcess process;
         process.start(makeconv, {"-d", dir.path(), path});
         QVERIFY(process.waitForFinished(30000));
@@ -258,8 +172,8 @@ private Q_SLOTS:
         QFETCH(char, comment);
         QTemporaryDir dir;
         const QString path = dir.path() + (compressed ? "/IBMxxx.gz" : "/IBMxxx");
-        const QByteArray text = glibcShapedCharmap(converter.toStdString(), comment, comment == '%' ? '/' : '\\');
-        writeFile(path, compressed ? gzipped(text) : text);
+        const QByteArray text = GlibcShapedCharmap(converter.toStdString(), comment, comment == '%' ? '/' : '\\');
+        writeFile(path, compressed ? Gzipped(text) : text);
         QCOMPARE(FormatFromFileName(path.toStdString()), compressed ? std::optional(TableFormat::Charmap) : std::nullopt);
         TablePair pair{};
         std::string error;
@@ -402,7 +316,7 @@ private Q_SLOTS:
         QTest::newRow("c nothing") << TableFormat::CSource << QByteArray("int main(void) { return 0; }\n") << QStringList()
             << "FILE: no array of 256 byte values";
 
-        const QByteArray map = glibcShapedCharmap("ibm-37");
+        const QByteArray map = GlibcShapedCharmap("ibm-37");
         QTest::newRow("charmap symbolic name") << TableFormat::Charmap << QByteArray(map).replace("<U0041>", "<A>") << QStringList()
             << "FILE: line 200: \"<A>\" is no character; expected <Uxxxx> (symbolic names are not read)";
         QTest::newRow("charmap two bytes") << TableFormat::Charmap << QByteArray(map).replace("/xc1", "/xc1/x41") << QStringList()
@@ -415,11 +329,11 @@ private Q_SLOTS:
             << "FILE: line 1: <mb_cur_max> is \"2\"; only single-byte character sets (1) are read";
         QTest::newRow("charmap without end") << TableFormat::Charmap << map.left(map.indexOf("END CHARMAP")) << QStringList()
             << "FILE: line 262: the file ends without END CHARMAP; expected a CHARMAP section of <Uxxxx> /xNN lines ending in END CHARMAP";
-        QByteArray damaged = gzipped(map);
+        QByteArray damaged = Gzipped(map);
         damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
         QTest::newRow("charmap damaged gzip") << TableFormat::Charmap << damaged << QStringList()
             << "FILE: the compressed data is damaged: incorrect data check";
-        QTest::newRow("charmap cut gzip") << TableFormat::Charmap << gzipped(map).left(100) << QStringList()
+        QTest::newRow("charmap cut gzip") << TableFormat::Charmap << Gzipped(map).left(100) << QStringList()
             << "FILE: the compressed data ends early";
     }
 

@@ -331,8 +331,10 @@ private Q_SLOTS:
         TablePair pair{};
         std::string error;
         QVERIFY(ParseHexTableText(sevenBit.toHex(' ').toStdString(), "t", pair, error));
-        // 00-7F lose to 80-FF in the first table; the second sends 80-FF to 00, whose entry is 00.
-        QCOMPARE(CountOneWayEntries(pair), 128 + 128);
+        // 01-7F lose their place in the second table to 80-FF; the check passes over the
+        // entries 20 and 2D of the first table and over every entry 00, so the 80-FF that
+        // the second table leaves at 00 are not among them.
+        QCOMPARE(CountOneWayEntries(pair), 127 - 2);
         QCOMPARE(CountOneWayEntries(demoTables().front().pair), 0);
         QCOMPARE(CountOneWayEntries(demoPair("CPFAULT")), 8);
     }

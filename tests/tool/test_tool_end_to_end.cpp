@@ -10,6 +10,7 @@
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
+#include "tests/common/peer_files.h"
 #include "tests/document/started_document.h"
 
 #include <QDir>
@@ -301,6 +302,7 @@ private Q_SLOTS:
         QTest::newRow("ttbl by extension") << QString() << "latin.ttbl";
         QTest::newRow("ucm by extension") << QString() << "latin.ucm";
         QTest::newRow("bin by option") << "bin" << "latin.data";
+        QTest::newRow("C source by extension") << QString() << "latin.h";
     }
 
     void exportNewImportAndTheEditorOpensTheResult() {
@@ -334,6 +336,46 @@ private Q_SLOTS:
         QCOMPARE(document->CurrentName(), std::string("Copy (37)"));
         QCOMPARE(ShownPair(*document), demoPair("CP037"));
         QCOMPARE(messages.Ids(), std::vector<int>{});
+    }
+
+    // C source with more arrays than a pair: --array picks, the names tell the tables. A
+    // one-table file whose entries repeat comes in, and the import says how many do not
+    // come back.
+    void importPicksArraysAndCountsOneWayEntries() {
+        const QByteArray latin = demoPair("CP037");
+        const QByteArray german = demoPair("CP273");
+        auto array = [](const char* name, const QByteArray& table) {
+            QByteArray text = QByteArray("const unsigned char ") + name + "[256] = {";
+            for (const char byte : table)
+                text += QByteArray::number(uchar(byte)) + ",";
+            return text + "};\n";
+        };
+        QFile source(file("tables.c"));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(array("e2a_37", latin.left(256)) + array("a2e_37", latin.mid(256)) + array("a2e_273", german.mid(256)) +
+                     array("e2a_273", german.left(256)));
+        source.close();
+        const Run many = runTool({"import", "Latin (37)", file("tables.c")});
+        QCOMPARE(many.status, 2);
+        QCOMPARE(many.err, QString("cartela-tool: import: %1: 4 arrays of 256 byte values (e2a_37, a2e_37, a2e_273, e2a_273); "
+                                   "name the one or two to read (--array NAME)\n").arg(file("tables.c")));
+        const Run picked = runTool({"import", "Latin (37)", file("tables.c"), "--array", "a2e_273", "--array", "e2a_273"});
+        QCOMPARE(picked.err, QString());
+        QCOMPARE(picked.status, 0);
+        QCOMPARE(m_fixture->StoredPair("CP037"), german);
+
+        QByteArray sevenBit;
+        for (int i = 0; i < 256; ++i)
+            sevenBit += QByteArray::number(i & 0x7F, 16).rightJustified(2, '0');
+        QFile ttbl(file("seven.ttbl"));
+        QVERIFY(ttbl.open(QIODevice::WriteOnly));
+        ttbl.write(sevenBit);
+        ttbl.close();
+        const Run oneWay = runTool({"import", "Latin (37)", file("seven.ttbl")});
+        QCOMPARE(oneWay.status, 0);
+        QVERIFY2(oneWay.out.endsWith("Latin (37): 125 entries do not translate back to their code (cartela-tool check "
+                                     "lists them)\n"), qPrintable(oneWay.out));
+        QCOMPARE(runTool({"check", "Latin (37)"}).out.count('\n'), 125);
     }
 
     void aRefusedImportChangesNothing_data() {
@@ -618,14 +660,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("definition");
         QTest::addColumn<int>("baseCharSet");
         QTest::addColumn<QString>("keptReference");
+        QTest::addColumn<QString>("source");  // a converter source file, or none
         // Without --base-char-set: the dialog's first entry, the first code page's 819.
-        QTest::newRow("defaults") << QStringList{"--standard", "ibm-273"} << "Std (273)" << "ibm-273" << 819 << "";
+        QTest::newRow("defaults") << QStringList{"--standard", "ibm-273"} << "Std (273)" << "ibm-273" << 819 << "" << "";
         QTest::newRow("an alias, a base character set") << QStringList{"--standard", "cp1140", "--base-char-set", "1252"}
-            << "Std (1140)" << "ibm-1140" << 1252 << "";
+            << "Std (1140)" << "ibm-1140" << 1252 << "" << "";
         QTest::newRow("a number the definition's name does not hold")
-            << QStringList{"--standard", "ibm-37-s390"} << "Std (37)" << "ibm-37-s390" << 819 << "ibm-37-s390";
+            << QStringList{"--standard", "ibm-37-s390"} << "Std (37)" << "ibm-37-s390" << 819 << "ibm-37-s390" << "";
         QTest::newRow("another number") << QStringList{"--standard", "ibm-273", "--number", "4711"} << "Std (4711)"
-            << "ibm-273" << 819 << "ibm-273";
+            << "ibm-273" << 819 << "ibm-273" << "";
+        // A converter source file of ICU's or glibc's gives the pair of ICU's converter of its name.
+        const QString euroSource = file("ibm-1141_P100-1997.ucm");
+        const QString mapSource = file("IBM273.gz");
+        QFile euro(euroSource), map(mapSource);
+        QVERIFY(euro.open(QIODevice::WriteOnly) && map.open(QIODevice::WriteOnly));
+        euro.write(IcuShapedUcm("ibm-1141", "ibm-1141_P100-1997"));
+        map.write(Gzipped(GlibcShapedCharmap("ibm-273")));
+        QTest::newRow("a .ucm of ICU's") << QStringList{"--standard", euroSource, "--base-char-set", "1252"}
+            << "Std (1141)" << "ibm-1141" << 1252 << "" << euroSource;
+        QTest::newRow("a euro page's .ucm on Latin-1") << QStringList{"--standard", euroSource} << "Std (1141)"
+            << "ibm-1141" << 819 << "" << euroSource;
+        QTest::newRow("a compressed character map") << QStringList{"--standard", mapSource} << "Std (273)" << "ibm-273"
+            << 819 << "" << mapSource;
     }
 
     void newFromAStandardDefinition() {
@@ -634,14 +690,16 @@ private Q_SLOTS:
         QFETCH(QString, definition);
         QFETCH(int, baseCharSet);
         QFETCH(QString, keptReference);
+        QFETCH(QString, source);
         const QByteArray expected = referencePair(definition.toLatin1().constData(), baseCharSet);
         QCOMPARE(expected.size(), 512);
 
         const Run created = runTool(QStringList{"new", "Std"} + options);
         QCOMPARE(created.err, QString());
         QCOMPARE(created.status, 0);
-        QCOMPARE(created.out, QString("%1: created from the standard definition %2 with base character set %3, "
-                                      "repository CP1\n").arg(displayName, definition).arg(baseCharSet));
+        QCOMPARE(created.out, QString("%1: created from the %2 with base character set %3, repository CP1\n")
+                                  .arg(displayName, source.isEmpty() ? "standard definition " + definition : "converter source " + source)
+                                  .arg(baseCharSet));
         QCOMPARE(m_fixture->StoredPair("CP1"), expected);
         const QString relations = QString::fromStdString(m_fixture->ReadRelations());
         QVERIFY2(relations.contains(QString("[CodePage.5]\r\nRepository=CP1\r\nBaseCharSet=%1\r\nCodePageNumber=%2\r\n")
@@ -747,9 +805,9 @@ private Q_SLOTS:
         QVERIFY(diff.out.contains("--reference <ibm-NNN>"));
         const Run created = runTool({"new", "--help"});
         QCOMPARE(created.status, 0);
-        QVERIFY(created.out.startsWith("Usage: cartela-tool new NAME (--copy-of BASE | --standard ibm-NNN) [--number N] "
+        QVERIFY(created.out.startsWith("Usage: cartela-tool new NAME (--copy-of BASE | --standard ibm-NNN|FILE) [--number N] "
                                        "[--base-char-set N]\n"));
-        QVERIFY(created.out.contains("--standard <ibm-NNN>"));
+        QVERIFY(created.out.contains("--standard <ibm-NNN|FILE>"));
     }
 
     // Started elsewhere, with the installation's folder given: a relative FILE names a file of
