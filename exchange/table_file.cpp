@@ -180,7 +180,7 @@ bool ReadTableFile(const std::string& path, TableFormat format, const TableSourc
 }
 
 bool WriteTableFile(const std::string& path, TableFormat format, const TablePair& pair, const TableSource& source,
-                    std::string& error) {
+                    std::string& error, const std::string& converterName) {
     std::string data;
     switch (format) {
     case TableFormat::Charmap:
@@ -190,7 +190,9 @@ bool WriteTableFile(const std::string& path, TableFormat format, const TablePair
         data = FormatHexTableText(pair, source);
         break;
     case TableFormat::Ucm:
-        if (!FormatUcm(pair, source, data, error)) {
+        if (!FormatUcm(pair, source, data, error,
+                       converterName.empty() ? QFileInfo(localName(path)).completeBaseName().toStdString()
+                                             : converterName)) {
             error = path + ": not written: " + error;
             return false;
         }

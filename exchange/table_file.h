@@ -38,9 +38,10 @@ bool CanWrite(TableFormat format);
 bool ReadTableFile(const std::string& path, TableFormat format, const TableSource& target, TablePair& pair,
                    std::string& error, const CSourceChoice& arrays = {});
 
-/// Writes the pair in `format`, replacing the file at `path` atomically. False with `error`
-/// naming the file and the reason; an existing file is then unchanged.
+/// Writes the pair in `format`, replacing the file at `path` atomically; a .ucm names its
+/// converter `converterName`, else after the file (as ICU's makeconv expects). False with
+/// `error` naming the file and the reason; an existing file is then unchanged.
 bool WriteTableFile(const std::string& path, TableFormat format, const TablePair& pair, const TableSource& source,
-                    std::string& error);
+                    std::string& error, const std::string& converterName = {});
 
 } // namespace exchange

@@ -135,7 +135,8 @@ std::string unquoted(const std::string& value) {
 
 } // namespace
 
-bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& text, std::string& error) {
+bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& text, std::string& error,
+               const std::string& converterName) {
     ByteCharacters ansi;
     if (!ansiCharacters(source.baseCharSet, ansi, error))
         return false;
@@ -159,11 +160,13 @@ bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& te
             std::to_string(source.baseCharSet) + " (" + standards::BaseCharSetConverterName(source.baseCharSet) +
             ") for the ANSI side.\n";
     text += "# |0 both ways, |3 EBCDIC to Unicode only, |1 Unicode to EBCDIC only.\n";
-    text += "<code_set_name>               \"" + codeSetName(source.displayName) + "\"\n";
+    text += "<code_set_name>               \"" +
+            codeSetName(converterName.empty() ? source.displayName : converterName) + "\"\n";
     text += "<mb_cur_max>                  1\n";
     text += "<mb_cur_min>                  1\n";
     text += "<uconv_class>                 \"SBCS\"\n";
     text += "<subchar>                     \\x3F\n";
+    text += "<icu:charsetFamily>           \"EBCDIC\"\n";
     text += "\nCHARMAP\n";
     for (const auto& [unicode, byte, precision] : lines)
         text += unicodeName(unicode) + " \\x" + HexByte(static_cast<unsigned>(byte)) + " |" +

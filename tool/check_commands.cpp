@@ -64,10 +64,10 @@ struct FileOptions {
 };
 
 // Whether the argument is a table file rather than a code page's name: a file that is there,
-// or a name with a path or a table format's extension, which no code page's name has.
+// or a name with a table format's extension, which no code page's name has. A slash alone
+// does not tell: "Danish/Norwegian (277)" is a code page.
 bool namesTableFile(const QString& argument) {
-    return QFileInfo(argument).isFile() || argument.contains(QLatin1Char('/')) ||
-           exchange::FormatFromFileName(Bytes(argument)).has_value();
+    return QFileInfo(argument).isFile() || exchange::FormatFromFileName(Bytes(argument)).has_value();
 }
 
 // The pair of the table file `path`; nullopt after the message (status 2).

@@ -96,11 +96,16 @@ namespace {
 } // namespace
 
 int RunExport(const QStringList& arguments) {
-    CommandParser command(QStringLiteral("export NAME FILE [--format ") + formatList(false) + QLatin1Char(']'),
+    CommandParser command(QStringLiteral("export NAME FILE [--format ") + formatList(false) +
+                              QStringLiteral("] [--name CONVERTER]"),
                           QStringLiteral("Writes the tables of the code page NAME to FILE, replacing the file as "
                                          "a whole."));
     const QCommandLineOption format(QStringLiteral("format"), formatHelp(false), QStringLiteral("format"));
-    command.parser.addOption(format);
+    const QCommandLineOption converterName(QStringLiteral("name"),
+                                           QStringLiteral(".ucm: the converter's name (<code_set_name>); without it the "
+                                                          "file's name, as ICU's makeconv expects."),
+                                           QStringLiteral("CONVERTER"));
+    command.parser.addOptions({format, converterName});
     command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
     command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to write."));
     if (const auto status = command.Parse(arguments, 2, 2))
@@ -119,7 +124,7 @@ int RunExport(const QStringList& arguments) {
     if (!session.Open(name))
         return kFailure;
     std::string error;
-    if (!exchange::ExportOpenCodePage(session.Document(), path, *chosen, error)) {
+    if (!exchange::ExportOpenCodePage(session.Document(), path, *chosen, error, Bytes(command.parser.value(converterName)))) {
         session.Report(error);
         return kFailure;
     }

@@ -244,8 +244,15 @@ private Q_SLOTS:
         QProcess process;
         process.start(makeconv, {"-d", dir.path(), ucm});
         QVERIFY(process.waitForFinished(30000));
-        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        // Named after its file and of the EBCDIC family, the file gets no warning.
+        QCOMPARE(process.readAllStandardError() + process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
         QVERIFY(QFile::exists(dir.path() + "/cartela37.cnv"));
+        QFile written(ucm);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY(text.contains("\n<code_set_name>               \"cartela37\"\n"));
+        QVERIFY(text.contains("\n<icu:charsetFamily>           \"EBCDIC\"\n"));
 
         UErrorCode status = U_ZERO_ERROR;
         const QByteArray package = QFile::encodeName(dir.path() + "/");
