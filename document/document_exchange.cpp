@@ -36,13 +36,13 @@ TableSource OpenCodePageSource(const PCCartelaDoc& document) {
 std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document) { return document.TablePair(); }
 
 bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                        std::string& error, const std::string& converterName) {
+                        std::string& error, const WriteChoices& choices) {
     const std::optional<TablePair> pair = OpenCodePagePair(document);
     if (!pair) {
         error = path + ": not written: no code page is open";
         return false;
     }
-    return WriteTableFile(path, format, *pair, OpenCodePageSource(document), error, converterName);
+    return WriteTableFile(path, format, *pair, OpenCodePageSource(document), error, choices);
 }
 
 bool ReadForOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,

@@ -20,11 +20,10 @@ TableSource OpenCodePageSource(const PCCartelaDoc& document);
 /// The open code page's pair; nullopt while none is open.
 std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document);
 
-/// Writes the open code page's pair, saved or not; `converterName` names a .ucm's converter
-/// (empty: the file's name). False with `error` when none is open or the file could not be
-/// written.
+/// Writes the open code page's pair, saved or not. False with `error` when none is open or
+/// the file could not be written.
 bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                        std::string& error, const std::string& converterName = {});
+                        std::string& error, const WriteChoices& choices = {});
 
 /// Reads a file for the open code page (a .ucm through its base character set). The
 /// document is not changed; ReplaceTables takes the pair in.

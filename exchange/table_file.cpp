@@ -180,7 +180,7 @@ bool ReadTableFile(const std::string& path, TableFormat format, const TableSourc
 }
 
 bool WriteTableFile(const std::string& path, TableFormat format, const TablePair& pair, const TableSource& source,
-                    std::string& error, const std::string& converterName) {
+                    std::string& error, const WriteChoices& choices) {
     std::string data;
     switch (format) {
     case TableFormat::Charmap:
@@ -191,8 +191,8 @@ bool WriteTableFile(const std::string& path, TableFormat format, const TablePair
         break;
     case TableFormat::Ucm:
         if (!FormatUcm(pair, source, data, error,
-                       converterName.empty() ? QFileInfo(localName(path)).completeBaseName().toStdString()
-                                             : converterName)) {
+                       choices.converterName.empty() ? QFileInfo(localName(path)).completeBaseName().toStdString()
+                                                     : choices.converterName)) {
             error = path + ": not written: " + error;
             return false;
         }
@@ -201,7 +201,23 @@ bool WriteTableFile(const std::string& path, TableFormat format, const TablePair
         data = FormatBinaryTable(pair);
         break;
     case TableFormat::CSource:
-        data = FormatCSource(pair, source);
+        if (lowerExtension(path) == "c" && !choices.staticArrays) {
+            // The header beside it, so that other sources of the program can declare the arrays.
+            const std::string header = path.substr(0, path.size() - 1) + "h";
+            const std::string headerName = QFileInfo(localName(header)).fileName().toStdString();
+            std::string reason;
+            if (QFileInfo(localName(header)).isDir()) {
+                error = header + ": is a folder; the header of " + path + " is written there";
+                return false;
+            }
+            if (!WriteFileAtomically(header, FormatCSource(pair, source, CSourceForm::Declarations), reason)) {
+                error = header + ": could not be written: " + reason;
+                return false;
+            }
+            data = FormatCSource(pair, source, CSourceForm::Definitions, headerName);
+        } else {
+            data = FormatCSource(pair, source);
+        }
         break;
     }
     if (QFileInfo(localName(path)).isDir()) {

@@ -38,10 +38,19 @@ bool CanWrite(TableFormat format);
 bool ReadTableFile(const std::string& path, TableFormat format, const TableSource& target, TablePair& pair,
                    std::string& error, const CSourceChoice& arrays = {});
 
-/// Writes the pair in `format`, replacing the file at `path` atomically; a .ucm names its
-/// converter `converterName`, else after the file (as ICU's makeconv expects). False with
-/// `error` naming the file and the reason; an existing file is then unchanged.
+/// What a written file may be asked for beyond its format.
+struct WriteChoices {
+    /// A .ucm's converter (<code_set_name>); empty: the file's name, as ICU's makeconv expects.
+    std::string converterName;
+    /// C source named .c: static arrays alone, instead of the definitions with a header of
+    /// the same name (.h) beside them that declares them.
+    bool staticArrays = false;
+};
+
+/// Writes the pair in `format`, replacing the file at `path` atomically (and, for a .c
+/// file with a header, that header first). False with `error` naming the file and the
+/// reason; a file not written is then unchanged.
 bool WriteTableFile(const std::string& path, TableFormat format, const TablePair& pair, const TableSource& source,
-                    std::string& error, const std::string& converterName = {});
+                    std::string& error, const WriteChoices& choices = {});
 
 } // namespace exchange

@@ -97,7 +97,7 @@ namespace {
 
 int RunExport(const QStringList& arguments) {
     CommandParser command(QStringLiteral("export NAME FILE [--format ") + formatList(false) +
-                              QStringLiteral("] [--name CONVERTER]"),
+                              QStringLiteral("] [--name CONVERTER] [--static]"),
                           QStringLiteral("Writes the tables of the code page NAME to FILE, replacing the file as "
                                          "a whole."));
     const QCommandLineOption format(QStringLiteral("format"), formatHelp(false), QStringLiteral("format"));
@@ -105,7 +105,11 @@ int RunExport(const QStringList& arguments) {
                                            QStringLiteral(".ucm: the converter's name (<code_set_name>); without it the "
                                                           "file's name, as ICU's makeconv expects."),
                                            QStringLiteral("CONVERTER"));
-    command.parser.addOptions({format, converterName});
+    const QCommandLineOption staticArrays(QStringLiteral("static"),
+                                          QStringLiteral("C source named .c: static arrays alone, instead of the "
+                                                         "arrays defined with a header beside it (.h) that declares "
+                                                         "them."));
+    command.parser.addOptions({format, converterName, staticArrays});
     command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
     command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to write."));
     if (const auto status = command.Parse(arguments, 2, 2))
@@ -124,7 +128,8 @@ int RunExport(const QStringList& arguments) {
     if (!session.Open(name))
         return kFailure;
     std::string error;
-    if (!exchange::ExportOpenCodePage(session.Document(), path, *chosen, error, Bytes(command.parser.value(converterName)))) {
+    const exchange::WriteChoices choices{Bytes(command.parser.value(converterName)), command.parser.isSet(staticArrays)};
+    if (!exchange::ExportOpenCodePage(session.Document(), path, *chosen, error, choices)) {
         session.Report(error);
         return kFailure;
     }

@@ -221,6 +221,47 @@ private Q_SLOTS:
         }
     }
 
+    // A .c file defines the arrays and the header beside it declares them: another source of
+    // the program includes the header, and the program links and sees the pair. The C compiler
+    // of the build machine builds it; the source reads back to the pair.
+    void cSourceFileLinksIntoAProgram() {
+        const QString compiler = QStandardPaths::findExecutable("cc");
+        if (compiler.isEmpty())
+            QSKIP("no C compiler (cc) is installed");
+        const TablePair pair = demoPair("CPFAULT");
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/tables.c").toStdString();
+        std::string error;
+        QVERIFY2(WriteTableFile(path, TableFormat::CSource, pair, {"Faults (37)", 37, 819}, error), error.c_str());
+        QFile header(dir.path() + "/tables.h");
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        QVERIFY(header.readAll().contains("extern const unsigned char ebcdic_to_ansi[256];"));
+        writeBytes(dir.path() + "/main.c",
+                   "#include <stdio.h>\n#include \"tables.h\"\nint main(void) {\n"
+                   "  for (int i = 0; i < 256; ++i) printf(\"%02X\", ebcdic_to_ansi[i]);\n"
+                   "  for (int i = 0; i < 256; ++i) printf(\"%02X\", ansi_to_ebcdic[i]);\n  return 0;\n}\n");
+        QProcess build;
+        build.setWorkingDirectory(dir.path());
+        build.start(compiler, {"-Wall", "-Werror", "-o", "program", "main.c", "tables.c"});
+        QVERIFY(build.waitForFinished(60000));
+        QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
+        QProcess program;
+        program.start(dir.path() + "/program", QStringList());
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray(reinterpret_cast<const char*>(pair.data()), kPairBytes).toHex().toUpper());
+
+        TablePair back{};
+        QVERIFY2(ReadTableFile(path, TableFormat::CSource, {}, back, error), error.c_str());
+        QVERIFY(back == pair);
+        // With static arrays asked for, the .c file stands alone.
+        QVERIFY(QFile::remove(dir.path() + "/tables.h"));
+        QVERIFY2(WriteTableFile(path, TableFormat::CSource, pair, {"Faults (37)", 37, 819}, error, {{}, true}), error.c_str());
+        QVERIFY(!QFile::exists(dir.path() + "/tables.h"));
+        QFile alone(QString::fromStdString(path));
+        QVERIFY(alone.open(QIODevice::ReadOnly));
+        QVERIFY(alone.readAll().contains("static const unsigned char ansi_to_ebcdic[256] = {"));
+    }
+
     // ICU's own tool builds a converter from the written file; it then converts every byte to
     // the character of its ANSI code, and every ANSI character back to its EBCDIC code.
     void makeconvBuildsAConverterThatTranslatesAsThePairDoes_data() {
