@@ -140,6 +140,17 @@ bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& te
     ByteCharacters ansi;
     if (!ansiCharacters(source.baseCharSet, ansi, error))
         return false;
+    // Where the code page's own characters have the C1 control of an ANSI byte's value and not
+    // the base set's character there (windows-1252's symbols at 80-9F on an EBCDIC page), the
+    // byte is written as that control, as ICU's converter of the page has it; the reader takes
+    // the control back to the byte of its value.
+    if (const auto own = standards::SingleByteCharacters(standards::CodePageConverterName(source.codePageNumber))) {
+        for (int a = 0x80; a < 0x100; ++a) {
+            const auto has = [&](char32_t c) { return std::find(own->begin(), own->end(), c) != own->end(); };
+            if (has(static_cast<char32_t>(a)) && !has(ansi[a]))
+                ansi[a] = static_cast<char32_t>(a);
+        }
+    }
     const unsigned char* e2a = pair.data();
     const unsigned char* a2e = pair.data() + kTableBytes;
 

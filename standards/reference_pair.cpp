@@ -1,6 +1,7 @@
 #include "standards/reference_pair.h"
 
 #include <map>
+#include <set>
 
 namespace standards {
 
@@ -103,16 +104,25 @@ ReferenceResult PairCharacterSetFile(const CharacterSetFile& file, int baseCharS
     }
     ReferencePair read = PairCharacterSets(file.bytes, *ansi);
 
-    // Both tables given in full: each entry as the file states it.
+    // Both tables given in full: each entry as the file states it. The character of each ANSI
+    // byte is the base set's, or the C1 control of its value where the file has that control
+    // in place of the base set's character (as Cartela writes the symbols of windows-1252).
+    std::set<char32_t> inFile(file.bytes.characters.begin(), file.bytes.characters.end());
+    for (const auto& [c, byte] : file.byteOfCharacter)
+        inFile.insert(c);
+    std::array<char32_t, 256> ansiCharacter = ansi->characters;
+    for (int a = 0x80; a < 0x100; ++a)
+        if (!inFile.count(ansiCharacter[a]) && inFile.count(static_cast<char32_t>(a)))
+            ansiCharacter[a] = static_cast<char32_t>(a);
     std::map<char32_t, int> ansiByteOf;
     for (int a = 0; a < 256; ++a)
-        if (ansi->characters[a] != kNoCharacter)
-            ansiByteOf.emplace(ansi->characters[a], a);
+        if (ansiCharacter[a] != kNoCharacter)
+            ansiByteOf.emplace(ansiCharacter[a], a);
     bool complete = ansiByteOf.size() == 256;
     TablePair stated{};
     for (int b = 0; b < 256 && complete; ++b) {
         const auto a = ansiByteOf.find(file.bytes.characters[b]);
-        const auto e = file.byteOfCharacter.find(ansi->characters[b]);
+        const auto e = file.byteOfCharacter.find(ansiCharacter[b]);
         complete = a != ansiByteOf.end() && e != file.byteOfCharacter.end();
         if (complete) {
             stated[b] = static_cast<unsigned char>(a->second);

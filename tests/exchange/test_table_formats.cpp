@@ -387,6 +387,50 @@ private Q_SLOTS:
         QCOMPARE(CountOneWayEntries(demoPair("CPFAULT")), 8);
     }
 
+    // A euro page's .ucm, built by makeconv, converts every byte to Unicode as ICU's own
+    // converter of the page does, but for the C1 control U+0080 that gave its ANSI byte to the
+    // euro sign: the pair gives it the currency sign's byte A4, and the file says so.
+    void euroPageUcmAgreesWithIcusConverter_data() {
+        QTest::addColumn<int>("page");
+        for (int page = 1140; page <= 1148; ++page)
+            QTest::addRow("%d", page) << page;
+    }
+
+    void euroPageUcmAgreesWithIcusConverter() {
+        QFETCH(int, page);
+        const QString makeconv = QStandardPaths::findExecutable("makeconv");
+        if (makeconv.isEmpty())
+            QSKIP("makeconv (icu-devtools) is not installed");
+        const TablePair pair = demoPair(QStringLiteral("CP%1").arg(page));
+        QTemporaryDir dir;
+        const QString ucm = dir.path() + "/euro.ucm";
+        std::string error;
+        QVERIFY2(WriteTableFile(ucm.toStdString(), TableFormat::Ucm, pair, {"Euro", page, 1252}, error), error.c_str());
+        QProcess process;
+        process.start(makeconv, {"-d", dir.path(), ucm});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        const auto built = standards::SingleByteMappingsInPackage(QFile::encodeName(dir.path() + "/").toStdString(), "euro");
+        const auto icu = standards::SingleByteMappings(QStringLiteral("ibm-%1").arg(page).toStdString());
+        QVERIFY(built && icu);
+        QStringList differing;
+        for (int e = 0; e < 256; ++e)
+            if (built->characters[e] != icu->characters[e])
+                differing << QString::asprintf("%02X U+%04X U+%04X", e, uint(icu->characters[e]), uint(built->characters[e]));
+        QCOMPARE(differing, QStringList{"20 U+0080 U+00A4"});
+        TablePair back{};
+        QVERIFY2(ReadTableFile(ucm.toStdString(), TableFormat::Ucm, {"Euro", page, 1252}, back, error), error.c_str());
+        QVERIFY(back == pair);
+
+        // Edited where the controls stand: ANSI 82 sent to 'A', EBCDIC 20 to 82; both read back.
+        TablePair edited = pair;
+        edited[256 + 0x82] = 0xC1;
+        edited[0x20] = 0x82;
+        QVERIFY2(WriteTableFile(ucm.toStdString(), TableFormat::Ucm, edited, {"Euro", page, 1252}, error), error.c_str());
+        QVERIFY2(ReadTableFile(ucm.toStdString(), TableFormat::Ucm, {"Euro", page, 1252}, back, error), error.c_str());
+        QVERIFY(back == edited);
+    }
+
     void oneTableIsCompletedWithItsInverse_data() {
         QTest::addColumn<TableFormat>("format");
         QTest::newRow("ttbl") << TableFormat::HexText;
