@@ -1,5 +1,7 @@
 #include "exchange/c_arrays.h"
 
+#include "platform/hex_entry.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -31,9 +33,14 @@ long long characterValue(const std::string& body) {
     const std::string digits = body.substr(hex ? 2 : 1);
     if (digits.empty() || digits.size() > (hex ? 2u : 3u))
         return -1;
-    std::size_t used = 0;
-    const long long value = std::stoll(digits, &used, hex ? 16 : 8);
-    return used == digits.size() ? value : -1;
+    long long value = 0;
+    for (const char c : digits) {
+        const int digit = HexDigitValue(c);
+        if (digit < 0 || digit >= (hex ? 16 : 8))
+            return -1;
+        value = value * (hex ? 16 : 8) + digit;
+    }
+    return value;
 }
 
 // A C integer constant: 0x41, 65, 0101, with u/l suffixes; -1 when it is none.

@@ -310,6 +310,9 @@ private Q_SLOTS:
             << QByteArray("int e2a[3] = { 1, 0x100, 3 };\nint a2e[] = { 1, X, 3 };\nint z[2] = { 'ab', 2 };\n") << QStringList()
             << "FILE: no array of 256 byte values (found e2a: line 1: \"0x100\" is more than a byte (FF); a2e: line 2: \"X\" is no "
                "byte constant; z: line 3: \"'ab'\" is no byte constant)";
+        QTest::newRow("c escapes of no value") << TableFormat::CSource
+            << QByteArray("unsigned char e2a[2] = { '\\xg', '\\9' };\n") << QStringList()
+            << "FILE: no array of 256 byte values (found e2a: line 1: \"'\\xg'\" is no byte constant)";
         QTest::newRow("c both named one way") << TableFormat::CSource
             << cArray("char e2a[256]", e2a37(), Literal::Hex) + cArray("char ebc2asc[256]", e2a37(), Literal::Hex) << QStringList()
             << "FILE: e2a and ebc2asc are both named for the EBCDIC to ANSI table; give the direction of the first (--direction e2a or a2e)";

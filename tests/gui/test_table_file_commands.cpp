@@ -137,6 +137,31 @@ private Q_SLOTS:
         QVERIFY(!window.document->IsModified());
     }
 
+    // A one-table file whose entries repeat comes in; the question says how many entries the
+    // round-trip check will list.
+    void anImportOfATableWithRepeatsTellsTheOneWayEntries() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        DetailRecorder messages;
+        QByteArray sevenBit;
+        for (int i = 0; i < 256; ++i)
+            sevenBit += char(i & 0x7F);
+        writeFile(m_files.path() + "/seven.bin", sevenBit);
+        choose("seven.bin", exchange::TableFormat::Binary);
+        messages.answers.push_back(MessageAnswer::Yes);
+        window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages.shown[0].id, res::IDS_IMPORT_CONFIRM);
+        const QByteArray now = pairOf(*window.document);
+        QCOMPARE(now.left(256), sevenBit);
+        QVERIFY2(QString::fromStdString(messages.shown[0].detail)
+                     .endsWith(" entries change (file seven.bin). 125 entries of the file's tables do not translate "
+                               "back to their code; the round-trip check lists them."),
+                 messages.shown[0].detail.c_str());
+        window.document->OnCommand(res::ID_SHOW_EBCDIC_TO_ANSI);
+        QCOMPARE(int(window.document->BuildRoundTripList().size()), 125);
+    }
+
     void aFileThatCannotBeReadChangesNothing() {
         StartedWindow window;
         QVERIFY(window.Ready());
