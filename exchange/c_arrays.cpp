@@ -151,8 +151,8 @@ std::string arrayLabel(const Array& array) {
     return array.name.empty() ? "the array at line " + std::to_string(array.line) : array.name;
 }
 
-// Every brace group outside others: the values it holds, or why they are not bytes. The
-// name is the one before the declaration's first "[".
+// Every initializer and every brace group of constants alone: the values it holds, or why
+// they are not bytes. The name is the one before the declaration's first "[".
 std::vector<Array> arrays(const std::vector<Token>& list) {
     std::vector<Array> found;
     std::string name;
@@ -189,10 +189,13 @@ std::vector<Array> arrays(const std::vector<Token>& list) {
                                                                         : " is no byte constant");
             }
         }
-        // Braces of code or of a structure are no table; an initializer after "=" is reported.
-        if (afterEquals || array.fault.empty())
+        // An initializer after "=" is reported whatever it holds; other braces that hold more
+        // than constants are code or a structure, searched for the arrays inside them.
+        const bool isArray = afterEquals || array.fault.empty();
+        if (isArray) {
             found.push_back(array);
-        i = j;
+            i = j;
+        }
         name.clear();
         afterEquals = false;
     }

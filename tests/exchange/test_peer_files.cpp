@@ -250,6 +250,10 @@ private Q_SLOTS:
                    cArray("static const unsigned char ebc[256]", e2a37(), Literal::Hex) +
                    "struct s { int a; int b; } v = { 1, 2 };\n"
             << QStringList() << "" << full;
+        QTest::newRow("inside a function")
+            << "void setup(void) {\n  int i = 0;\n  " + cArray("static const unsigned char e2a[256]", e2a37(), Literal::Hex) +
+                   "  (void)i;\n}\n"
+            << QStringList() << "" << full;
     }
 
     void cArraysReadToTheirPair() {
