@@ -181,6 +181,23 @@ private Q_SLOTS:
         QCOMPARE(pairBytes(pair).toHex(' '), pairBytes(referencePair(converter.toStdString(), baseCharSet)).toHex(' '));
     }
 
+    // Any format may come compressed; its name without .gz tells the format.
+    void compressedFilesOfAnyFormatAreRead() {
+        QTemporaryDir dir;
+        const QString ucm = dir.path() + "/cp037.ucm.gz";
+        const QString ttbl = dir.path() + "/cp037.ttbl.gz";
+        writeFile(ucm, Gzipped(IcuShapedUcm("ibm-37", "cp037")));
+        writeFile(ttbl, Gzipped(pairBytes(pair37()).toHex(' ')));
+        for (const QString& path : {ucm, ttbl}) {
+            const std::optional<TableFormat> format = FormatFromFileName(path.toStdString());
+            QCOMPARE(format, path == ucm ? TableFormat::Ucm : TableFormat::HexText);
+            TablePair pair{};
+            std::string error;
+            QVERIFY2(readFile(path, *format, 819, pair, error), error.c_str());
+            QVERIFY(pair == pair37());
+        }
+    }
+
     // The maps glibc installs (package locales): the same characters as ICU's converters for
     // these pages, so the same pair.
     void installedGlibcMapsReadToIcusPair_data() {
