@@ -24,6 +24,8 @@ int filterId(exchange::TableFormat format) {
         return res::IDS_FILTER_BINARY;
     case exchange::TableFormat::CSource:
         return res::IDS_FILTER_C_SOURCE;
+    case exchange::TableFormat::Charmap:
+        return res::IDS_FILTER_CHARMAP;
     }
     return 0;
 }
@@ -31,7 +33,7 @@ int filterId(exchange::TableFormat format) {
 std::vector<exchange::TableFormat> offeredFormats(bool forImport) {
     std::vector<exchange::TableFormat> formats;
     for (exchange::TableFormat format : exchange::AllFormats())
-        if (!forImport || exchange::CanRead(format))
+        if (forImport ? exchange::CanRead(format) : exchange::CanWrite(format))
             formats.push_back(format);
     return formats;
 }
@@ -66,7 +68,7 @@ TableFileChooser SetTableFileChooser(TableFileChooser newChooser) {
 }
 
 TableFileChoice ResolveTableFileChoice(QString path, exchange::TableFormat filterFormat, bool forImport) {
-    if (const auto named = exchange::FormatFromFileName(localPath(path)); named && (!forImport || exchange::CanRead(*named)))
+    if (const auto named = exchange::FormatFromFileName(localPath(path)); named && (forImport ? exchange::CanRead(*named) : exchange::CanWrite(*named)))
         return {path, *named};
     if (!forImport && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + QString::fromStdString(exchange::FormatExtension(filterFormat));
@@ -81,11 +83,10 @@ bool ImportTables(PCCartelaDoc& document, ui::EditHistory* history, const TableF
         error = localPath(choice.path) + ": not imported: no code page is open";
     if (current && exchange::ReadForOpenCodePage(document, localPath(choice.path), choice.format, pair, error)) {
         const int changed = exchange::CountChangedEntries(*current, pair);
-        SetMessageDetail(language::String(res::IDS_IMPORT_CHANGES)
-                             .arg(changed)
-                             .arg(QFileInfo(choice.path).fileName())
-                             .toLocal8Bit()
-                             .toStdString());
+        QString detail = language::String(res::IDS_IMPORT_CHANGES).arg(changed).arg(QFileInfo(choice.path).fileName());
+        if (const int oneWay = exchange::CountOneWayEntries(pair); oneWay > 0)
+            detail += QLatin1Char(' ') + language::String(res::IDS_IMPORT_ONE_WAY).arg(oneWay);
+        SetMessageDetail(detail.toLocal8Bit().toStdString());
         if (ShowMessage(res::IDS_IMPORT_CONFIRM, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)
             return false;
         bool imported = false;

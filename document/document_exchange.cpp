@@ -32,18 +32,18 @@ TableSource OpenCodePageSource(const PCCartelaDoc& document) {
 std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document) { return document.TablePair(); }
 
 bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                        std::string& error) {
+                        std::string& error, const WriteChoices& choices) {
     const std::optional<TablePair> pair = OpenCodePagePair(document);
     if (!pair) {
         error = path + ": not written: no code page is open";
         return false;
     }
-    return WriteTableFile(path, format, *pair, OpenCodePageSource(document), error);
+    return WriteTableFile(path, format, *pair, OpenCodePageSource(document), error, choices);
 }
 
 bool ReadForOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                         TablePair& pair, std::string& error) {
-    return ReadTableFile(path, format, OpenCodePageSource(document), pair, error);
+                         TablePair& pair, std::string& error, const CSourceChoice& arrays) {
+    return ReadTableFile(path, format, OpenCodePageSource(document), pair, error, arrays);
 }
 
 bool ImportIntoOpenCodePage(PCCartelaDoc& document, const TablePair& pair) {

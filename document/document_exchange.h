@@ -23,12 +23,12 @@ std::optional<TablePair> OpenCodePagePair(const PCCartelaDoc& document);
 /// Writes the open code page's pair, saved or not. False with `error` when none is open or
 /// the file could not be written.
 bool ExportOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                        std::string& error);
+                        std::string& error, const WriteChoices& choices = {});
 
 /// Reads a file for the open code page (a .ucm through its base character set). The
 /// document is not changed; ReplaceTables takes the pair in.
 bool ReadForOpenCodePage(const PCCartelaDoc& document, const std::string& path, TableFormat format,
-                         TablePair& pair, std::string& error);
+                         TablePair& pair, std::string& error, const CSourceChoice& arrays = {});
 
 /// Replaces the open code page's tables with `pair` as one edit; false when none is open.
 bool ImportIntoOpenCodePage(PCCartelaDoc& document, const TablePair& pair);

@@ -20,11 +20,7 @@ bool ParseBinaryTable(const std::string& data, const std::string& fileName, Tabl
                 "; a binary table file holds 512 bytes (the pair) or 256 (one table)";
         return false;
     }
-    std::string why;
-    if (!PairFromFirstTable(bytes, pair, why)) {
-        error = fileName + ": " + why;
-        return false;
-    }
+    pair = PairFromFirstTable(bytes);
     return true;
 }
 

@@ -21,8 +21,8 @@ std::string commentText(const std::string& text) {
     return safe;
 }
 
-void appendArray(std::string& out, const char* name, const unsigned char* table) {
-    out += "static const unsigned char ";
+void appendArray(std::string& out, const char* name, const unsigned char* table, bool isStatic) {
+    out += isStatic ? "static const unsigned char " : "const unsigned char ";
     out += name;
     out += "[256] = {\n";
     for (int first = 0; first < kTableBytes; first += kPerLine) {
@@ -52,18 +52,32 @@ std::string includeGuard(const std::string& displayName) {
 
 } // namespace
 
-std::string FormatCSource(const TablePair& pair, const TableSource& source) {
+std::string FormatCSource(const TablePair& pair, const TableSource& source, CSourceForm form,
+                          const std::string& headerName) {
     std::string out;
     out += "/* Translation tables of the code page " + commentText(source.displayName) + "\n";
     out += "   (host code page " + std::to_string(source.codePageNumber) + ", base character set " +
            std::to_string(source.baseCharSet) + ").\n";
     out += "   ebcdic_to_ansi[e] is the ANSI code of EBCDIC code e,\n";
     out += "   ansi_to_ebcdic[a] is the EBCDIC code of ANSI code a. */\n\n";
+    if (form == CSourceForm::Definitions) {
+        out += "#include \"" + commentText(headerName) + "\"\n\n";
+        appendArray(out, "ebcdic_to_ansi", pair.data(), false);
+        out += "\n";
+        appendArray(out, "ansi_to_ebcdic", pair.data() + kTableBytes, false);
+        return out;
+    }
     const std::string guard = includeGuard(source.displayName);
     out += "#ifndef " + guard + "\n#define " + guard + "\n\n";
-    appendArray(out, "ebcdic_to_ansi", pair.data());
-    out += "\n";
-    appendArray(out, "ansi_to_ebcdic", pair.data() + kTableBytes);
+    if (form == CSourceForm::Declarations) {
+        out += "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
+        out += "extern const unsigned char ebcdic_to_ansi[256];\nextern const unsigned char ansi_to_ebcdic[256];\n";
+        out += "\n#ifdef __cplusplus\n}\n#endif\n";
+    } else {
+        appendArray(out, "ebcdic_to_ansi", pair.data(), true);
+        out += "\n";
+        appendArray(out, "ansi_to_ebcdic", pair.data() + kTableBytes, true);
+    }
     out += "\n#endif\n";
     return out;
 }

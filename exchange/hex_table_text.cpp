@@ -68,21 +68,26 @@ bool readHexBytes(const std::string& text, const std::string& fileName, std::siz
                 ++i;
             continue;
         }
+        // Two hex digits make a byte, with or without blanks before the next one, as the COBOL
+        // runtime's reader takes them.
         const std::size_t start = i;
-        while (i < text.size() && !isBlank(text[i]) && text[i] != '#')
-            ++i;
-        const std::string token = text.substr(start, i - start);
         const std::string where = fileName + ": line " + std::to_string(line) + ", column " +
                                   std::to_string(start - lineStart + 1) + ": ";
-        if (token.size() != 2 || HexDigitValue(token[0]) < 0 || HexDigitValue(token[1]) < 0) {
-            error = where + QuotedForMessage(token) + " is not a two-digit hex byte";
+        const int high = HexDigitValue(c);
+        const int low = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        if (high < 0 || low < 0) {
+            std::size_t end = start + 1;
+            if (end < text.size() && !isBlank(text[end]) && text[end] != '#')
+                ++end;
+            error = where + QuotedForMessage(text.substr(start, end - start)) + " is not a hex byte";
             return false;
         }
         if (bytes.size() == limit) {
             error = where + "a byte after the " + std::to_string(limit) + "th; expected " + expected;
             return false;
         }
-        bytes.push_back(static_cast<unsigned char>(HexDigitValue(token[0]) * 16 + HexDigitValue(token[1])));
+        i += 2;
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
         lastByteLine = line;
     }
 
@@ -121,15 +126,11 @@ bool ParseHexTableText(const std::string& text, const std::string& fileName, Tab
         return true;
     }
     if (bytes.size() != kTableBytes) {
-        error = fileName + ": line " + std::to_string(lastByteLine) + ": the bytes end after " +
-                std::to_string(bytes.size()) + "; expected 256 bytes (one table) or 512 (the pair)";
+        error = fileName + ": line " + std::to_string(lastByteLine) + ": the file ends after " +
+                std::to_string(bytes.size()) + " bytes; expected 256 bytes (one table) or 512 (the pair)";
         return false;
     }
-    std::string why;
-    if (!PairFromFirstTable(bytes.data(), pair, why)) {
-        error = fileName + ": " + why;
-        return false;
-    }
+    pair = PairFromFirstTable(bytes.data());
     return true;
 }
 
@@ -148,8 +149,8 @@ bool ParseHexTable(const std::string& text, const std::string& sourceName,
     if (bytes.size() != kTableBytes) {
         error = sourceName + ": " +
                 (bytes.empty() ? std::string("no hex bytes")
-                               : "line " + std::to_string(lastByteLine) + ": the bytes end after " +
-                                     std::to_string(bytes.size())) +
+                               : "line " + std::to_string(lastByteLine) + ": the text ends after " +
+                                     std::to_string(bytes.size()) + " bytes") +
                 "; expected 256 bytes (one table)";
         return false;
     }

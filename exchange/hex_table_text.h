@@ -1,7 +1,8 @@
 #pragma once
-// Hex table text (.ttbl), the layout a COBOL runtime reads: 256 or 512 two-digit hex bytes
-// separated by any blanks or line ends, "#" to the end of a line a comment. The first 256
-// bytes are the EBCDIC to ANSI table, the optional second 256 the ANSI to EBCDIC table.
+// Hex table text (.ttbl), the layout GnuCOBOL's runtime reads: 256 or 512 bytes of two hex
+// digits each, with or without blanks or line ends between them, "#" where a byte could
+// start a comment to the end of the line. The first 256 bytes are the EBCDIC to ANSI table,
+// the optional second 256 the ANSI to EBCDIC table.
 
 #include "exchange/table_pair.h"
 
@@ -13,7 +14,7 @@ namespace exchange {
 /// Two commented 16 x 16 blocks, the code page named in the header comment.
 std::string FormatHexTableText(const TablePair& pair, const TableSource& source);
 
-/// Reads `text`; 256 bytes are completed with the inverse table. False with `error` naming
+/// Reads `text`; 256 bytes are completed as PairFromFirstTable does. False with `error` naming
 /// `fileName`, the line and the column where the text is not in the format.
 bool ParseHexTableText(const std::string& text, const std::string& fileName, TablePair& pair,
                        std::string& error);

@@ -2,6 +2,7 @@
 
 #include "exchange/binary_table.h"
 #include "exchange/c_source.h"
+#include "exchange/charmap_file.h"
 #include "exchange/hex_table_text.h"
 #include "exchange/ucm_file.h"
 #include "platform/atomic_file.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <zlib.h>
 
 namespace exchange {
 
@@ -55,11 +58,41 @@ bool readWholeFile(const std::string& path, std::string& data, std::string& erro
     return true;
 }
 
+// gzip data (glibc ships its character maps so) as the bytes it holds, at most kMaxFileSize.
+bool uncompressed(const std::string& path, std::string& data, std::string& error) {
+    if (data.size() < 2 || static_cast<unsigned char>(data[0]) != 0x1F || static_cast<unsigned char>(data[1]) != 0x8B)
+        return true;
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
+        error = path + ": cannot be uncompressed: " + (stream.msg ? stream.msg : "zlib did not start");
+        return false;
+    }
+    std::string out(static_cast<std::size_t>(kMaxFileSize) + 1, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const std::size_t written = out.size() - stream.avail_out;
+    const std::string reason = stream.msg ? stream.msg : "";
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END) {
+        error = path + ": " +
+                (written > static_cast<std::size_t>(kMaxFileSize) ? std::string("uncompressed, far too large for a table file")
+                 : status == Z_BUF_ERROR ? std::string("the compressed data ends early")
+                                         : "the compressed data is damaged" + (reason.empty() ? "" : ": " + reason));
+        return false;
+    }
+    out.resize(written);
+    data = std::move(out);
+    return true;
+}
+
 } // namespace
 
 const std::vector<TableFormat>& AllFormats() {
     static const std::vector<TableFormat> formats{TableFormat::HexText, TableFormat::Ucm, TableFormat::Binary,
-                                                  TableFormat::CSource};
+                                                  TableFormat::CSource, TableFormat::Charmap};
     return formats;
 }
 
@@ -73,6 +106,8 @@ std::string FormatName(TableFormat format) {
         return "bin";
     case TableFormat::CSource:
         return "c";
+    case TableFormat::Charmap:
+        return "charmap";
     }
     return {};
 }
@@ -89,7 +124,13 @@ std::string FormatExtension(TableFormat format) {
 }
 
 std::optional<TableFormat> FormatFromFileName(const std::string& path) {
-    const std::string extension = lowerExtension(path);
+    std::string extension = lowerExtension(path);
+    if (extension == "gz") {
+        const std::string inner = path.substr(0, path.size() - 3);
+        if (QFileInfo(localName(inner)).suffix().isEmpty())
+            return TableFormat::Charmap;
+        extension = lowerExtension(inner);
+    }
     if (extension == "c")
         return TableFormat::CSource;
     for (TableFormat format : AllFormats())
@@ -108,20 +149,20 @@ std::string FormatDescription(TableFormat format) {
         return "Binary table pair";
     case TableFormat::CSource:
         return "C source";
+    case TableFormat::Charmap:
+        return "glibc character map";
     }
     return {};
 }
 
-bool CanRead(TableFormat format) { return format != TableFormat::CSource; }
+bool CanRead(TableFormat) { return true; }
+
+bool CanWrite(TableFormat format) { return format != TableFormat::Charmap; }
 
 bool ReadTableFile(const std::string& path, TableFormat format, const TableSource& target, TablePair& pair,
-                   std::string& error) {
-    if (!CanRead(format)) {
-        error = path + ": " + FormatDescription(format) + " is written only, never read";
-        return false;
-    }
+                   std::string& error, const CSourceChoice& arrays) {
     std::string data;
-    if (!readWholeFile(path, data, error))
+    if (!readWholeFile(path, data, error) || !uncompressed(path, data, error))
         return false;
     switch (format) {
     case TableFormat::HexText:
@@ -131,20 +172,27 @@ bool ReadTableFile(const std::string& path, TableFormat format, const TableSourc
     case TableFormat::Binary:
         return ParseBinaryTable(data, path, pair, error);
     case TableFormat::CSource:
-        break;
+        return ParseCSource(data, path, arrays, pair, error);
+    case TableFormat::Charmap:
+        return ParseCharmap(data, path, target.baseCharSet, pair, error);
     }
     return false;
 }
 
 bool WriteTableFile(const std::string& path, TableFormat format, const TablePair& pair, const TableSource& source,
-                    std::string& error) {
+                    std::string& error, const WriteChoices& choices) {
     std::string data;
     switch (format) {
+    case TableFormat::Charmap:
+        error = path + ": not written: Cartela reads " + FormatDescription(format) + "s but does not write them";
+        return false;
     case TableFormat::HexText:
         data = FormatHexTableText(pair, source);
         break;
     case TableFormat::Ucm:
-        if (!FormatUcm(pair, source, data, error)) {
+        if (!FormatUcm(pair, source, data, error,
+                       choices.converterName.empty() ? QFileInfo(localName(path)).completeBaseName().toStdString()
+                                                     : choices.converterName)) {
             error = path + ": not written: " + error;
             return false;
         }
@@ -153,7 +201,23 @@ bool WriteTableFile(const std::string& path, TableFormat format, const TablePair
         data = FormatBinaryTable(pair);
         break;
     case TableFormat::CSource:
-        data = FormatCSource(pair, source);
+        if (lowerExtension(path) == "c" && !choices.staticArrays) {
+            // The header beside it, so that other sources of the program can declare the arrays.
+            const std::string header = path.substr(0, path.size() - 1) + "h";
+            const std::string headerName = QFileInfo(localName(header)).fileName().toStdString();
+            std::string reason;
+            if (QFileInfo(localName(header)).isDir()) {
+                error = header + ": is a folder; the header of " + path + " is written there";
+                return false;
+            }
+            if (!WriteFileAtomically(header, FormatCSource(pair, source, CSourceForm::Declarations), reason)) {
+                error = header + ": could not be written: " + reason;
+                return false;
+            }
+            data = FormatCSource(pair, source, CSourceForm::Definitions, headerName);
+        } else {
+            data = FormatCSource(pair, source);
+        }
         break;
     }
     if (QFileInfo(localName(path)).isDir()) {

@@ -20,9 +20,14 @@ struct TableSource {
     int baseCharSet = 0;
 };
 
-/// The pair whose first table is `ebcdicToAnsi` and whose second is its inverse. False when
-/// the table is not a permutation; `why` then names the duplicated entries.
-bool PairFromFirstTable(const unsigned char* ebcdicToAnsi, TablePair& pair, std::string& why);
+/// The pair whose first table is `ebcdicToAnsi` and whose second is built from it as GnuCOBOL
+/// builds it from a one-table file: each ANSI code gets the EBCDIC code that gives it, the
+/// higher one where two do, and 00 where none does. For a permutation that is its inverse.
+TablePair PairFromFirstTable(const unsigned char* ebcdicToAnsi);
+
+/// How many entries the round-trip check lists in both tables together
+/// (standards::RoundTripFaults). 0 for a pair of inverse tables.
+int CountOneWayEntries(const TablePair& pair);
 
 /// How many of the 512 entries differ.
 int CountChangedEntries(const TablePair& before, const TablePair& after);

@@ -2,6 +2,7 @@
 
 #include "platform/hex_entry.h"
 #include "standards/base_char_set.h"
+#include "standards/reference_pair.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +17,6 @@ namespace {
 
 using standards::ByteCharacters;
 using standards::kNoCharacter;
-
-constexpr const char* kHeaderKeys = "<code_set_name>, <mb_cur_max>, <mb_cur_min>, <uconv_class>, <subchar> or CHARMAP";
 
 std::string unicodeName(char32_t c) {
     char text[16];
@@ -134,19 +133,24 @@ std::string unquoted(const std::string& value) {
     return value;
 }
 
-struct Mapping {
-    char32_t unicode;
-    int byte;
-    int precision;
-    int line;
-};
-
 } // namespace
 
-bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& text, std::string& error) {
+bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& text, std::string& error,
+               const std::string& converterName) {
     ByteCharacters ansi;
     if (!ansiCharacters(source.baseCharSet, ansi, error))
         return false;
+    // Where the code page's own characters have the C1 control of an ANSI byte's value and not
+    // the base set's character there (windows-1252's symbols at 80-9F on an EBCDIC page), the
+    // byte is written as that control, as ICU's converter of the page has it; the reader takes
+    // the control back to the byte of its value.
+    if (const auto own = standards::SingleByteCharacters(standards::CodePageConverterName(source.codePageNumber))) {
+        for (int a = 0x80; a < 0x100; ++a) {
+            const auto has = [&](char32_t c) { return std::find(own->begin(), own->end(), c) != own->end(); };
+            if (has(static_cast<char32_t>(a)) && !has(ansi[a]))
+                ansi[a] = static_cast<char32_t>(a);
+        }
+    }
     const unsigned char* e2a = pair.data();
     const unsigned char* a2e = pair.data() + kTableBytes;
 
@@ -167,11 +171,13 @@ bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& te
             std::to_string(source.baseCharSet) + " (" + standards::BaseCharSetConverterName(source.baseCharSet) +
             ") for the ANSI side.\n";
     text += "# |0 both ways, |3 EBCDIC to Unicode only, |1 Unicode to EBCDIC only.\n";
-    text += "<code_set_name>               \"" + codeSetName(source.displayName) + "\"\n";
+    text += "<code_set_name>               \"" +
+            codeSetName(converterName.empty() ? source.displayName : converterName) + "\"\n";
     text += "<mb_cur_max>                  1\n";
     text += "<mb_cur_min>                  1\n";
     text += "<uconv_class>                 \"SBCS\"\n";
     text += "<subchar>                     \\x3F\n";
+    text += "<icu:charsetFamily>           \"EBCDIC\"\n";
     text += "\nCHARMAP\n";
     for (const auto& [unicode, byte, precision] : lines)
         text += unicodeName(unicode) + " \\x" + HexByte(static_cast<unsigned>(byte)) + " |" +
@@ -182,23 +188,17 @@ bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& te
 
 bool ParseUcm(const std::string& text, const std::string& fileName, int baseCharSet, TablePair& result,
               std::string& error) {
-    TablePair pair{};
     if (text.empty()) {
         error = fileName + ": the file is empty; expected a .ucm file with a CHARMAP";
         return false;
     }
-    ByteCharacters ansi;
-    std::string why;
-    if (!ansiCharacters(baseCharSet, ansi, why)) {
-        error = fileName + ": cannot be read: " + why;
-        return false;
-    }
-    std::map<char32_t, int> ansiOf;
-    for (int code = 0; code < kTableBytes; ++code)
-        ansiOf[ansi[code]] = code;
-
     enum class Part { Header, Charmap, End } part = Part::Header;
-    std::vector<Mapping> mappings;
+    standards::CharacterSetFile file;
+    file.bytes.characters.fill(kNoCharacter);
+    file.bytes.roundTrip.fill(false);
+    std::array<int, kTableBytes> toUnicodeLine{};
+    std::map<char32_t, int> fromUnicodeLine;
+    bool stateSeen = false;
     int lineNumber = 0;
     // A UTF-8 byte order mark, as some editors write, is no part of the first line.
     std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
@@ -229,27 +229,29 @@ bool ParseUcm(const std::string& text, const std::string& fileName, int baseChar
                 continue;
             }
             const std::string key = reader.Word().substr(0, reader.Word().find('>') + 1);
-            const bool known = key == "<code_set_name>" || key == "<mb_cur_max>" || key == "<mb_cur_min>" ||
-                               key == "<uconv_class>" || key == "<subchar>";
-            if (!known) {
-                if (!key.empty() && key.front() == '<')
-                    return fail(QuotedForMessage(key, 40) + " is not read here; expected " + kHeaderKeys);
-                return fail(QuotedForMessage(reader.Word()) + " is no header line; expected " + kHeaderKeys);
-            }
+            if (key.size() < 3 || key.front() != '<')
+                return fail(QuotedForMessage(reader.Word()) + " is no header line; expected <key> value lines, then CHARMAP");
             reader.Take(key);
             reader.SkipBlanks();
             const std::string value = reader.Value();
             if (value.empty())
                 return fail(key + " has no value");
+            // The keys that say what kind of table the file is; ICU's others (<code_set_name>,
+            // <char_name_mask>, <icu:charsetFamily>, <icu:alias> ...) name and describe it.
             if ((key == "<mb_cur_max>" || key == "<mb_cur_min>") && value != "1")
                 return fail(key + " is " + QuotedForMessage(value) + "; only single-byte code pages (1) are read");
             if (key == "<uconv_class>" && unquoted(value) != "SBCS")
                 return fail(key + " is " + QuotedForMessage(unquoted(value)) + "; only \"SBCS\" is read");
-            if (key == "<subchar>") {
+            if (key == "<subchar>" || key == "<subchar1>") {
                 LineReader byte(value);
                 const bool isByte = byte.Take("\\x") && byte.Hex(2) && byte.AtEnd();
                 if (!isByte)
                     return fail(key + " is " + QuotedForMessage(value) + "; expected one byte such as \\x3F");
+            }
+            if (key == "<icu:state>") {
+                if (stateSeen || value.find(':') != std::string::npos)
+                    return fail("<icu:state> describes more than one state; only single-byte tables are read");
+                stateSeen = true;
             }
             continue;
         }
@@ -267,7 +269,11 @@ bool ParseUcm(const std::string& text, const std::string& fileName, int baseChar
             reader.Reset(mark);
             return fail(QuotedForMessage(reader.Word()) + " is no mapping; expected a line such as <U0041> \\xC1 |0, or END CHARMAP");
         }
-        if (reader.Take("<"))
+        if (*unicode > 0x10FFFF) {
+            reader.Reset(mark);
+            return fail(QuotedForMessage(reader.Word()) + " is beyond Unicode (U+10FFFF)");
+        }
+        if (reader.Take("<") || reader.Take("+<"))
             return fail("a sequence of characters; only one character a line is read");
         reader.SkipBlanks();
         mark = reader.Mark();
@@ -280,20 +286,42 @@ bool ParseUcm(const std::string& text, const std::string& fileName, int baseChar
             return fail("a sequence of bytes; only single-byte code pages are read");
         reader.SkipBlanks();
         mark = reader.Mark();
-        const std::optional<unsigned> precision = reader.Take("|") ? reader.Hex(1) : std::nullopt;
-        if (!precision || (*precision != 0 && *precision != 1 && *precision != 3)) {
-            reader.Reset(mark);
-            return fail(QuotedForMessage(reader.Word()) + "; expected |0 (both ways), |1 (from Unicode only) or |3 (to Unicode only)");
+        // Without a mark a mapping goes both ways, as for ICU.
+        unsigned precision = 0;
+        if (!reader.AtEnd()) {
+            const std::optional<unsigned> given = reader.Take("|") ? reader.Hex(1) : std::nullopt;
+            if (!given || *given > 4) {
+                reader.Reset(mark);
+                return fail(QuotedForMessage(reader.Word()) + "; expected |0 (both ways), |1 (from Unicode, a fallback), "
+                                                              "|2 (to the second substitute), |3 (to Unicode only) or "
+                                                              "|4 (from Unicode only)");
+            }
+            precision = *given;
         }
         if (!reader.AtEnd())
             return fail(QuotedForMessage(reader.Word()) + " after the mapping; expected the end of the line");
-        if (ansiOf.find(*unicode) == ansiOf.end()) {
-            error = fileName + ": line " + std::to_string(lineNumber) + ", column 1: " + unicodeName(*unicode) +
-                    " has no ANSI code in the base character set " + std::to_string(baseCharSet) + " (" +
-                    standards::BaseCharSetConverterName(baseCharSet) + ")";
-            return false;
+
+        const char32_t c = static_cast<char32_t>(*unicode);
+        const int b = static_cast<int>(*byte);
+        const std::string where = fileName + ": line " + std::to_string(lineNumber) + ": ";
+        if (precision == 0 || precision == 3) {
+            if (toUnicodeLine[b] != 0) {
+                error = where + "\\x" + HexByte(b) + " goes to Unicode already on line " +
+                        std::to_string(toUnicodeLine[b]) + "; expected each byte once with |0 or |3";
+                return false;
+            }
+            toUnicodeLine[b] = lineNumber;
+            file.bytes.characters[b] = c;
+            file.bytes.roundTrip[b] = precision == 0;
         }
-        mappings.push_back({*unicode, static_cast<int>(*byte), static_cast<int>(*precision), lineNumber});
+        if (precision == 0 || precision == 1 || precision == 4) {
+            if (const auto [at, added] = fromUnicodeLine.emplace(c, lineNumber); !added) {
+                error = where + unicodeName(c) + " comes from Unicode already on line " + std::to_string(at->second) +
+                        "; expected each character once with |0, |1 or |4";
+                return false;
+            }
+            file.byteOfCharacter[c] = b;
+        }
     }
     if (part != Part::End) {
         error = fileName + ": line " + std::to_string(lineNumber) + ": the file ends " +
@@ -301,58 +329,12 @@ bool ParseUcm(const std::string& text, const std::string& fileName, int baseChar
                 "; expected a CHARMAP of <Uxxxx> \\xNN |n lines ending in END CHARMAP";
         return false;
     }
-
-    // Each EBCDIC byte goes to Unicode once (|0 or |3), each ANSI code's character comes from
-    // Unicode once (|0 or |1).
-    std::array<int, kTableBytes> toUnicodeLine{};
-    std::array<int, kTableBytes> fromUnicodeLine{};
-    for (const Mapping& m : mappings) {
-        const int a = ansiOf.at(m.unicode);
-        if (m.precision == 0 || m.precision == 3) {
-            if (toUnicodeLine[m.byte] != 0) {
-                error = fileName + ": line " + std::to_string(m.line) + ": \\x" + HexByte(m.byte) +
-                        " goes to Unicode already on line " + std::to_string(toUnicodeLine[m.byte]) +
-                        "; expected each byte once with |0 or |3";
-                return false;
-            }
-            toUnicodeLine[m.byte] = m.line;
-            pair[m.byte] = static_cast<unsigned char>(a);
-        }
-        if (m.precision == 0 || m.precision == 1) {
-            if (fromUnicodeLine[a] != 0) {
-                error = fileName + ": line " + std::to_string(m.line) + ": " + unicodeName(m.unicode) +
-                        " comes from Unicode already on line " + std::to_string(fromUnicodeLine[a]) +
-                        "; expected each character once with |0 or |1";
-                return false;
-            }
-            fromUnicodeLine[a] = m.line;
-            pair[kTableBytes + a] = static_cast<unsigned char>(m.byte);
-        }
-    }
-    auto missing = [](const std::array<int, kTableBytes>& lines, const std::string& prefix) {
-        std::string list;
-        int count = 0;
-        for (int i = 0; i < kTableBytes; ++i) {
-            if (lines[i] != 0)
-                continue;
-            if (++count <= 8)
-                list += (list.empty() ? "" : ", ") + prefix + HexByte(i);
-        }
-        if (count > 8)
-            list += " and " + std::to_string(count - 8) + " more";
-        return list;
-    };
-    if (const std::string bytes = missing(toUnicodeLine, "\\x"); !bytes.empty()) {
-        error = fileName + ": line " + std::to_string(lineNumber) + ": no mapping to Unicode (|0 or |3) for " +
-                bytes + "; expected each of the 256 bytes once";
+    const standards::ReferenceResult read = standards::PairCharacterSetFile(file, baseCharSet);
+    if (!read.reference) {
+        error = fileName + ": cannot be read: " + standards::DescribeProblem(read);
         return false;
     }
-    if (const std::string codes = missing(fromUnicodeLine, "ANSI "); !codes.empty()) {
-        error = fileName + ": line " + std::to_string(lineNumber) + ": no mapping from Unicode (|0 or |1) for the characters of " +
-                codes + "; expected each of the 256 ANSI codes once";
-        return false;
-    }
-    result = pair;
+    result = read.reference->pair;
     return true;
 }
 

@@ -11,13 +11,16 @@
 
 namespace exchange {
 
-/// False with `error` when the base character set has no ICU converter, or an ANSI code of
-/// it has no character of its own.
-bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& text, std::string& error);
+/// <code_set_name> is `converterName` (else one made from the display name), <icu:charsetFamily>
+/// EBCDIC. False with `error` when the base character set has no ICU converter, or an ANSI
+/// code of it has no character of its own.
+bool FormatUcm(const TablePair& pair, const TableSource& source, std::string& text, std::string& error,
+               const std::string& converterName = {});
 
-/// Reads what FormatUcm writes, with the ANSI side through `baseCharSet`. Any other .ucm
-/// feature, and a CHARMAP that does not give every byte and every ANSI code once, is an
-/// error naming `fileName` and the line.
+/// Reads a single-byte .ucm, what FormatUcm writes or ICU's own, with the ANSI side through
+/// `baseCharSet` (standards::PairCharacterSetFile). A multi-byte table, a sequence of bytes
+/// or characters, or a byte or character mapped twice is an error naming `fileName` and the
+/// line.
 bool ParseUcm(const std::string& text, const std::string& fileName, int baseCharSet, TablePair& pair,
               std::string& error);
 

@@ -4,6 +4,9 @@
 #include "fuzz/fuzz_checks.h"
 
 #include "exchange/binary_table.h"
+#include "exchange/c_arrays.h"
+#include "exchange/c_source.h"
+#include "exchange/charmap_file.h"
 #include "exchange/hex_table_text.h"
 #include "exchange/ucm_file.h"
 
@@ -22,8 +25,12 @@ bool parse(int format, const std::string& text, TablePair& pair, std::string& er
         return exchange::ParseHexTableText(text, kName, pair, error);
     case 1:
         return exchange::ParseBinaryTable(text, kName, pair, error);
-    default:
+    case 2:
         return exchange::ParseUcm(text, kName, kBaseCharSet, pair, error);
+    case 3:
+        return exchange::ParseCSource(text, kName, {}, pair, error);
+    default:
+        return exchange::ParseCharmap(text, kName, kBaseCharSet, pair, error);
     }
 }
 
@@ -36,7 +43,13 @@ bool written(int format, const TablePair& pair, std::string& text, std::string& 
     case 1:
         text = exchange::FormatBinaryTable(pair);
         return true;
+    case 2:
+        return exchange::FormatUcm(pair, source, text, error);
+    case 3:
+        text = exchange::FormatCSource(pair, source);
+        return true;
     default:
+        // Character maps are read, never written: the .ucm of the pair must read back instead.
         return exchange::FormatUcm(pair, source, text, error);
     }
 }
@@ -45,8 +58,8 @@ bool written(int format, const TablePair& pair, std::string& text, std::string& 
 
 std::string CheckTableFile(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const char* names[] = {"ttbl", "bin", "ucm"};
-    for (int format = 0; format < 3; ++format) {
+    const char* names[] = {"ttbl", "bin", "ucm", "c", "charmap"};
+    for (int format = 0; format < 5; ++format) {
         const std::string what = std::string(names[format]) + ": ";
         TablePair pair;
         pair.fill(0xA5);
@@ -65,7 +78,7 @@ std::string CheckTableFile(const uint8_t* data, size_t size) {
         if (!written(format, pair, text, error))
             return what + "an accepted pair could not be written: " + error;
         TablePair back{};
-        if (!parse(format, text, back, error))
+        if (!parse(format == 4 ? 2 : format, text, back, error))
             return what + "what was written is refused: " + error;
         if (back != pair)
             return what + "what was written reads back another pair";

@@ -106,6 +106,9 @@ inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock 
 inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
 // A deletion that the relations file did not take: nothing of it was done.
 inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
+// Reading the tables users already have.
+inline constexpr int IDS_IMPORT_ONE_WAY = 600;  // %1 entries whose translation does not come back
+inline constexpr int IDS_FILTER_CHARMAP = 601;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -7,7 +7,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev
   # Qt6UiTools needs the CMake files of Qt6OpenGL(Widgets); qt6-base-dev only recommends them.
   libqt6opengl6-dev
-  libsqlite3-dev libbenchmark-dev libicu-dev icu-devtools
+  libsqlite3-dev libbenchmark-dev libicu-dev icu-devtools zlib1g-dev
+  # glibc's character maps (/usr/share/i18n/charmaps), which the charmap reader is tested on.
+  locales
   xvfb xauth xdotool imagemagick x11-utils python3 libx11-6
   libgl-dev fonts-dejavu-core
   # The installed desktop file, AppStream file and man page are checked by the tests.

@@ -24,6 +24,8 @@ bool convertsBackTo(UConverter* converter, UChar32 c, int byte) {
     return U_SUCCESS(status) && written == 1 && static_cast<unsigned char>(target[0]) == byte;
 }
 
+std::optional<ByteMappings> mappingsOf(Converter converter, UErrorCode status);
+
 } // namespace
 
 std::string BaseCharSetConverterName(int baseCharSet) {
@@ -46,7 +48,17 @@ std::optional<ByteCharacters> SingleByteCharacters(const std::string& converterN
 
 std::optional<ByteMappings> SingleByteMappings(const std::string& converterName) {
     UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(converterName.c_str(), &status), &ucnv_close);
+    return mappingsOf(Converter(ucnv_open(converterName.c_str(), &status), &ucnv_close), status);
+}
+
+std::optional<ByteMappings> SingleByteMappingsInPackage(const std::string& package, const std::string& name) {
+    UErrorCode status = U_ZERO_ERROR;
+    return mappingsOf(Converter(ucnv_openPackage(package.c_str(), name.c_str(), &status), &ucnv_close), status);
+}
+
+namespace {
+
+std::optional<ByteMappings> mappingsOf(Converter converter, UErrorCode status) {
     if (U_FAILURE(status) || !converter || ucnv_getMaxCharSize(converter.get()) != 1)
         return std::nullopt;
     // A byte without a character is an error, not ICU's substitution character; so is a
@@ -78,5 +90,7 @@ std::optional<ByteMappings> SingleByteMappings(const std::string& converterName)
     }
     return mappings;
 }
+
+} // namespace
 
 } // namespace standards

@@ -33,4 +33,8 @@ std::optional<ByteCharacters> SingleByteCharacters(const std::string& converterN
 /// SingleByteCharacters with the round-trip mark of each byte.
 std::optional<ByteMappings> SingleByteMappings(const std::string& converterName);
 
+/// The same for a converter that ICU's makeconv built into the folder `package` (a path
+/// ending in "/") as `name`.cnv.
+std::optional<ByteMappings> SingleByteMappingsInPackage(const std::string& package, const std::string& name);
+
 } // namespace standards

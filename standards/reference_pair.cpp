@@ -1,6 +1,7 @@
 #include "standards/reference_pair.h"
 
 #include <map>
+#include <set>
 
 namespace standards {
 
@@ -46,9 +47,24 @@ ReferencePair PairCharacterSets(const ByteMappings& ebcdic, const ByteMappings& 
             result.unmatchedAnsi.push_back(static_cast<unsigned char>(b));
     }
     // Both sides have 256 bytes and as many were paired on each: the leftovers match in number.
-    for (std::size_t i = 0; i < result.unmatchedEbcdic.size(); ++i) {
-        const unsigned char e = result.unmatchedEbcdic[i];
-        const unsigned char a = result.unmatchedAnsi[i];
+    // An EBCDIC byte whose character is one of U+0080-U+00FF takes the ANSI byte of that value
+    // where it is free, as ISO-8859-1 lays out the C1 controls; the rest pair in ascending order.
+    for (const unsigned char e : result.unmatchedEbcdic) {
+        const char32_t c = ebcdic.characters[e];
+        if (c < 0x80 || c > 0xFF || ansiPaired[c])
+            continue;
+        result.pair[e] = static_cast<unsigned char>(c);
+        result.pair[kAnsiToEbcdicOffset + c] = e;
+        ebcdicPaired[e] = true;
+        ansiPaired[c] = true;
+    }
+    std::size_t nextAnsi = 0;
+    for (const unsigned char e : result.unmatchedEbcdic) {
+        if (ebcdicPaired[e])
+            continue;
+        while (ansiPaired[result.unmatchedAnsi[nextAnsi]])
+            ++nextAnsi;
+        const unsigned char a = result.unmatchedAnsi[nextAnsi++];
         result.pair[e] = a;
         result.pair[kAnsiToEbcdicOffset + a] = e;
     }
@@ -74,6 +90,51 @@ ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseC
         return result;
     }
     result.reference = PairCharacterSets(*ebcdic, *ansi);
+    return result;
+}
+
+ReferenceResult PairCharacterSetFile(const CharacterSetFile& file, int baseCharSet) {
+    ReferenceResult result;
+    const std::string baseName = BaseCharSetConverterName(baseCharSet);
+    const std::optional<ByteMappings> ansi = SingleByteMappings(baseName);
+    if (!ansi) {
+        result.problem = ReferenceProblem::NoBaseCharSet;
+        result.missingConverter = baseName;
+        return result;
+    }
+    ReferencePair read = PairCharacterSets(file.bytes, *ansi);
+
+    // Both tables given in full: each entry as the file states it. The character of each ANSI
+    // byte is the base set's, or the C1 control of its value where the file has that control
+    // in place of the base set's character (as Cartela writes the symbols of windows-1252).
+    std::set<char32_t> inFile(file.bytes.characters.begin(), file.bytes.characters.end());
+    for (const auto& [c, byte] : file.byteOfCharacter)
+        inFile.insert(c);
+    std::array<char32_t, 256> ansiCharacter = ansi->characters;
+    for (int a = 0x80; a < 0x100; ++a)
+        if (!inFile.count(ansiCharacter[a]) && inFile.count(static_cast<char32_t>(a)))
+            ansiCharacter[a] = static_cast<char32_t>(a);
+    std::map<char32_t, int> ansiByteOf;
+    for (int a = 0; a < 256; ++a)
+        if (ansiCharacter[a] != kNoCharacter)
+            ansiByteOf.emplace(ansiCharacter[a], a);
+    bool complete = ansiByteOf.size() == 256;
+    TablePair stated{};
+    for (int b = 0; b < 256 && complete; ++b) {
+        const auto a = ansiByteOf.find(file.bytes.characters[b]);
+        const auto e = file.byteOfCharacter.find(ansiCharacter[b]);
+        complete = a != ansiByteOf.end() && e != file.byteOfCharacter.end();
+        if (complete) {
+            stated[b] = static_cast<unsigned char>(a->second);
+            stated[kAnsiToEbcdicOffset + b] = static_cast<unsigned char>(e->second);
+        }
+    }
+    if (complete) {
+        read.pair = stated;
+        read.unmatchedEbcdic.clear();
+        read.unmatchedAnsi.clear();
+    }
+    result.reference = read;
     return result;
 }
 

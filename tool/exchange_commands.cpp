@@ -14,17 +14,19 @@ namespace tool {
 
 namespace {
 
-QString formatList() {
+QString formatList(bool forReading) {
     QStringList names;
     for (exchange::TableFormat format : exchange::AllFormats())
-        names << QString::fromStdString(exchange::FormatName(format));
+        if (forReading ? exchange::CanRead(format) : exchange::CanWrite(format))
+            names << QString::fromStdString(exchange::FormatName(format));
     return names.join(QLatin1Char('|'));
 }
 
-QString formatHelp() {
+QString formatHelp(bool forReading) {
     QString help = QStringLiteral("The file's format; without it, the file name's extension tells:");
     for (exchange::TableFormat format : exchange::AllFormats())
-        help += QStringLiteral(" %1 (%2, .%3)")
+        if (forReading ? exchange::CanRead(format) : exchange::CanWrite(format))
+            help += QStringLiteral(" %1 (%2, .%3)")
                     .arg(QString::fromStdString(exchange::FormatName(format)),
                          QString::fromStdString(exchange::FormatDescription(format)),
                          QString::fromStdString(exchange::FormatExtension(format)));
@@ -33,28 +35,81 @@ QString formatHelp() {
 
 // The format of --format, else of the file's extension; nullopt after a usage error.
 std::optional<exchange::TableFormat> chosenFormat(CommandParser& command, const QCommandLineOption& option,
-                                                  const std::string& path, int& status) {
+                                                  const std::string& path, bool forReading, int& status) {
     if (command.parser.isSet(option)) {
         const std::string name = Bytes(command.parser.value(option));
-        if (const auto format = exchange::FormatFromName(name))
+        if (const auto format = exchange::FormatFromName(name);
+            format && (forReading ? exchange::CanRead(*format) : exchange::CanWrite(*format)))
             return format;
-        status = command.UsageError("--format is \"" + name + "\"; expected " + Bytes(formatList()));
+        status = command.UsageError("--format is \"" + name + "\"; expected " + Bytes(formatList(forReading)));
         return std::nullopt;
     }
-    if (const auto format = exchange::FormatFromFileName(path))
+    const auto format = exchange::FormatFromFileName(path);
+    if (format && (forReading ? exchange::CanRead(*format) : exchange::CanWrite(*format)))
         return format;
-    status = command.UsageError(path + ": the extension tells no format; give --format " + Bytes(formatList()));
+    status = command.UsageError(path + ": " +
+                                (format ? exchange::FormatDescription(*format) + " is read, never written"
+                                        : std::string("the extension tells no format")) +
+                                "; give --format " + Bytes(formatList(forReading)));
     return std::nullopt;
 }
 
 } // namespace
 
+QList<QCommandLineOption> ArrayOptions() {
+    return {QCommandLineOption(QStringLiteral("array"),
+                               QStringLiteral("C source: the name of an array to read; give it twice for both "
+                                              "tables. Needed where the file has more than two arrays of 256."),
+                               QStringLiteral("NAME")),
+            QCommandLineOption(QStringLiteral("direction"),
+                               QStringLiteral("C source: e2a when the first array read is the EBCDIC to ANSI table, "
+                                              "a2e when it is the other; without it the names tell, else e2a."),
+                               QStringLiteral("e2a|a2e"))};
+}
+
+std::optional<exchange::CSourceChoice> ChosenArrays(CommandParser& command, int& status) {
+    exchange::CSourceChoice choice;
+    for (const QString& name : command.parser.values(QStringLiteral("array")))
+        choice.arrays.push_back(Bytes(name));
+    if (command.parser.isSet(QStringLiteral("direction"))) {
+        const QString direction = command.parser.value(QStringLiteral("direction"));
+        if (direction != QLatin1String("e2a") && direction != QLatin1String("a2e")) {
+            status = command.UsageError("--direction is \"" + Bytes(direction) + "\"; expected e2a or a2e");
+            return std::nullopt;
+        }
+        choice.firstIsEbcdicToAnsi = direction == QLatin1String("e2a");
+    }
+    return choice;
+}
+
+std::optional<exchange::TableFormat> ChosenReadFormat(CommandParser& command, const std::string& path, int& status) {
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
+    return chosenFormat(command, format, path, true, status);
+}
+
+QCommandLineOption ReadFormatOption() {
+    return QCommandLineOption(QStringLiteral("format"), formatHelp(true), QStringLiteral("format"));
+}
+
+namespace {
+
+} // namespace
+
 int RunExport(const QStringList& arguments) {
-    CommandParser command(QStringLiteral("export NAME FILE [--format ") + formatList() + QLatin1Char(']'),
+    CommandParser command(QStringLiteral("export NAME FILE [--format ") + formatList(false) +
+                              QStringLiteral("] [--name CONVERTER] [--static]"),
                           QStringLiteral("Writes the tables of the code page NAME to FILE, replacing the file as "
                                          "a whole."));
-    const QCommandLineOption format(QStringLiteral("format"), formatHelp(), QStringLiteral("format"));
-    command.parser.addOption(format);
+    const QCommandLineOption format(QStringLiteral("format"), formatHelp(false), QStringLiteral("format"));
+    const QCommandLineOption converterName(QStringLiteral("name"),
+                                           QStringLiteral(".ucm: the converter's name (<code_set_name>); without it the "
+                                                          "file's name, as ICU's makeconv expects."),
+                                           QStringLiteral("CONVERTER"));
+    const QCommandLineOption staticArrays(QStringLiteral("static"),
+                                          QStringLiteral("C source named .c: static arrays alone, instead of the "
+                                                         "arrays defined with a header beside it (.h) that declares "
+                                                         "them."));
+    command.parser.addOptions({format, converterName, staticArrays});
     command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
     command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to write."));
     if (const auto status = command.Parse(arguments, 2, 2))
@@ -62,7 +117,7 @@ int RunExport(const QStringList& arguments) {
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
     const std::string path = FileArgument(command.parser.positionalArguments().at(1));
     int status = kFailure;
-    const auto chosen = chosenFormat(command, format, path, status);
+    const auto chosen = chosenFormat(command, format, path, false, status);
     if (!chosen)
         return status;
 
@@ -74,7 +129,8 @@ int RunExport(const QStringList& arguments) {
     if (!opened)
         return kFailure;
     std::string error;
-    if (!exchange::WriteTableFile(path, *chosen, opened->pair, session.Source(opened->position), error)) {
+    const exchange::WriteChoices choices{Bytes(command.parser.value(converterName)), command.parser.isSet(staticArrays)};
+    if (!exchange::WriteTableFile(path, *chosen, opened->pair, session.Source(opened->position), error, choices)) {
         session.Report(error);
         return kFailure;
     }
@@ -83,12 +139,13 @@ int RunExport(const QStringList& arguments) {
 }
 
 int RunImport(const QStringList& arguments) {
-    CommandParser command(QStringLiteral("import NAME FILE [--format ttbl|ucm|bin]"),
+    CommandParser command(QStringLiteral("import NAME FILE [--format ") + formatList(true) +
+                              QStringLiteral("] [--array NAME]... [--direction e2a|a2e]"),
                           QStringLiteral("Replaces both tables of the code page NAME with those of FILE and saves "
-                                         "them. A file with one table (256 bytes) gets its inverse as the other. "
-                                         "A file that is not in its format changes nothing."));
-    const QCommandLineOption format(QStringLiteral("format"), formatHelp(), QStringLiteral("format"));
-    command.parser.addOption(format);
+                                         "them. A file with one table gets the other built from it as GnuCOBOL "
+                                         "builds it. A file that is not in its format changes nothing."));
+    command.parser.addOption(ReadFormatOption());
+    command.parser.addOptions(ArrayOptions());
     command.parser.addPositionalArgument(QStringLiteral("NAME"), QStringLiteral("The code page's display name."));
     command.parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The file to read."));
     if (const auto status = command.Parse(arguments, 2, 2))
@@ -96,11 +153,10 @@ int RunImport(const QStringList& arguments) {
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
     const std::string path = FileArgument(command.parser.positionalArguments().at(1));
     int status = kFailure;
-    const auto chosen = chosenFormat(command, format, path, status);
-    if (!chosen)
+    const auto chosen = ChosenReadFormat(command, path, status);
+    const auto arrays = chosen ? ChosenArrays(command, status) : std::nullopt;
+    if (!arrays)
         return status;
-    if (!exchange::CanRead(*chosen))
-        return command.UsageError(path + ": " + exchange::FormatDescription(*chosen) + " is written only, never read");
 
     ToolSession session;
     if (!session.Start())
@@ -118,7 +174,7 @@ int RunImport(const QStringList& arguments) {
         return kFailure;
     exchange::TablePair pair{};
     std::string error;
-    if (!exchange::ReadTableFile(path, *chosen, session.Source(opened->position), pair, error)) {
+    if (!exchange::ReadTableFile(path, *chosen, session.Source(opened->position), pair, error, *arrays)) {
         session.Report(error);
         return kFailure;
     }
@@ -129,6 +185,9 @@ int RunImport(const QStringList& arguments) {
         return kFailure;
     }
     std::printf("%s: %d of 512 entries changed, saved\n", name.c_str(), changed);
+    if (const int oneWay = exchange::CountOneWayEntries(pair); oneWay > 0)
+        std::printf("%s: %d entries do not translate back to their code (cartela-tool check lists them)\n",
+                    name.c_str(), oneWay);
     return kSuccess;
 }
 

@@ -10,6 +10,9 @@
 #include "installation/relations_access.h"
 #include "standards/reference_pair.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -47,10 +50,11 @@ std::optional<int> baseNumber(const ToolSession& session, int position, const st
 } // namespace
 
 int RunNew(const QStringList& arguments) {
-    CommandParser command(QStringLiteral("new NAME (--copy-of BASE | --standard ibm-NNN) [--number N] [--base-char-set N]"),
+    CommandParser command(QStringLiteral("new NAME (--copy-of BASE | --standard ibm-NNN|FILE) [--number N] [--base-char-set N]"),
                           QStringLiteral("Creates the code page \"NAME (N)\" as the editor's new code page dialog does: "
                                          "a copy of the code page BASE, or the tables of the standard definition "
-                                         "ibm-NNN of ICU against the base character set. A copy takes BASE's host "
+                                         "ibm-NNN of ICU against the base character set, or of a converter source "
+                                         "FILE (.ucm, or a glibc character map) by the same rule. A copy takes BASE's host "
                                          "code page number and base character set unless given; a standard "
                                          "definition takes the number in its name and the base character set that "
                                          "the dialog offers first (the first code page's) unless given."));
@@ -62,8 +66,9 @@ int RunNew(const QStringList& arguments) {
                                      QStringLiteral("N"));
     const QCommandLineOption standard(QStringLiteral("standard"),
                                       QStringLiteral("Make the tables from a standard definition of ICU, such as ibm-37 "
-                                                     "or ibm-1140."),
-                                      QStringLiteral("ibm-NNN"));
+                                                     "or ibm-1140, or from a converter source file; a file's number is "
+                                                     "the one of ibm-NNN in its name unless given."),
+                                      QStringLiteral("ibm-NNN|FILE"));
     command.parser.addOptions({copyOf, number, charSet, standard});
     command.parser.addPositionalArgument(QStringLiteral("NAME"),
                                          QStringLiteral("The new code page's name, without its number."));
@@ -81,9 +86,28 @@ int RunNew(const QStringList& arguments) {
     const std::string name = Bytes(command.parser.positionalArguments().at(0));
 
     ToolSession session;
+    // A converter source file: a path, or a name of a converter source's extension.
+    std::string sourceFile;
+    std::optional<exchange::TableFormat> sourceFormat;
+    if (command.parser.isSet(standard)) {
+        const QString value = command.parser.value(standard);
+        sourceFormat = exchange::FormatFromFileName(Bytes(value));
+        if (sourceFormat == exchange::TableFormat::Ucm || sourceFormat == exchange::TableFormat::Charmap ||
+            value.contains(QLatin1Char('/'))) {
+            sourceFile = FileArgument(value);
+            if (sourceFormat != exchange::TableFormat::Ucm && sourceFormat != exchange::TableFormat::Charmap)
+                return command.UsageError(Bytes(value) + ": a converter source is a .ucm file or a glibc character map");
+            static const QRegularExpression numbered(QStringLiteral("ibm-?(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch match = numbered.match(QFileInfo(value).fileName());
+            if (!givenNumber && match.hasMatch())
+                givenNumber = positiveNumber(match.captured(1));
+            if (!givenNumber)
+                return command.UsageError(Bytes(value) + " has no number in its name; give --number N");
+        }
+    }
     // An unknown definition is told before the installation is touched.
     const standards::EbcdicConverter* definition = nullptr;
-    if (command.parser.isSet(standard)) {
+    if (command.parser.isSet(standard) && sourceFile.empty()) {
         std::string why;
         session.SetContext("new");
         definition = FindStandard(Bytes(command.parser.value(standard)), why);
@@ -101,12 +125,30 @@ int RunNew(const QStringList& arguments) {
     installation::CreationRequest request;
     request.name = TrimmedName(name);
     std::string origin;
-    if (definition) {
-        // The dialog's first entry of the character set list, the first code page's, unless
-        // one is given.
+    // The dialog's first entry of the character set list, the first code page's, unless one
+    // is given.
+    const auto chosenCharSet = [&] {
         const std::string first = session.Service().ReadReferenceKeys(1).baseCharSet;
-        request.baseCharSet =
-            givenCharSet.value_or(static_cast<int>(std::clamp<long>(std::strtol(first.c_str(), nullptr, 10), INT_MIN, INT_MAX)));
+        return givenCharSet.value_or(
+            static_cast<int>(std::clamp<long>(std::strtol(first.c_str(), nullptr, 10), INT_MIN, INT_MAX)));
+    };
+    if (!sourceFile.empty()) {
+        request.baseCharSet = chosenCharSet();
+        request.codePageNumber = *givenNumber;
+        // The standard its number names is the one it is compared with; no Reference is kept.
+        standards::TablePair pair{};
+        std::string error;
+        if (!exchange::ReadTableFile(sourceFile, *sourceFormat, {name, request.codePageNumber, request.baseCharSet}, pair,
+                                     error)) {
+            session.Report(error);
+            return kFailure;
+        }
+        request.pair = pair;
+        request.repositoryBase = installation::kStandardRepositoryStem;
+        origin = "from the converter source " + sourceFile + " with base character set " +
+                 std::to_string(request.baseCharSet);
+    } else if (definition) {
+        request.baseCharSet = chosenCharSet();
         const standards::ReferenceResult built = standards::BuildReferencePair(definition->name, request.baseCharSet);
         if (!built.reference) {
             session.Report(definition->name + ": " + standards::DescribeProblem(built) + "; give another --base-char-set");

@@ -51,7 +51,7 @@ private Q_SLOTS:
     void everyDemoCodePageComesBackByteForByte_data() {
         QTest::addColumn<TableFormat>("format");
         for (TableFormat format : AllFormats())
-            if (CanRead(format))
+            if (CanRead(format) && CanWrite(format))
                 QTest::newRow(FormatName(format).c_str()) << format;
     }
 
@@ -126,7 +126,7 @@ private Q_SLOTS:
         TablePair read = pair;
         std::string error;
         QVERIFY(!ReadForOpenCodePage(*document, bad.toStdString(), TableFormat::HexText, read, error));
-        QCOMPARE(QString::fromStdString(error), bad + ": line 1: the bytes end after 3; expected 256 bytes (one table) or 512 (the pair)");
+        QCOMPARE(QString::fromStdString(error), bad + ": line 1: the file ends after 3 bytes; expected 256 bytes (one table) or 512 (the pair)");
         QVERIFY(read == pair);
         QVERIFY(!document->IsModified());
         QCOMPARE(ShownPair(*document), other);

@@ -76,6 +76,39 @@ QByteArray identityCharmap(int skip = -1) {
     return lines;
 }
 
+// GnuCOBOL's reader of .ttbl files as libcob 3.2 has it (cob_load_collation), for the files
+// Cartela writes: lines as fgets gives them, blanks skipped, "#" where a byte would start
+// ends the line, two hex digits a byte; 256 bytes complete the second table over zeros.
+bool readAsGnuCobol(const QByteArray& text, QByteArray& pair) {
+    QByteArray table;
+    for (const QByteArray& line : text.split('\n')) {
+        int i = 0;
+        auto skipBlanks = [&] {
+            while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+                ++i;
+        };
+        skipBlanks();
+        while (i < line.size() && line[i] != '#') {
+            const QByteArray digits = line.mid(i, 2);
+            const bool hex = digits.size() == 2 && std::isxdigit(static_cast<unsigned char>(digits[0])) &&
+                             std::isxdigit(static_cast<unsigned char>(digits[1]));
+            if (!hex || table.size() == 512)
+                return false;
+            table += char(digits.toInt(nullptr, 16));
+            i += 2;
+            skipBlanks();
+        }
+    }
+    if (table.size() == 256) {
+        QByteArray second(256, '\0');
+        for (int e = 0; e < 256; ++e)
+            second[uchar(table[e])] = char(e);
+        table += second;
+    }
+    pair = table;
+    return table.size() == 512;
+}
+
 const QByteArray kUcmHeader = "<code_set_name> \"x\"\n<mb_cur_max> 1\n<mb_cur_min> 1\n<uconv_class> \"SBCS\"\n<subchar> \\x3F\n";
 
 } // namespace
@@ -87,7 +120,7 @@ private Q_SLOTS:
     void roundTripOfEveryDemoPair_data() {
         QTest::addColumn<TableFormat>("format");
         for (TableFormat format : AllFormats())
-            if (CanRead(format))
+            if (CanRead(format) && CanWrite(format))
                 QTest::newRow(FormatName(format).c_str()) << format;
     }
 
@@ -104,6 +137,15 @@ private Q_SLOTS:
             TablePair back{};
             QVERIFY2(ReadTableFile(path, format, page.source, back, error), (page.source.displayName + ": " + error).c_str());
             QVERIFY2(back == pair, page.source.displayName.c_str());
+        }
+    }
+
+    // What Cartela writes, GnuCOBOL's reader reads to the same pair.
+    void writtenHexTextReadsInGnuCobolToThePair() {
+        for (const DemoTable& page : demoTables()) {
+            QByteArray byGnuCobol;
+            QVERIFY(readAsGnuCobol(QByteArray::fromStdString(FormatHexTableText(page.pair, page.source)), byGnuCobol));
+            QCOMPARE(byGnuCobol, QByteArray(reinterpret_cast<const char*>(page.pair.data()), kPairBytes));
         }
     }
 
@@ -141,9 +183,9 @@ private Q_SLOTS:
             std::string text;
             const char* says;
         };
-        const Case cases[] = {{text.substr(0, text.rfind("  #") - 3), "the bytes end after 255"},
+        const Case cases[] = {{text.substr(0, text.rfind("  #") - 3), "the text ends after 255 bytes"},
                               {text + "00", "a byte after the 256th"},
-                              {"41 4G", "line 1, column 4: \"4G\" is not a two-digit hex byte"},
+                              {"41 4G", "line 1, column 4: \"4G\" is not a hex byte"},
                               {"# nothing\n", "no hex bytes"}};
         for (const Case& c : cases) {
             std::array<unsigned char, kTableBytes> untouched{};
@@ -179,6 +221,47 @@ private Q_SLOTS:
         }
     }
 
+    // A .c file defines the arrays and the header beside it declares them: another source of
+    // the program includes the header, and the program links and sees the pair. The C compiler
+    // of the build machine builds it; the source reads back to the pair.
+    void cSourceFileLinksIntoAProgram() {
+        const QString compiler = QStandardPaths::findExecutable("cc");
+        if (compiler.isEmpty())
+            QSKIP("no C compiler (cc) is installed");
+        const TablePair pair = demoPair("CPFAULT");
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/tables.c").toStdString();
+        std::string error;
+        QVERIFY2(WriteTableFile(path, TableFormat::CSource, pair, {"Faults (37)", 37, 819}, error), error.c_str());
+        QFile header(dir.path() + "/tables.h");
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        QVERIFY(header.readAll().contains("extern const unsigned char ebcdic_to_ansi[256];"));
+        writeBytes(dir.path() + "/main.c",
+                   "#include <stdio.h>\n#include \"tables.h\"\nint main(void) {\n"
+                   "  for (int i = 0; i < 256; ++i) printf(\"%02X\", ebcdic_to_ansi[i]);\n"
+                   "  for (int i = 0; i < 256; ++i) printf(\"%02X\", ansi_to_ebcdic[i]);\n  return 0;\n}\n");
+        QProcess build;
+        build.setWorkingDirectory(dir.path());
+        build.start(compiler, {"-Wall", "-Werror", "-o", "program", "main.c", "tables.c"});
+        QVERIFY(build.waitForFinished(60000));
+        QVERIFY2(build.exitCode() == 0, build.readAllStandardError().constData());
+        QProcess program;
+        program.start(dir.path() + "/program", QStringList());
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.readAllStandardOutput(), QByteArray(reinterpret_cast<const char*>(pair.data()), kPairBytes).toHex().toUpper());
+
+        TablePair back{};
+        QVERIFY2(ReadTableFile(path, TableFormat::CSource, {}, back, error), error.c_str());
+        QVERIFY(back == pair);
+        // With static arrays asked for, the .c file stands alone.
+        QVERIFY(QFile::remove(dir.path() + "/tables.h"));
+        QVERIFY2(WriteTableFile(path, TableFormat::CSource, pair, {"Faults (37)", 37, 819}, error, {{}, true}), error.c_str());
+        QVERIFY(!QFile::exists(dir.path() + "/tables.h"));
+        QFile alone(QString::fromStdString(path));
+        QVERIFY(alone.open(QIODevice::ReadOnly));
+        QVERIFY(alone.readAll().contains("static const unsigned char ansi_to_ebcdic[256] = {"));
+    }
+
     // ICU's own tool builds a converter from the written file; it then converts every byte to
     // the character of its ANSI code, and every ANSI character back to its EBCDIC code.
     void makeconvBuildsAConverterThatTranslatesAsThePairDoes_data() {
@@ -202,8 +285,15 @@ private Q_SLOTS:
         QProcess process;
         process.start(makeconv, {"-d", dir.path(), ucm});
         QVERIFY(process.waitForFinished(30000));
-        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        // Named after its file and of the EBCDIC family, the file gets no warning.
+        QCOMPARE(process.readAllStandardError() + process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(process.exitCode(), 0);
         QVERIFY(QFile::exists(dir.path() + "/cartela37.cnv"));
+        QFile written(ucm);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY(text.contains("\n<code_set_name>               \"cartela37\"\n"));
+        QVERIFY(text.contains("\n<icu:charsetFamily>           \"EBCDIC\"\n"));
 
         UErrorCode status = U_ZERO_ERROR;
         const QByteArray package = QFile::encodeName(dir.path() + "/");
@@ -233,6 +323,112 @@ private Q_SLOTS:
             oneWay += pair[pair[256 + a]] != a;
         }
         QCOMPARE(oneWay > 0, file == "CPFAULT");
+    }
+
+    // GnuCOBOL's reader (cob_load_collation, libcob 3.2; the 3.1 of Debian 12 has none):
+    // after blanks, two hex digits make a byte and blanks before the next are optional; "#"
+    // where a byte could start ends the line; 256 bytes give the second table by
+    // a2e[e2a[e]] = e for e ascending over zeros; 512 give both. Each row is a file and the
+    // 512 bytes that reader gives.
+    void hexTextReadsAsGnuCobolReadsIt_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("pair");
+        QByteArray identity;
+        for (int i = 0; i < 256; ++i)
+            identity += char(i);
+        QByteArray unseparated;
+        for (int row = 0; row < 32; ++row)
+            unseparated += identity.mid(row * 16 % 256, 16).toHex().toUpper() + "\n";
+        QTest::newRow("unseparated") << unseparated << identity + identity;
+        QByteArray paired;
+        for (int i = 0; i < 512; i += 2)
+            paired += identity.mid(i % 256, 2).toHex() + (i % 16 == 14 ? "\n" : " ");
+        QTest::newRow("in pairs, lower case") << paired << identity + identity;
+        QTest::newRow("separated, comments after bytes")
+            << "# EBCDIC to ASCII\n" + hexText(256).replace("\n", "  # row\n") + "#\n" + hexText(256) << identity + identity;
+        QTest::newRow("comment right after a byte") << unseparated.replace("0F\n", "0F#x\n") << identity + identity;
+
+        // The first half of a table whose entries repeat, as a 7-bit table maps the upper half.
+        QByteArray sevenBit;
+        for (int i = 0; i < 256; ++i)
+            sevenBit += char(i & 0x7F);
+        QByteArray built(256, '\0');
+        for (int e = 0; e < 256; ++e)
+            built[uchar(sevenBit[e])] = char(e);  // the later code wins; 80-FF stay 00
+        QTest::newRow("one table that is no permutation") << sevenBit.toHex(' ') << sevenBit + built;
+    }
+
+    void hexTextReadsAsGnuCobolReadsIt() {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, pair);
+        QByteArray byGnuCobol;
+        QVERIFY(readAsGnuCobol(content, byGnuCobol));
+        QCOMPARE(byGnuCobol.toHex(' '), pair.toHex(' '));
+        TablePair read{};
+        std::string error;
+        QVERIFY2(ParseHexTableText(content.toStdString(), "t.ttbl", read, error), error.c_str());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.data()), kPairBytes).toHex(' '), pair.toHex(' '));
+    }
+
+    // What the import reports besides the changed entries: the entries of a one-table file
+    // whose translation does not come back, as many as the round-trip check lists.
+    void oneWayEntriesAreCountedAsTheRoundTripCheckListsThem() {
+        QByteArray sevenBit;
+        for (int i = 0; i < 256; ++i)
+            sevenBit += char(i & 0x7F);
+        TablePair pair{};
+        std::string error;
+        QVERIFY(ParseHexTableText(sevenBit.toHex(' ').toStdString(), "t", pair, error));
+        // 01-7F lose their place in the second table to 80-FF; the check passes over the
+        // entries 20 and 2D of the first table and over every entry 00, so the 80-FF that
+        // the second table leaves at 00 are not among them.
+        QCOMPARE(CountOneWayEntries(pair), 127 - 2);
+        QCOMPARE(CountOneWayEntries(demoTables().front().pair), 0);
+        QCOMPARE(CountOneWayEntries(demoPair("CPFAULT")), 8);
+    }
+
+    // A euro page's .ucm, built by makeconv, converts every byte to Unicode as ICU's own
+    // converter of the page does, but for the C1 control U+0080 that gave its ANSI byte to the
+    // euro sign: the pair gives it the currency sign's byte A4, and the file says so.
+    void euroPageUcmAgreesWithIcusConverter_data() {
+        QTest::addColumn<int>("page");
+        for (int page = 1140; page <= 1148; ++page)
+            QTest::addRow("%d", page) << page;
+    }
+
+    void euroPageUcmAgreesWithIcusConverter() {
+        QFETCH(int, page);
+        const QString makeconv = QStandardPaths::findExecutable("makeconv");
+        if (makeconv.isEmpty())
+            QSKIP("makeconv (icu-devtools) is not installed");
+        const TablePair pair = demoPair(QStringLiteral("CP%1").arg(page));
+        QTemporaryDir dir;
+        const QString ucm = dir.path() + "/euro.ucm";
+        std::string error;
+        QVERIFY2(WriteTableFile(ucm.toStdString(), TableFormat::Ucm, pair, {"Euro", page, 1252}, error), error.c_str());
+        QProcess process;
+        process.start(makeconv, {"-d", dir.path(), ucm});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.readAllStandardError(), QByteArray());
+        const auto built = standards::SingleByteMappingsInPackage(QFile::encodeName(dir.path() + "/").toStdString(), "euro");
+        const auto icu = standards::SingleByteMappings(QStringLiteral("ibm-%1").arg(page).toStdString());
+        QVERIFY(built && icu);
+        QStringList differing;
+        for (int e = 0; e < 256; ++e)
+            if (built->characters[e] != icu->characters[e])
+                differing << QString::asprintf("%02X U+%04X U+%04X", e, uint(icu->characters[e]), uint(built->characters[e]));
+        QCOMPARE(differing, QStringList{"20 U+0080 U+00A4"});
+        TablePair back{};
+        QVERIFY2(ReadTableFile(ucm.toStdString(), TableFormat::Ucm, {"Euro", page, 1252}, back, error), error.c_str());
+        QVERIFY(back == pair);
+
+        // Edited where the controls stand: ANSI 82 sent to 'A', EBCDIC 20 to 82; both read back.
+        TablePair edited = pair;
+        edited[256 + 0x82] = 0xC1;
+        edited[0x20] = 0x82;
+        QVERIFY2(WriteTableFile(ucm.toStdString(), TableFormat::Ucm, edited, {"Euro", page, 1252}, error), error.c_str());
+        QVERIFY2(ReadTableFile(ucm.toStdString(), TableFormat::Ucm, {"Euro", page, 1252}, back, error), error.c_str());
+        QVERIFY(back == edited);
     }
 
     void oneTableIsCompletedWithItsInverse_data() {
@@ -267,34 +463,35 @@ private Q_SLOTS:
 
         const QString counts = "expected 256 bytes (one table) or 512 (the pair)";
         QTest::newRow("ttbl too few bytes") << TableFormat::HexText << hexText(255)
-            << "FILE: line 16: the bytes end after 255; " + counts;
+            << "FILE: line 16: the file ends after 255 bytes; " + counts;
         QTest::newRow("ttbl 300 bytes") << TableFormat::HexText << hexText(300)
-            << "FILE: line 19: the bytes end after 300; " + counts;
+            << "FILE: line 19: the file ends after 300 bytes; " + counts;
         QTest::newRow("ttbl 513 bytes") << TableFormat::HexText << identityPairText() + "00\n"
             << "FILE: line 33, column 1: a byte after the 512th; " + counts;
         QTest::newRow("ttbl non-hex token") << TableFormat::HexText << QByteArray("# head\n00 01 0G 03\n")
-            << "FILE: line 2, column 7: \"0G\" is not a two-digit hex byte";
+            << "FILE: line 2, column 7: \"0G\" is not a hex byte";
         QTest::newRow("ttbl one digit") << TableFormat::HexText << QByteArray("00 1 02\n")
-            << "FILE: line 1, column 4: \"1\" is not a two-digit hex byte";
+            << "FILE: line 1, column 4: \"1\" is not a hex byte";
         QTest::newRow("ttbl binary bytes") << TableFormat::HexText << QByteArray("\x01\xff\x02", 3)
-            << "FILE: line 1, column 1: \"\\x01\\xFF\\x02\" is not a two-digit hex byte";
+            << "FILE: line 1, column 1: \"\\x01\\xFF\" is not a hex byte";
         QTest::newRow("ttbl empty") << TableFormat::HexText << QByteArray()
             << "FILE: the file is empty; " + counts;
         QTest::newRow("ttbl comments only") << TableFormat::HexText << QByteArray("# nothing\n\n")
             << "FILE: the file holds no hex bytes; " + counts;
-        QTest::newRow("ttbl one table, not a permutation") << TableFormat::HexText << hexText(256, 2)
-            << "FILE: 256 bytes hold the EBCDIC to ANSI table only, and it gives some entries more than once, "
-               "so it has no inverse for the ANSI to EBCDIC table: entry 00 at codes 00 and 80; entry 02 at codes 01 and 81; "
-               "entry 04 at codes 02 and 82; entry 06 at codes 03 and 83; entry 08 at codes 04 and 84; "
-               "entry 0A at codes 05 and 85; entry 0C at codes 06 and 86; entry 0E at codes 07 and 87; and 120 more "
-               "(give all 512 bytes of the pair)";
+        QTest::newRow("ttbl invalid byte in a run") << TableFormat::HexText
+            << QByteArray("# GnuCOBOL test\n000102\n0304\n# x\n052X06\n")
+            << "FILE: line 5, column 3: \"2X\" is not a hex byte";
+        QTest::newRow("ttbl odd digit count") << TableFormat::HexText << QByteArray("000102 0\n")
+            << "FILE: line 1, column 8: \"0\" is not a hex byte";
+        QTest::newRow("ttbl digit before a comment") << TableFormat::HexText << QByteArray("0001 0#2\n")
+            << "FILE: line 1, column 6: \"0\" is not a hex byte";
         // A file with CR-only line ends counts its lines by them, and its comments end there.
         QTest::newRow("ttbl CR-only, line counted") << TableFormat::HexText << QByteArray("# head\r00 01\r0G 03\r")
-            << "FILE: line 3, column 1: \"0G\" is not a two-digit hex byte";
+            << "FILE: line 3, column 1: \"0G\" is not a hex byte";
         QTest::newRow("ttbl CR-only, comments only") << TableFormat::HexText << QByteArray("# one\r# two\r")
             << "FILE: the file holds no hex bytes; " + counts;
         QTest::newRow("ttbl BOM, column after it") << TableFormat::HexText << QByteArray("\xEF\xBB\xBF" "00 0G\n")
-            << "FILE: line 1, column 4: \"0G\" is not a two-digit hex byte";
+            << "FILE: line 1, column 4: \"0G\" is not a hex byte";
         QTest::newRow("ttbl directory") << TableFormat::HexText << QByteArray("<dir>") << "FILE: is a folder; expected a table file";
         QTest::newRow("ttbl missing") << TableFormat::HexText << QByteArray("<none>") << "FILE: no such file";
 
@@ -302,54 +499,39 @@ private Q_SLOTS:
         QTest::newRow("bin too few bytes") << TableFormat::Binary << QByteArray(255, 'a') << "FILE: 255 bytes" + binary;
         QTest::newRow("bin 300 bytes") << TableFormat::Binary << QByteArray(300, 'a') << "FILE: 300 bytes" + binary;
         QTest::newRow("bin empty") << TableFormat::Binary << QByteArray() << "FILE: the file is empty" + binary;
-        QByteArray twice(256, '\0');
-        twice[0x41] = 'A';
-        twice[0xC1] = 'A';
-        QTest::newRow("bin one table, not a permutation") << TableFormat::Binary << twice
-            << "FILE: 256 bytes hold the EBCDIC to ANSI table only, and it gives some entries more than once, "
-               "so it has no inverse for the ANSI to EBCDIC table: entry 00 at codes 00, 01, 02, 03, 04, 05, 06, 07, 08, "
-               "09, 0A, 0B, 0C, 0D, 0E, 0F, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 1A, 1B, 1C, 1D, 1E, 1F, 20, 21, 22, "
-               "23, 24, 25, 26, 27, 28, 29, 2A, 2B, 2C, 2D, 2E, 2F, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 3A, 3B, 3C, "
-               "3D, 3E, 3F, 40, 42, 43, 44, 45, 46, 47, 48, 49, 4A, 4B, 4C, 4D, 4E, 4F, 50, 51, 52, 53, 54, 55, 56, 57, "
-               "58, 59, 5A, 5B, 5C, 5D, 5E, 5F, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 6A, 6B, 6C, 6D, 6E, 6F, 70, 71, "
-               "72, 73, 74, 75, 76, 77, 78, 79, 7A, 7B, 7C, 7D, 7E, 7F, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 8A, 8B, "
-               "8C, 8D, 8E, 8F, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 9A, 9B, 9C, 9D, 9E, 9F, A0, A1, A2, A3, A4, A5, "
-               "A6, A7, A8, A9, AA, AB, AC, AD, AE, AF, B0, B1, B2, B3, B4, B5, B6, B7, B8, B9, BA, BB, BC, BD, BE, BF, "
-               "C0, C2, C3, C4, C5, C6, C7, C8, C9, CA, CB, CC, CD, CE, CF, D0, D1, D2, D3, D4, D5, D6, D7, D8, D9, DA, "
-               "DB, DC, DD, DE, DF, E0, E1, E2, E3, E4, E5, E6, E7, E8, E9, EA, EB, EC, ED, EE, EF, F0, F1, F2, F3, F4, "
-               "F5, F6, F7, F8, F9, FA, FB, FC, FD, FE and FF; entry 41 at codes 41 and C1 (give all 512 bytes of the pair)";
         QTest::newRow("bin directory") << TableFormat::Binary << QByteArray("<dir>") << "FILE: is a folder; expected a table file";
         QTest::newRow("bin missing") << TableFormat::Binary << QByteArray("<none>") << "FILE: no such file";
 
-        const QString keys = "expected <code_set_name>, <mb_cur_max>, <mb_cur_min>, <uconv_class>, <subchar> or CHARMAP";
-        QTest::newRow("ucm unknown directive") << TableFormat::Ucm
-            << ucmWithCharmap(kUcmHeader + "<icu:state> 0-ff\n", identityCharmap())
-            << "FILE: line 6, column 1: \"<icu:state>\" is not read here; " + keys;
+        QTest::newRow("ucm state of a multi-byte table") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader + "<icu:state> 0-3f, 40-ff:1\n", identityCharmap())
+            << "FILE: line 6, column 13: <icu:state> describes more than one state; only single-byte tables are read";
         QTest::newRow("ucm text before CHARMAP") << TableFormat::Ucm << ucmWithCharmap("hello\n", identityCharmap())
-            << "FILE: line 1, column 1: \"hello\" is no header line; " + keys;
+            << "FILE: line 1, column 1: \"hello\" is no header line; expected <key> value lines, then CHARMAP";
         QTest::newRow("ucm multi-byte") << TableFormat::Ucm
             << ucmWithCharmap("<mb_cur_max> 2\n", identityCharmap())
             << "FILE: line 1, column 14: <mb_cur_max> is \"2\"; only single-byte code pages (1) are read";
         QTest::newRow("ucm other class") << TableFormat::Ucm
             << ucmWithCharmap("<uconv_class> \"MBCS\"\n", identityCharmap())
             << "FILE: line 1, column 15: <uconv_class> is \"MBCS\"; only \"SBCS\" is read";
-        QTest::newRow("ucm substitution mapping") << TableFormat::Ucm
-            << ucmWithCharmap(kUcmHeader, identityCharmap() + "<U0100> \\x3F |2\n")
-            << "FILE: line 263, column 14: \"|2\"; expected |0 (both ways), |1 (from Unicode only) or |3 (to Unicode only)";
+        QTest::newRow("ucm no such precision") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, identityCharmap() + "<U0100> \\x3F |5\n")
+            << "FILE: line 263, column 14: \"|5\"; expected |0 (both ways), |1 (from Unicode, a fallback), |2 (to the "
+               "second substitute), |3 (to Unicode only) or |4 (from Unicode only)";
+        QTest::newRow("ucm beyond Unicode") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, "<U110000> \\x41 |0\n")
+            << "FILE: line 7, column 1: \"<U110000>\" is beyond Unicode (U+10FFFF)";
+        QTest::newRow("ucm character twice from Unicode") << TableFormat::Ucm
+            << ucmWithCharmap(kUcmHeader, identityCharmap() + "<U0041> \\xC1 |1\n")
+            << "FILE: line 263: <U0041> comes from Unicode already on line 72; expected each character once with |0, |1 or |4";
         QTest::newRow("ucm non-hex byte") << TableFormat::Ucm
             << ucmWithCharmap(kUcmHeader, "<U0041> \\xG1 |0\n")
             << "FILE: line 7, column 9: \"\\xG1\" is no byte; expected one such as \\xC1";
         QTest::newRow("ucm byte sequence") << TableFormat::Ucm
             << ucmWithCharmap(kUcmHeader, "<U0041> \\xC1\\x01 |0\n")
             << "FILE: line 7, column 15: a sequence of bytes; only single-byte code pages are read";
-        QTest::newRow("ucm character outside the base set") << TableFormat::Ucm
-            << ucmWithCharmap(kUcmHeader, "<U20AC> \\x9F |0\n")
-            << "FILE: line 7, column 1: <U20AC> has no ANSI code in the base character set 819 (ISO-8859-1)";
         QTest::newRow("ucm byte twice") << TableFormat::Ucm
             << ucmWithCharmap(kUcmHeader, identityCharmap() + "<U0041> \\x00 |3\n")
             << "FILE: line 263: \\x00 goes to Unicode already on line 7; expected each byte once with |0 or |3";
-        QTest::newRow("ucm byte missing") << TableFormat::Ucm << ucmWithCharmap(kUcmHeader, identityCharmap(0x41))
-            << "FILE: line 262: no mapping to Unicode (|0 or |3) for \\x41; expected each of the 256 bytes once";
         QTest::newRow("ucm without END CHARMAP") << TableFormat::Ucm << kUcmHeader + "CHARMAP\n" + identityCharmap()
             << "FILE: line 262: the file ends without END CHARMAP; expected a CHARMAP of <Uxxxx> \\xNN |n lines ending in END CHARMAP";
         QTest::newRow("ucm text after the end") << TableFormat::Ucm

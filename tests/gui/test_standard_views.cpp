@@ -326,9 +326,9 @@ private Q_SLOTS:
                                 << "EBCDIC C1 'A' → ANSI 41 'A'  U+0041 LATIN CAPITAL LETTER A";
         QTest::newRow("control") << true << 0x25 << "LF" << true << "EBCDIC 25 LF → ANSI 0A LF  U+000A LINE FEED";
         QTest::newRow("tab") << true << 0x05 << "HT" << true << "EBCDIC 05 HT → ANSI 09 HT  U+0009 CHARACTER TABULATION";
-        // NEL has no place in 1252: the reference pairs it with a leftover symbol.
-        QTest::newRow("C1 control") << true << 0x15 << "†" << false
-                                    << "EBCDIC 15 NEL → ANSI 86 '†'  U+2020 DAGGER";
+        // NEL has no place in 1252: the reference gives it the ANSI byte of its value.
+        QTest::newRow("C1 control") << true << 0x15 << "…" << false
+                                    << "EBCDIC 15 NEL → ANSI 85 '…'  U+2026 HORIZONTAL ELLIPSIS";
         QTest::newRow("euro") << true << 0x9F << "€" << false << "EBCDIC 9F '€' → ANSI 80 '€'  U+20AC EURO SIGN";
         QTest::newRow("euro, other table") << false << 0x80 << "€" << false
                                            << "ANSI 80 '€' → EBCDIC 9F '€'  U+20AC EURO SIGN";

@@ -137,6 +137,31 @@ private Q_SLOTS:
         QVERIFY(!window.document->IsModified());
     }
 
+    // A one-table file whose entries repeat comes in; the question says how many entries the
+    // round-trip check will list.
+    void anImportOfATableWithRepeatsTellsTheOneWayEntries() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        DetailRecorder messages;
+        QByteArray sevenBit;
+        for (int i = 0; i < 256; ++i)
+            sevenBit += char(i & 0x7F);
+        writeFile(m_files.path() + "/seven.bin", sevenBit);
+        choose("seven.bin", exchange::TableFormat::Binary);
+        messages.answers.push_back(MessageAnswer::Yes);
+        window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(messages.shown[0].id, res::IDS_IMPORT_CONFIRM);
+        const QByteArray now = pairOf(*window.document);
+        QCOMPARE(now.left(256), sevenBit);
+        QVERIFY2(QString::fromStdString(messages.shown[0].detail)
+                     .endsWith(" entries change (file seven.bin). 125 entries of the file's tables do not translate "
+                               "back to their code; the round-trip check lists them."),
+                 messages.shown[0].detail.c_str());
+        window.document->OnCommand(res::ID_SHOW_EBCDIC_TO_ANSI);
+        QCOMPARE(int(window.document->BuildRoundTripList().size()), 125);
+    }
+
     void aFileThatCannotBeReadChangesNothing() {
         StartedWindow window;
         QVERIFY(window.Ready());
@@ -148,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(messages.shown.size(), std::size_t(1));
         QCOMPARE(messages.shown[0].id, res::IDS_IMPORT_FAILED);
         QCOMPARE(QString::fromStdString(messages.shown[0].detail),
-                 m_files.path() + "/bad.ttbl: line 1, column 7: \"zz\" is not a two-digit hex byte");
+                 m_files.path() + "/bad.ttbl: line 1, column 7: \"zz\" is not a hex byte");
         QVERIFY(!window.document->IsModified());
         QCOMPARE(pairOf(*window.document), before);
     }
@@ -293,7 +318,9 @@ private Q_SLOTS:
         QTest::newRow("extension over filter") << "/t/a.ucm" << F::HexText << true << "/t/a.ucm" << F::Ucm;
         QTest::newRow("upper-case extension") << "/t/A.TTBL" << F::Binary << true << "/t/A.TTBL" << F::HexText;
         QTest::newRow("unknown extension: the filter") << "/t/a.txt" << F::Binary << true << "/t/a.txt" << F::Binary;
-        QTest::newRow("C source is not read: the filter") << "/t/a.h" << F::HexText << true << "/t/a.h" << F::HexText;
+        QTest::newRow("C source by extension") << "/t/a.h" << F::HexText << true << "/t/a.h" << F::CSource;
+        QTest::newRow("glibc's compressed map") << "/t/IBM037.gz" << F::HexText << true << "/t/IBM037.gz" << F::Charmap;
+        QTest::newRow("a map is not written: the filter") << "/t/IBM037.gz" << F::Ucm << false << "/t/IBM037.gz" << F::Ucm;
         QTest::newRow("export without extension gets the filter's") << "/t/a" << F::Ucm << false << "/t/a.ucm" << F::Ucm;
         QTest::newRow("export of C source") << "/t/tables" << F::CSource << false << "/t/tables.h" << F::CSource;
         QTest::newRow("export by extension") << "/t/a.c" << F::Binary << false << "/t/a.c" << F::CSource;

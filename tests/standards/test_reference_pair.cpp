@@ -37,7 +37,10 @@ class TestReferencePair : public QObject {
 private Q_SLOTS:
     void pairsAreCompleteInversesWithKnownEntries_data();
     void pairsAreCompleteInversesWithKnownEntries();
-    void leftoverBytesArePairedInAscendingOrder();
+    void leftoverControlsTakeTheByteOfTheirValue();
+    void theOtherLeftoversPairInAscendingOrder();
+    void euroPagesDifferFromTheirOlderPagesInTheEuroOnly_data();
+    void euroPagesDifferFromTheirOlderPagesInTheEuroOnly();
     void aFallbackByteDoesNotTakeTheRoundTripBytesCounterpart();
     void missingConvertersGiveAClearResult_data();
     void missingConvertersGiveAClearResult();
@@ -123,9 +126,10 @@ void TestReferencePair::pairsAreCompleteInversesWithKnownEntries() {
 }
 
 // 1140 against Latin-1: the euro at 9F has no Latin-1 byte and the currency sign at A4 no
-// 1140 byte, so the two leftovers pair with each other. 1140 against 1252: the leftover C1
-// controls of EBCDIC and the leftover symbols of 1252 pair smallest with smallest.
-void TestReferencePair::leftoverBytesArePairedInAscendingOrder() {
+// 1140 byte, so the two leftovers pair with each other. 1140 against 1252: each leftover C1
+// control of EBCDIC takes the 1252 byte of its value where that is left over; U+0080, whose
+// byte 80 is the euro's, pairs with the currency sign's byte, the one leftover beside it.
+void TestReferencePair::leftoverControlsTakeTheByteOfTheirValue() {
     const ReferenceResult latin = BuildReferencePair("ibm-1140", 819);
     QVERIFY(latin.reference);
     QCOMPARE(latin.reference->unmatchedEbcdic, std::vector<unsigned char>{0x9F});
@@ -135,14 +139,81 @@ void TestReferencePair::leftoverBytesArePairedInAscendingOrder() {
     const ReferenceResult euro = BuildReferencePair("ibm-1140", 1252);
     QVERIFY(euro.reference);
     const ReferencePair& r = *euro.reference;
+    QCOMPARE(int(r.unmatchedEbcdic.size()), 27);
     QVERIFY(std::is_sorted(r.unmatchedEbcdic.begin(), r.unmatchedEbcdic.end()));
     QVERIFY(std::is_sorted(r.unmatchedAnsi.begin(), r.unmatchedAnsi.end()));
-    for (std::size_t i = 0; i < r.unmatchedEbcdic.size(); ++i)
-        QCOMPARE(int(r.pair[r.unmatchedEbcdic[i]]), int(r.unmatchedAnsi[i]));
-    // The currency sign that the euro replaced is one of the leftover ANSI bytes; 1252's 81,
-    // a control in ICU's definition as in EBCDIC's, is not.
-    QVERIFY(std::count(r.unmatchedAnsi.begin(), r.unmatchedAnsi.end(), 0xA4) == 1);
+    for (const unsigned char e : r.unmatchedEbcdic) {
+        const char32_t c = r.ebcdicCharacters[e];
+        QVERIFY2(c >= 0x80 && c <= 0x9F, qPrintable(hex(e)));
+        QCOMPARE(int(r.pair[e]), c == 0x80 ? 0xA4 : int(c));
+    }
+    // 1252's 81, a control in ICU's definition as in EBCDIC's, pairs by its character.
     QVERIFY(std::count(r.unmatchedAnsi.begin(), r.unmatchedAnsi.end(), 0x81) == 0);
+}
+
+// Made-up sets: the leftovers that have no byte of their value pair in ascending order, also
+// when one of higher value took its own byte first.
+void TestReferencePair::theOtherLeftoversPairInAscendingOrder() {
+    ByteMappings ebcdic{}, ansi{};
+    for (int b = 0; b < 256; ++b) {
+        ebcdic.characters[b] = 0x1000 + b;
+        ebcdic.roundTrip[b] = true;
+        ansi.characters[b] = 0x1000 + b;
+        ansi.roundTrip[b] = true;
+    }
+    // EBCDIC 3, 4 and 7 are left over; 7 reads as U+0085, 3 as U+0084 whose ANSI byte is paired.
+    ebcdic.characters[3] = 0x84;
+    ebcdic.characters[4] = 0x2000;
+    ebcdic.characters[7] = 0x85;
+    // ANSI 0x84 goes to EBCDIC 0x84's character; 0x85, 0x10 and 0x90 are left over.
+    ansi.characters[0x10] = 0x3000;
+    ansi.characters[0x85] = 0x3001;
+    ansi.characters[0x90] = 0x3002;
+    ansi.characters[3] = 0x1010;
+    ansi.characters[4] = 0x1085;
+    ansi.characters[7] = 0x1090;
+    const ReferencePair r = PairCharacterSets(ebcdic, ansi);
+    QCOMPARE(r.unmatchedEbcdic, (std::vector<unsigned char>{3, 4, 7}));
+    QCOMPARE(r.unmatchedAnsi, (std::vector<unsigned char>{0x10, 0x85, 0x90}));
+    QCOMPARE(int(r.pair[7]), 0x85);
+    QCOMPARE(int(r.pair[3]), 0x10);
+    QCOMPARE(int(r.pair[4]), 0x90);
+    QCOMPARE(int(r.pair[kAnsiToEbcdicOffset + 0x90]), 4);
+}
+
+// Each euro page on windows-1252 against its older page on ISO-8859-1: the euro sign and the
+// C1 control U+0080 that gave way to it in 1252, two entries in each table.
+void TestReferencePair::euroPagesDifferFromTheirOlderPagesInTheEuroOnly_data() {
+    QTest::addColumn<int>("euroPage");
+    QTest::addColumn<int>("olderPage");
+    const int older[] = {37, 273, 277, 278, 280, 284, 285, 297, 500, 871};
+    for (int i = 0; i < 10; ++i)
+        QTest::newRow(qPrintable(QString::number(1140 + i))) << 1140 + i << older[i];
+}
+
+void TestReferencePair::euroPagesDifferFromTheirOlderPagesInTheEuroOnly() {
+    QFETCH(int, euroPage);
+    QFETCH(int, olderPage);
+    const ReferenceResult euro = CodePageReferencePair(euroPage, 1252);
+    const ReferenceResult older = CodePageReferencePair(olderPage, 819);
+    QVERIFY(euro.reference && older.reference);
+    const ByteCharacters& characters = euro.reference->ebcdicCharacters;
+    const int euroByte = int(std::find(characters.begin(), characters.end(), U'€') - characters.begin());
+    const int controlByte = int(std::find(characters.begin(), characters.end(), char32_t(0x80)) - characters.begin());
+    QVERIFY(euroByte < 256 && controlByte < 256);
+    std::vector<TableDifference> expected = {
+        {TableDirection::EbcdicToAnsi, static_cast<unsigned char>(euroByte), 0x80, 0xA4},
+        {TableDirection::EbcdicToAnsi, static_cast<unsigned char>(controlByte), 0xA4, 0x80},
+        {TableDirection::AnsiToEbcdic, 0x80, static_cast<unsigned char>(euroByte), static_cast<unsigned char>(controlByte)},
+        {TableDirection::AnsiToEbcdic, 0xA4, static_cast<unsigned char>(controlByte), static_cast<unsigned char>(euroByte)},
+    };
+    if (controlByte < euroByte)
+        std::swap(expected[0], expected[1]);
+    const std::vector<TableDifference> found = ListDifferences(euro.reference->pair, older.reference->pair);
+    QString listed;
+    for (const TableDifference& d : found)
+        listed += QString::asprintf(" %s%02X", d.direction == TableDirection::EbcdicToAnsi ? "E" : "A", d.code);
+    QVERIFY2(found == expected, qPrintable(listed));
 }
 
 // Made-up sets: EBCDIC bytes 1 and 2 both read as 'x', 2 through a fallback; ANSI has 'x'

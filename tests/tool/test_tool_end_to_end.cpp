@@ -10,6 +10,7 @@
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
+#include "tests/common/peer_files.h"
 #include "tests/document/started_document.h"
 
 #include <QDir>
@@ -219,12 +220,89 @@ private Q_SLOTS:
         QCOMPARE(pages[1].toObject().value("faults").toArray().last().toObject().value("direction").toString(), QString("a2e"));
     }
 
+    // A table file is checked and compared as it stands, where no installation is set up:
+    // a C file of 1047 whose '|' (EBCDIC 4F) gives '!' instead.
+    void checkAndDiffTakeATableFileWithoutAnInstallation() {
+        const standards::ReferenceResult built = standards::BuildReferencePair("ibm-1047", 819);
+        QVERIFY(built.reference);
+        standards::TablePair pair = built.reference->pair;
+        QCOMPARE(int(pair[0x4F]), 0x7C);
+        pair[0x4F] = 0x21;
+        QByteArray source = "/* from a terminal emulator */\nstatic unsigned char ebc2asc[256] = {\n";
+        for (int i = 0; i < 256; ++i)
+            source += QByteArray::number(pair[i]) + (i % 16 == 15 ? ",\n" : ", ");
+        source += "};\nstatic unsigned char asc2ebc[256] = {\n";
+        for (int i = 0; i < 256; ++i)
+            source += "0x" + QByteArray::number(pair[256 + i], 16) + (i % 8 == 7 ? ",\n" : ", ");
+        source += "};\n";
+        QTemporaryDir nowhere;
+        QFile file(nowhere.path() + "/table.c");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(source);
+        file.close();
+
+        auto runHere = [&](const QStringList& arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("XDG_CONFIG_HOME", nowhere.path() + "/config");
+            environment.insert("XDG_CONFIG_DIRS", nowhere.path() + "/etc");
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(nowhere.path());
+            process.start(kTool, arguments);
+            Run run;
+            if (process.waitForFinished(60000)) {
+                run.status = process.exitCode();
+                run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+                run.err = QString::fromLocal8Bit(process.readAllStandardError());
+            }
+            return run;
+        };
+        const Run diff = runHere({"diff", "table.c", "--reference", "ibm-1047"});
+        QCOMPARE(diff.err, QString());
+        QCOMPARE(diff.out, QString("EBCDIC 4F: 21 in table.c, 7C in ibm-1047\n"));
+        QCOMPARE(diff.status, 1);
+        const Run json = runHere({"diff", "table.c", "--reference", "ibm-1047", "--json"});
+        QCOMPARE(json.status, 1);
+        QCOMPARE(QJsonDocument::fromJson(json.out.toUtf8()).object(),
+                 (QJsonObject{{"name", "table.c"}, {"with", "ibm-1047"},
+                              {"differences", QJsonArray{QJsonObject{{"direction", "e2a"}, {"code", 0x4F}, {"value", 0x21}, {"otherValue", 0x7C}}}}}));
+
+        const Run check = runHere({"check", "table.c"});
+        QCOMPARE(check.err, QString());
+        QCOMPARE(check.out, QString("table.c: EBCDIC 4F -> ANSI 21 -> EBCDIC 5A\ntable.c: ANSI 7C -> EBCDIC 4F -> ANSI 21\n"));
+        QCOMPARE(check.status, 1);
+        const Run checkJson = runHere({"check", "table.c", "--json"});
+        QCOMPARE(checkJson.status, 1);
+        QCOMPARE(QJsonDocument::fromJson(checkJson.out.toUtf8()).object().value("faultCount").toInt(), 2);
+
+        // The standard's own pair in a .ttbl file: nothing differs, nothing is faulty.
+        QFile ttbl(nowhere.path() + "/std.ttbl");
+        QVERIFY(ttbl.open(QIODevice::WriteOnly));
+        ttbl.write(QByteArray(reinterpret_cast<const char*>(built.reference->pair.data()), 512).toHex(' '));
+        ttbl.close();
+        const Run same = runHere({"diff", "std.ttbl", "--reference", "ibm-1047"});
+        QCOMPARE(same.out, QString("std.ttbl and ibm-1047: the same pair\n"));
+        QCOMPARE(same.status, 0);
+        QCOMPARE(runHere({"check", "std.ttbl"}).out, QString("std.ttbl: no round-trip faults\n"));
+
+        // A file that cannot be read is a failure naming it; no reference, a usage error.
+        const Run broken = runHere({"check", "./missing.ttbl"});
+        QCOMPARE(broken.status, 2);
+        QCOMPARE(broken.err, QString("cartela-tool: check: ./missing.ttbl: no such file\n"));
+        const Run bad = runHere({"diff", "table.c"});
+        QCOMPARE(bad.status, 2);
+        QVERIFY2(bad.err.startsWith("cartela-tool diff: a table file is compared with a standard definition: give "
+                                    "--reference ibm-NNN\n"), qPrintable(bad.err));
+        QVERIFY(!QFileInfo::exists(nowhere.path() + "/config") && !QFileInfo::exists(nowhere.path() + "/etc"));
+    }
+
     void exportNewImportAndTheEditorOpensTheResult_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("fileName");
         QTest::newRow("ttbl by extension") << QString() << "latin.ttbl";
         QTest::newRow("ucm by extension") << QString() << "latin.ucm";
         QTest::newRow("bin by option") << "bin" << "latin.data";
+        QTest::newRow("C source by extension") << QString() << "latin.h";
     }
 
     void exportNewImportAndTheEditorOpensTheResult() {
@@ -260,12 +338,52 @@ private Q_SLOTS:
         QCOMPARE(messages.Ids(), std::vector<int>{});
     }
 
+    // C source with more arrays than a pair: --array picks, the names tell the tables. A
+    // one-table file whose entries repeat comes in, and the import says how many do not
+    // come back.
+    void importPicksArraysAndCountsOneWayEntries() {
+        const QByteArray latin = demoPair("CP037");
+        const QByteArray german = demoPair("CP273");
+        auto array = [](const char* name, const QByteArray& table) {
+            QByteArray text = QByteArray("const unsigned char ") + name + "[256] = {";
+            for (const char byte : table)
+                text += QByteArray::number(uchar(byte)) + ",";
+            return text + "};\n";
+        };
+        QFile source(file("tables.c"));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write(array("e2a_37", latin.left(256)) + array("a2e_37", latin.mid(256)) + array("a2e_273", german.mid(256)) +
+                     array("e2a_273", german.left(256)));
+        source.close();
+        const Run many = runTool({"import", "Latin (37)", file("tables.c")});
+        QCOMPARE(many.status, 2);
+        QCOMPARE(many.err, QString("cartela-tool: import: %1: 4 arrays of 256 byte values (e2a_37, a2e_37, a2e_273, e2a_273); "
+                                   "name the one or two to read (--array NAME)\n").arg(file("tables.c")));
+        const Run picked = runTool({"import", "Latin (37)", file("tables.c"), "--array", "a2e_273", "--array", "e2a_273"});
+        QCOMPARE(picked.err, QString());
+        QCOMPARE(picked.status, 0);
+        QCOMPARE(m_fixture->StoredPair("CP037"), german);
+
+        QByteArray sevenBit;
+        for (int i = 0; i < 256; ++i)
+            sevenBit += QByteArray::number(i & 0x7F, 16).rightJustified(2, '0');
+        QFile ttbl(file("seven.ttbl"));
+        QVERIFY(ttbl.open(QIODevice::WriteOnly));
+        ttbl.write(sevenBit);
+        ttbl.close();
+        const Run oneWay = runTool({"import", "Latin (37)", file("seven.ttbl")});
+        QCOMPARE(oneWay.status, 0);
+        QVERIFY2(oneWay.out.endsWith("Latin (37): 125 entries do not translate back to their code (cartela-tool check "
+                                     "lists them)\n"), qPrintable(oneWay.out));
+        QCOMPARE(runTool({"check", "Latin (37)"}).out.count('\n'), 125);
+    }
+
     void aRefusedImportChangesNothing_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("too few bytes") << QByteArray("00 01 02\n")
-            << "FILE: line 1: the bytes end after 3; expected 256 bytes (one table) or 512 (the pair)";
-        QTest::newRow("non-hex token") << QByteArray("00 XY\n") << "FILE: line 1, column 4: \"XY\" is not a two-digit hex byte";
+            << "FILE: line 1: the file ends after 3 bytes; expected 256 bytes (one table) or 512 (the pair)";
+        QTest::newRow("non-hex token") << QByteArray("00 XY\n") << "FILE: line 1, column 4: \"XY\" is not a hex byte";
         QTest::newRow("missing file") << QByteArray("<none>") << "FILE: no such file";
     }
 
@@ -542,14 +660,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("definition");
         QTest::addColumn<int>("baseCharSet");
         QTest::addColumn<QString>("keptReference");
+        QTest::addColumn<QString>("source");  // a converter source file, or none
         // Without --base-char-set: the dialog's first entry, the first code page's 819.
-        QTest::newRow("defaults") << QStringList{"--standard", "ibm-273"} << "Std (273)" << "ibm-273" << 819 << "";
+        QTest::newRow("defaults") << QStringList{"--standard", "ibm-273"} << "Std (273)" << "ibm-273" << 819 << "" << "";
         QTest::newRow("an alias, a base character set") << QStringList{"--standard", "cp1140", "--base-char-set", "1252"}
-            << "Std (1140)" << "ibm-1140" << 1252 << "";
+            << "Std (1140)" << "ibm-1140" << 1252 << "" << "";
         QTest::newRow("a number the definition's name does not hold")
-            << QStringList{"--standard", "ibm-37-s390"} << "Std (37)" << "ibm-37-s390" << 819 << "ibm-37-s390";
+            << QStringList{"--standard", "ibm-37-s390"} << "Std (37)" << "ibm-37-s390" << 819 << "ibm-37-s390" << "";
         QTest::newRow("another number") << QStringList{"--standard", "ibm-273", "--number", "4711"} << "Std (4711)"
-            << "ibm-273" << 819 << "ibm-273";
+            << "ibm-273" << 819 << "ibm-273" << "";
+        // A converter source file of ICU's or glibc's gives the pair of ICU's converter of its name.
+        const QString euroSource = file("ibm-1141_P100-1997.ucm");
+        const QString mapSource = file("IBM273.gz");
+        QFile euro(euroSource), map(mapSource);
+        QVERIFY(euro.open(QIODevice::WriteOnly) && map.open(QIODevice::WriteOnly));
+        euro.write(IcuShapedUcm("ibm-1141", "ibm-1141_P100-1997"));
+        map.write(Gzipped(GlibcShapedCharmap("ibm-273")));
+        QTest::newRow("a .ucm of ICU's") << QStringList{"--standard", euroSource, "--base-char-set", "1252"}
+            << "Std (1141)" << "ibm-1141" << 1252 << "" << euroSource;
+        QTest::newRow("a euro page's .ucm on Latin-1") << QStringList{"--standard", euroSource} << "Std (1141)"
+            << "ibm-1141" << 819 << "" << euroSource;
+        QTest::newRow("a compressed character map") << QStringList{"--standard", mapSource} << "Std (273)" << "ibm-273"
+            << 819 << "" << mapSource;
     }
 
     void newFromAStandardDefinition() {
@@ -558,14 +690,16 @@ private Q_SLOTS:
         QFETCH(QString, definition);
         QFETCH(int, baseCharSet);
         QFETCH(QString, keptReference);
+        QFETCH(QString, source);
         const QByteArray expected = referencePair(definition.toLatin1().constData(), baseCharSet);
         QCOMPARE(expected.size(), 512);
 
         const Run created = runTool(QStringList{"new", "Std"} + options);
         QCOMPARE(created.err, QString());
         QCOMPARE(created.status, 0);
-        QCOMPARE(created.out, QString("%1: created from the standard definition %2 with base character set %3, "
-                                      "repository CP1\n").arg(displayName, definition).arg(baseCharSet));
+        QCOMPARE(created.out, QString("%1: created from the %2 with base character set %3, repository CP1\n")
+                                  .arg(displayName, source.isEmpty() ? "standard definition " + definition : "converter source " + source)
+                                  .arg(baseCharSet));
         QCOMPARE(m_fixture->StoredPair("CP1"), expected);
         const QString relations = QString::fromStdString(m_fixture->ReadRelations());
         QVERIFY2(relations.contains(QString("[CodePage.5]\r\nRepository=CP1\r\nBaseCharSet=%1\r\nCodePageNumber=%2\r\n")
@@ -631,8 +765,10 @@ private Q_SLOTS:
             << "cartela-tool show: --direction is \"up\"; expected e2a or a2e";
         QTest::newRow("no format") << QStringList{"export", "Latin (37)", "/tmp/x.txt"}
             << "cartela-tool export: /tmp/x.txt: the extension tells no format; give --format ttbl|ucm|bin|c";
-        QTest::newRow("C source is not read") << QStringList{"import", "Latin (37)", "/tmp/x.h"}
-            << "cartela-tool import: /tmp/x.h: C source is written only, never read";
+        QTest::newRow("a character map is not written") << QStringList{"export", "Latin (37)", "/tmp/IBM037.gz"}
+            << "cartela-tool export: /tmp/IBM037.gz: glibc character map is read, never written; give --format ttbl|ucm|bin|c";
+        QTest::newRow("no such direction") << QStringList{"import", "Latin (37)", "/tmp/x.h", "--direction", "up"}
+            << "cartela-tool import: --direction is \"up\"; expected e2a or a2e";
         QTest::newRow("diff takes one other") << QStringList{"diff", "Latin (37)", "--with", "German (273)", "--reference", "ibm-37"}
             << "cartela-tool diff: give --with OTHER or --reference ibm-NNN, not both";
         QTest::newRow("new needs a base") << QStringList{"new", "X"}
@@ -659,17 +795,19 @@ private Q_SLOTS:
             QVERIFY2(overview.out.contains(QStringLiteral("\n  %1 ").arg(command)), command);
         const Run help = runTool({"import", "--help"});
         QCOMPARE(help.status, 0);
-        QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin]\n"));
+        QVERIFY(help.out.startsWith("Usage: cartela-tool import NAME FILE [--format ttbl|ucm|bin|c|charmap] "
+                                    "[--array NAME]... [--direction e2a|a2e]\n"));
         QVERIFY(help.out.contains("--format <format>"));
         const Run diff = runTool({"diff", "--help"});
         QCOMPARE(diff.status, 0);
-        QVERIFY(diff.out.startsWith("Usage: cartela-tool diff NAME [--with OTHER | --reference ibm-NNN] [--json]\n"));
+        QVERIFY(diff.out.startsWith("Usage: cartela-tool diff NAME [--with OTHER | --reference ibm-NNN] [--json] | "
+                                    "diff FILE --reference ibm-NNN [--base-char-set N] [--json]\n"));
         QVERIFY(diff.out.contains("--reference <ibm-NNN>"));
         const Run created = runTool({"new", "--help"});
         QCOMPARE(created.status, 0);
-        QVERIFY(created.out.startsWith("Usage: cartela-tool new NAME (--copy-of BASE | --standard ibm-NNN) [--number N] "
+        QVERIFY(created.out.startsWith("Usage: cartela-tool new NAME (--copy-of BASE | --standard ibm-NNN|FILE) [--number N] "
                                        "[--base-char-set N]\n"));
-        QVERIFY(created.out.contains("--standard <ibm-NNN>"));
+        QVERIFY(created.out.contains("--standard <ibm-NNN|FILE>"));
     }
 
     // Started elsewhere, with the installation's folder given: a relative FILE names a file of

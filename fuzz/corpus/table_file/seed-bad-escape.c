@@ -1,0 +1,1 @@
+unsigned char e2a[2] = { '\xg', '\9' };
