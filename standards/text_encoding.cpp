@@ -49,33 +49,48 @@ Utf8Encoder::Utf8Encoder(const ByteMappings& set) : m_byteOf(0x10000, -1) {
     }
 }
 
-// One whole sequence of `length` bytes at `s`, valid or not.
-bool Utf8Encoder::convertOne(const unsigned char* s, std::size_t length, std::string& out,
-                             std::vector<std::size_t>* substituted) {
-    ++m_characters;
-    int32_t i = 0;
-    UChar32 c;
-    U8_NEXT(s, i, static_cast<int32_t>(length), c);
-    if (c < 0) {
-        m_fault = TextFault{TextFault::Kind::NotUtf8, m_offset, m_characters, kNoCharacter, s[0]};
-        return false;
-    }
-    const int byte = c < 0x10000 ? m_byteOf[static_cast<std::size_t>(c)] : -1;
-    if (byte < 0) {
-        if (!substituted) {
-            m_fault = TextFault{TextFault::Kind::NotInSet, m_offset, m_characters, static_cast<char32_t>(c), 0};
-            return false;
-        }
-        substituted->push_back(out.size());
-    }
-    out.push_back(static_cast<char>(byte < 0 ? 0 : byte));
-    m_offset += length;
-    return true;
-}
-
 bool Utf8Encoder::Convert(std::string_view in, std::string& out, std::vector<std::size_t>* substituted) {
     const auto* s = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
+    // No character gives more than one byte, a cut-off one from the last block included.
+    const std::size_t start = out.size();
+    out.resize(start + n + 1);
+    char* const begin = out.data();
+    char* o = begin + start;
+    // Kept in locals: a store through a char pointer could change any member, so members
+    // would be read again after each byte.
+    const std::int16_t* const byteOf = m_byteOf.data();
+    std::uint64_t offset = m_offset;
+    std::uint64_t characters = m_characters;
+    const auto done = [&](bool result) {
+        out.resize(static_cast<std::size_t>(o - begin));
+        m_offset = offset;
+        m_characters = characters;
+        return result;
+    };
+    // One whole sequence, valid or not.
+    const auto convertOne = [&](const unsigned char* sequence, std::size_t length) {
+        ++characters;
+        int32_t at = 0;
+        UChar32 c;
+        U8_NEXT(sequence, at, static_cast<int32_t>(length), c);
+        if (c < 0) {
+            m_fault = TextFault{TextFault::Kind::NotUtf8, offset, characters, kNoCharacter, sequence[0]};
+            return false;
+        }
+        const int byte = c < 0x10000 ? byteOf[c] : -1;
+        if (byte < 0) {
+            if (!substituted) {
+                m_fault = TextFault{TextFault::Kind::NotInSet, offset, characters, static_cast<char32_t>(c), 0};
+                return false;
+            }
+            substituted->push_back(static_cast<std::size_t>(o - begin));
+        }
+        *o++ = static_cast<char>(byte < 0 ? 0 : byte);
+        offset += length;
+        return true;
+    };
+
     std::size_t i = 0;
     // A character that the last block cut off, completed from this one's first bytes.
     while (!m_pending.empty() && i < n) {
@@ -84,30 +99,24 @@ bool Utf8Encoder::Convert(std::string_view in, std::string& out, std::vector<std
         if (!U8_IS_TRAIL(s[i])) {
             // Not continued: the cut-off start is no character.
             const std::string pending = std::exchange(m_pending, {});
-            if (!convertOne(reinterpret_cast<const unsigned char*>(pending.data()), pending.size(), out, substituted))
-                return false;
+            if (!convertOne(reinterpret_cast<const unsigned char*>(pending.data()), pending.size()))
+                return done(false);
             break;
         }
         m_pending.push_back(static_cast<char>(s[i++]));
         if (m_pending.size() == length) {
             const std::string pending = std::exchange(m_pending, {});
-            if (!convertOne(reinterpret_cast<const unsigned char*>(pending.data()), length, out, substituted))
-                return false;
+            if (!convertOne(reinterpret_cast<const unsigned char*>(pending.data()), length))
+                return done(false);
         }
     }
     while (i < n) {
-        if (s[i] < 0x80) {
+        const int byte = s[i] < 0x80 ? byteOf[s[i]] : -1;
+        if (byte >= 0) {
             // Plain ASCII, the bulk of most text.
-            ++m_characters;
-            const int byte = m_byteOf[s[i]];
-            if (byte < 0) {
-                --m_characters;
-                if (!convertOne(s + i, 1, out, substituted))
-                    return false;
-            } else {
-                out.push_back(static_cast<char>(byte));
-                ++m_offset;
-            }
+            *o++ = static_cast<char>(byte);
+            ++characters;
+            ++offset;
             ++i;
             continue;
         }
@@ -115,16 +124,16 @@ bool Utf8Encoder::Convert(std::string_view in, std::string& out, std::vector<std
         std::size_t whole = 1;
         while (whole < length && i + whole < n && U8_IS_TRAIL(s[i + whole]))
             ++whole;
-        if (whole < length && i + whole == n && length <= 4) {
+        if (whole < length && i + whole == n) {
             // Cut by the block's end: the next block completes it.
             m_pending.assign(reinterpret_cast<const char*>(s + i), whole);
-            return true;
+            return done(true);
         }
-        if (!convertOne(s + i, whole, out, substituted))
-            return false;
+        if (!convertOne(s + i, whole))
+            return done(false);
         i += whole;
     }
-    return true;
+    return done(true);
 }
 
 bool Utf8Encoder::Finish() {
@@ -142,16 +151,22 @@ Utf8Decoder::Utf8Decoder(const ByteCharacters& set) {
 }
 
 bool Utf8Decoder::Convert(std::string_view in, std::string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + 4 * in.size());  // no character takes more
+    char* o = out.data() + start;
     for (const char c : in) {
         const std::string& utf8 = m_utf8[static_cast<unsigned char>(c)];
         if (utf8.empty()) {
+            out.resize(static_cast<std::size_t>(o - out.data()));
             m_fault = TextFault{TextFault::Kind::NoCharacter, m_offset, m_offset + 1, kNoCharacter,
                                 static_cast<unsigned char>(c)};
             return false;
         }
-        out += utf8;
+        for (const char byte : utf8)
+            *o++ = byte;
         ++m_offset;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return true;
 }
 

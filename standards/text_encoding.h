@@ -49,9 +49,6 @@ public:
     const TextFault& Fault() const { return m_fault; }
 
 private:
-    bool convertOne(const unsigned char* s, std::size_t length, std::string& out,
-                    std::vector<std::size_t>* substituted);
-
     std::vector<std::int16_t> m_byteOf;  // by code point below 0x10000; -1 for none
     std::string m_pending;               // the start of a character cut by the block's end
     std::uint64_t m_offset = 0;          // of the next byte of input
