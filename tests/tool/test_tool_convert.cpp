@@ -399,6 +399,15 @@ private Q_SLOTS:
         QCOMPARE(filesBeside(), (QStringList{"in.bin", "out.bin"}));
     }
 
+    void helpGivesBothForms() {
+        const Run run = runTool({"convert", "--help"});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.startsWith("Usage: cartela-tool convert NAME --to-ebcdic|--to-ansi [IN|-] [OUT|-]\n"
+                                   "       cartela-tool convert NAME --round-trip [--ebcdic-input] [IN|-]\n"));
+        for (const char* option : {"--from-encoding <encoding>", "--to-encoding <encoding>", "--substitute <byte>"})
+            QVERIFY2(run.out.contains(option), option);
+    }
+
     void usageErrorsEndWithStatusTwo_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
