@@ -347,6 +347,11 @@ int RunConvert(const QStringList& arguments) {
             return kFailure;
         }
         std::string reason;
+        // A rename would put a file in place of a device or a FIFO (of /dev/null, say).
+        if (CheckRegularFile(outPath, reason) == FileCheck::Refused) {
+            session.Report(outPath + ": cannot be written: " + reason + " (- writes to standard output)");
+            return kFailure;
+        }
         if (!output.OpenFile(outPath, reason)) {
             session.Report(outPath + ": cannot be written: " + reason);
             return kFailure;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <unicode/ucnv.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -346,6 +348,12 @@ private Q_SLOTS:
         QTest::newRow("OUT a second name of IN") << "in.txt" << "hard.txt" << "US English (37)"
                                                  << "%out: is the input %in; it would be replaced while it is read: "
                                                     "write to another file";
+        QTest::newRow("OUT a folder") << "in.txt" << "folder" << "US English (37)"
+                                      << "%out: cannot be written: a folder, not a regular file (- writes to standard "
+                                         "output)";
+        QTest::newRow("OUT a FIFO") << "in.txt" << "fifo" << "US English (37)"
+                                    << "%out: cannot be written: a FIFO (named pipe), not a regular file (- writes to "
+                                       "standard output)";
         QTest::newRow("OUT in a missing folder") << "in.txt" << "missing/out.bin" << "US English (37)"
                                                  << "%out: cannot be written: No such file or directory";
         QTest::newRow("OUT in a read-only folder") << "in.txt" << "locked/out.bin" << "US English (37)"
@@ -371,6 +379,7 @@ private Q_SLOTS:
         QFile::setPermissions(file("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         QVERIFY(QFile::link(file("in.txt"), file("link.txt")));
         QVERIFY(::link(QFile::encodeName(file("in.txt")).constData(), QFile::encodeName(file("hard.txt")).constData()) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(file("fifo")).constData(), 0600) == 0);
         writeFile(file("out.bin"), "an older file");
         const QStringList before = filesBeside();
 
@@ -383,6 +392,9 @@ private Q_SLOTS:
         QVERIFY(QDir(file("locked")).isEmpty());
         QCOMPARE(contentOf(file("in.txt")), QByteArray("Some text\n"));
         QCOMPARE(contentOf(file("out.bin")), QByteArray("an older file"));
+        QVERIFY(QFileInfo(file("folder")).isDir());
+        QVERIFY(QDir(file("folder")).isEmpty());
+        QVERIFY(!QFileInfo(file("fifo")).isFile());
     }
 
     // A write that fails half-way (here at the file size limit) leaves the old OUT whole and
