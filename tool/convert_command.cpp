@@ -209,9 +209,12 @@ std::string stream(Run& run, const Input& input, Output& output) {
         std::string_view result(reinterpret_cast<const char*>(converted.data()), count);
         if (decoder) {
             text.clear();
-            if (!decoder->Convert(result, text))
-                return input.name + ": " + standards::DescribeTextFault(decoder->Fault(), run.setName) +
-                       " (after the EBCDIC to ANSI table)";
+            if (!decoder->Convert(result, text)) {
+                const standards::TextFault& fault = decoder->Fault();
+                const std::size_t at = static_cast<std::size_t>(fault.offset - (run.bytesIn - count));
+                return input.name + ": the EBCDIC byte " + hex(in[at]) + " at byte " + std::to_string(fault.offset) +
+                       " gives ANSI " + hex(fault.byte) + ", which has no character in " + run.setName;
+            }
             result = text;
         }
         if (!output.Write(result, reason))

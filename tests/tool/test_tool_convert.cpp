@@ -291,6 +291,21 @@ private Q_SLOTS:
         QCOMPARE(filesBeside(), QStringList{"out.bin"});
     }
 
+    // ISO-8859-3 leaves A5 without a character: text out of a byte that the table makes A5
+    // stops there, naming the EBCDIC byte and where it was.
+    void anAnsiByteWithoutCharacterInTheBaseSet() {
+        m_fixture->WriteRelations(FixtureInstallation::RelationsText({{"Maltese (37)", "CP037", 37, 913}}));
+        const QByteArray pair = DemoPair("CP037");
+        const int ebcdic = int(pair.left(256).indexOf(char(0xA5)));
+        QVERIFY(ebcdic >= 0);
+        const QByteArray host = QByteArray("\xC1") + char(ebcdic) + "\xC1";
+        const Run run = runTool({"convert", "Maltese (37)", "--to-ansi", "--to-encoding", "utf-8"}, host);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err, QString("cartela-tool: convert: standard input: the EBCDIC byte %1 at byte 1 gives ANSI A5, "
+                                  "which has no character in ibm-913 (the base character set 913 of Maltese (37))\n")
+                              .arg(QString::asprintf("%02X", ebcdic)));
+    }
+
     void roundTripReportsWhatDoesNotComeBack_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("input");
