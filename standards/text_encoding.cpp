@@ -78,6 +78,12 @@ bool Utf8Encoder::Convert(std::string_view in, std::string& out, std::vector<std
             m_fault = TextFault{TextFault::Kind::NotUtf8, offset, characters, kNoCharacter, sequence[0]};
             return false;
         }
+        if (c == 0xFEFF && offset == 0) {
+            // A byte-order mark opening the text is the mark of its encoding, no character of it.
+            --characters;
+            offset += length;
+            return true;
+        }
         const int byte = c < 0x10000 ? byteOf[c] : -1;
         if (byte < 0) {
             if (!substituted) {

@@ -39,7 +39,9 @@ public:
     /// Each character goes to the byte that converts it back to itself (no fallbacks).
     explicit Utf8Encoder(const ByteMappings& set);
 
-    /// Appends the bytes of the characters of `in` to `out`. At a character the set lacks:
+    /// Appends the bytes of the characters of `in` to `out`; a byte-order mark that opens the
+    /// text is skipped. At a character the set lacks, invisible ones included (which ICU's
+    /// converters drop):
     /// with `substituted`, a 0 byte stands in its place and its index in `out` is added;
     /// without, the conversion stops there, false, and Fault() tells. Bytes that are no UTF-8
     /// stop it always.

@@ -106,6 +106,15 @@ private Q_SLOTS:
         QTest::newRow("euro sign cut by blocks") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC") << 1 << notInSet
                                                  << 8ull << 7ull << "";
         QTest::newRow("beyond the BMP") << QByteArray("a\xF0\x9F\x98\x80" "b") << 2 << notInSet << 1ull << 2ull << "";
+        QTest::newRow("invisible, not dropped") << QByteArray("a\xE2\x80\x8B" "b") << 100 << notInSet << 1ull << 2ull
+                                                << "the character U+200B ZERO WIDTH SPACE ('\u200B') at byte 1 "
+                                                   "(character 2) is not in L1";
+        QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF") << 100 << notInSet << 1ull << 2ull
+                                                << "";
+        QTest::newRow("a second byte-order mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") << 1 << notInSet << 3ull
+                                                  << 1ull << "";
+        QTest::newRow("after a byte-order mark") << QByteArray("\xEF\xBB\xBF" "a\x80") << 2 << notUtf8 << 4ull
+                                                 << 2ull << "";
         QTest::newRow("lone continuation") << QByteArray("ab\x80" "c") << 100 << notUtf8 << 2ull << 3ull
                                            << "the byte 80 at byte 2 (character 3) is not UTF-8";
         QTest::newRow("Latin-1 byte, not UTF-8") << QByteArray("caf\xE9!") << 100 << notUtf8 << 3ull << 4ull << "";
@@ -133,6 +142,16 @@ private Q_SLOTS:
         QCOMPARE(qulonglong(encoder.Fault().character), character);
         if (!description.isEmpty())
             QCOMPARE(QString::fromStdString(DescribeTextFault(encoder.Fault(), "L1")), description);
+    }
+
+    // The mark that opens a text, even cut by the blocks, gives no byte.
+    void anOpeningByteOrMarkIsSkipped() {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{100}}) {
+            Utf8Encoder encoder(*SingleByteMappings("ISO-8859-1"));
+            std::string out;
+            QVERIFY(encodeInBlocks(encoder, "\xEF\xBB\xBF" "caf\xC3\xA9", block, out));
+            QCOMPARE(out, std::string("caf\xE9"));
+        }
     }
 
     // With a place kept for each missing character, the conversion goes on, and the places
