@@ -315,8 +315,10 @@ int RunConvert(const QStringList& arguments) {
     if (!session.Open(name))
         return kFailure;
     const std::optional<standards::TablePair> pair = exchange::OpenCodePagePair(session.Document());
-    if (!pair)
+    if (!pair) {
+        session.Report("\"" + name + "\": its tables could not be read");
         return kFailure;
+    }
     run.ebcdicToAnsi = pair->data();
     run.ansiToEbcdic = pair->data() + standards::kAnsiToEbcdicOffset;
     const int baseCharSet = exchange::OpenCodePageSource(session.Document()).baseCharSet;
