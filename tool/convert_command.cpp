@@ -90,9 +90,9 @@ ssize_t readBlock(int fd, unsigned char* buffer) {
     return static_cast<ssize_t>(got);
 }
 
-std::string hex(int byte) {
+std::string hex(unsigned char byte) {
     char text[3];
-    std::snprintf(text, sizeof text, "%02X", byte);
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(byte));
     return text;
 }
 
@@ -137,7 +137,10 @@ void reportLosses(const Run& run) {
         const int end = back[middle];
         // The ANSI side's characters where the base character set is known.
         const auto quoted = [&](int ansi) {
-            return run.set ? " " + standards::QuotedCharacter(run.set->characters[ansi]) : std::string();
+            std::string text;
+            if (run.set)
+                text.append(" ").append(standards::QuotedCharacter(run.set->characters[ansi]));
+            return text;
         };
         std::printf("%s %s%s -> %s %s%s -> %s %s%s: %llu time%s, first at %s %llu\n", from, hex(code).c_str(),
                     run.ebcdicInput ? "" : quoted(code).c_str(), via, hex(middle).c_str(),
