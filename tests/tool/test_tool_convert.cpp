@@ -34,8 +34,11 @@ struct Run {
 
 // Runs the tool with `input` on its standard input; `fileSizeLimit` > 0 limits the size of
 // the files it may write (ulimit -f).
-Run runTool(const QStringList& arguments, const QByteArray& input = {}, rlim_t fileSizeLimit = 0) {
+Run runTool(const QStringList& arguments, const QByteArray& input = {}, rlim_t fileSizeLimit = 0,
+            const QString& folder = QString()) {
     QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     if (fileSizeLimit > 0)
         process.setChildProcessModifier([fileSizeLimit] {
             const struct rlimit limit {fileSizeLimit, fileSizeLimit};
@@ -232,6 +235,17 @@ private Q_SLOTS:
             QCOMPARE(QString::fromLocal8Bit(run.out),
                      QString("Round-trip faults (37): 768 bytes in, 768 bytes written to %1\n").arg(file(out)));
         }
+    }
+
+    // Started elsewhere with the installation's folder given, file names are those of the
+    // folder the tool was started in.
+    void relativeNamesWithTheInstallationGiven() {
+        writeFile(file("in.bin"), everyByte());
+        const Run run = runTool({"-C", QDir::currentPath(), "convert", "US English (37)", "--to-ansi", "in.bin", "out.bin"},
+                                {}, 0, m_files.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(contentOf(file("out.bin")), DemoPair("CP037").left(256));
+        QVERIFY(!QFile::exists(QDir::current().filePath("out.bin")));
     }
 
     // Text of many blocks, its multi-byte characters cut by the ends of blocks: the bytes
