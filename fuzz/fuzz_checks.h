@@ -23,6 +23,10 @@ std::string CheckHexEntry(const uint8_t* data, size_t size);
 /// pair, or accepts it, and then reads back the same pair from what its format writes.
 std::string CheckTableFile(const uint8_t* data, size_t size);
 
+/// The input is a block size (its first byte) and UTF-8 text: the text goes to ISO-8859-1 and
+/// windows-1252 in blocks as ICU converts it, or is refused where ICU refuses it, and back.
+std::string CheckUtf8Text(const uint8_t* data, size_t size);
+
 /// Makes the private scratch folder the checks write to (once per process) and points the
 /// settings folders at it.
 void PrepareWorkspace();

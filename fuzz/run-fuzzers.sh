@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   fuzz/run-fuzzers.sh [seconds per target, default 60] [target ...]
-# Targets: profile registry_hive hex_entry table_file (all when none is named). FUZZ_PARALLEL=1 runs
+# Targets: profile registry_hive hex_entry table_file utf8_text (all when none is named). FUZZ_PARALLEL=1 runs
 # them at the same time; FUZZ_FORK=n gives each n worker processes. The growing working
 # corpus stays in the build folder; inputs that made a target fail (crash-, leak-, timeout-,
 # oom-) are copied to fuzz/corpus/<target>/, which the replay test test_fuzz_corpus runs.
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(profile registry_hive hex_entry table_file)
+[ ${#targets[@]} -eq 0 ] && targets=(profile registry_hive hex_entry table_file utf8_text)
 
 # clang++ and its runtime libraries (libFuzzer and the sanitizers).
 need=()

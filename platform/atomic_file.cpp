@@ -26,8 +26,8 @@ void syncFolder(const std::string& path) {
     ::close(fd);
 }
 
-/// Writes all of `data` to `fd` and syncs it; 0 or the error.
-int writeAll(int fd, std::string_view data) {
+/// Writes all of `data` to `fd`; 0 or the error.
+int writeAllUnsynced(int fd, std::string_view data) {
     const char* next = data.data();
     std::size_t left = data.size();
     while (left > 0) {
@@ -39,6 +39,13 @@ int writeAll(int fd, std::string_view data) {
             left -= static_cast<std::size_t>(n);
         }
     }
+    return 0;
+}
+
+/// Writes all of `data` to `fd` and syncs it; 0 or the error.
+int writeAll(int fd, std::string_view data) {
+    if (const int code = writeAllUnsynced(fd, data))
+        return code;
     return ::fsync(fd) != 0 ? errno : 0;
 }
 
@@ -74,6 +81,14 @@ bool followOwnLinks(const std::string& path, std::string& target, std::string& r
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view data, std::string& reason) {
+    AtomicFileWriter writer;
+    return writer.Open(path, reason) && writer.Write(data, reason) && writer.Commit(reason);
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+bool AtomicFileWriter::Open(const std::string& path, std::string& reason) {
+    Discard();
     reason.clear();
     const auto fail = [&](int code) {
         reason = std::strerror(code);
@@ -81,20 +96,22 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     };
     if (path.empty())
         return fail(ENOENT);
-    std::string target;
-    if (!followOwnLinks(path, target, reason))
+    if (!followOwnLinks(path, m_target, reason))
         return false;
     struct stat old {};
-    const bool existed = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool existed = ::lstat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // A file its owner made read-only stays as it is, as if it were written in place.
-    if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (existed && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
         return fail(errno);
 
-    const std::string::size_type slash = target.rfind('/');
-    std::string temporary = folderOf(target) + "/." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const std::string::size_type slash = m_target.rfind('/');
+    std::string temporary =
+        folderOf(m_target) + "/." + m_target.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
+    m_fd = fd;
+    m_temporary = std::move(temporary);
     if (existed) {
         // Only root may hand the file back to its owner; the group a member may keep. The mode
         // goes last, since a change of owner clears set-id bits.
@@ -107,18 +124,52 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
         ::umask(mask);
         (void)::fchmod(fd, 0666 & ~mask);
     }
-    int code = writeAll(fd, data);
-    if (::close(fd) != 0 && code == 0)
+    return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view data, std::string& reason) {
+    if (m_fd < 0) {
+        reason = std::strerror(EBADF);
+        return false;
+    }
+    if (const int code = writeAllUnsynced(m_fd, data)) {
+        reason = std::strerror(code);
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit(std::string& reason) {
+    if (m_fd < 0) {
+        reason = std::strerror(EBADF);
+        return false;
+    }
+    int code = ::fsync(m_fd) != 0 ? errno : 0;
+    if (::close(m_fd) != 0 && code == 0)
         code = errno;
+    m_fd = -1;
     // A rename replaces the name itself: a link put there meanwhile is replaced, not followed.
-    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (code == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
         code = errno;
     if (code != 0) {
-        ::unlink(temporary.c_str());
-        return fail(code);
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+        reason = std::strerror(code);
+        return false;
     }
-    syncFolder(target);
+    m_temporary.clear();
+    syncFolder(m_target);
     return true;
+}
+
+void AtomicFileWriter::Discard() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.empty())
+        ::unlink(m_temporary.c_str());
+    m_temporary.clear();
 }
 
 bool CreateFileAtomically(const std::string& path, std::string_view data, std::string& error) {

@@ -19,6 +19,7 @@ int RunCheck(const QStringList& arguments);
 int RunDiff(const QStringList& arguments);
 int RunNew(const QStringList& arguments);
 int RunDelete(const QStringList& arguments);
+int RunConvert(const QStringList& arguments);
 
 struct CommandParser;
 

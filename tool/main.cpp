@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"diff", tool::RunDiff, "where a code page differs from its standard or another (exit 1 when it does)"},
     {"new", tool::RunNew, "create a code page as a copy of another or from a standard definition"},
     {"delete", tool::RunDelete, "delete a code page and its tables"},
+    {"convert", tool::RunConvert, "data through a code page's tables, or its round trip (exit 1 when a code is lost)"},
 };
 
 void printUsage(std::FILE* out) {

@@ -22,6 +22,8 @@ Check checkFor(const QString& target) {
         return fuzz::CheckHexEntry;
     if (target == "table_file")
         return fuzz::CheckTableFile;
+    if (target == "utf8_text")
+        return fuzz::CheckUtf8Text;
     return nullptr;
 }
 
@@ -37,7 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("path");
         const QDir corpus(CARTELA_FUZZ_CORPUS);
-        for (const char* target : {"profile", "registry_hive", "hex_entry", "table_file"}) {
+        for (const char* target : {"profile", "registry_hive", "hex_entry", "table_file", "utf8_text"}) {
             const QFileInfoList inputs = QDir(corpus.filePath(target)).entryInfoList(QDir::Files, QDir::Name);
             // Every target keeps at least its seeds; an empty folder means the corpus went missing.
             QVERIFY2(!inputs.isEmpty(), qPrintable(corpus.filePath(target)));

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void everyCodeGivesItsEntry_data();
     void everyCodeGivesItsEntry();
     void convertsInPlace();
+    void leavesBytesPastTheCountAlone_data();
     void leavesBytesPastTheCountAlone();
 };
 
@@ -52,15 +53,21 @@ void TestByteConversion::convertsInPlace() {
         QCOMPARE(int(data[code]), 255 - code);
 }
 
+void TestByteConversion::leavesBytesPastTheCountAlone_data() {
+    QTest::addColumn<int>("count");
+    // Nothing, less than a vector register, one, one and a piece, just short of two.
+    for (const int count : {0, 5, 64, 70, 127})
+        QTest::newRow(qPrintable(QString::number(count))) << count;
+}
+
 void TestByteConversion::leavesBytesPastTheCountAlone() {
+    QFETCH(int, count);
     unsigned char table[kTableBytes] = {};
-    std::vector<unsigned char> in(8, 1);
-    std::vector<unsigned char> out(8, 0xAA);
-    ConvertBytes(table, in.data(), out.data(), 5);
-    QCOMPARE(std::vector<unsigned char>(out.begin(), out.begin() + 5), std::vector<unsigned char>(5, 0));
-    QCOMPARE(std::vector<unsigned char>(out.begin() + 5, out.end()), std::vector<unsigned char>(3, 0xAA));
-    ConvertBytes(table, in.data(), out.data(), 0);
-    QCOMPARE(int(out[5]), 0xAA);
+    std::vector<unsigned char> in(200, 1);
+    std::vector<unsigned char> out(200, 0xAA);
+    ConvertBytes(table, in.data(), out.data(), static_cast<std::size_t>(count));
+    QCOMPARE(std::vector<unsigned char>(out.begin(), out.begin() + count), std::vector<unsigned char>(count, 0));
+    QCOMPARE(std::vector<unsigned char>(out.begin() + count, out.end()), std::vector<unsigned char>(200 - count, 0xAA));
 }
 
 QTEST_APPLESS_MAIN(TestByteConversion)

@@ -791,7 +791,7 @@ private Q_SLOTS:
     void helpIsOnStandardOutput() {
         const Run overview = runTool({"--help"});
         QCOMPARE(overview.status, 0);
-        for (const char* command : {"list", "show", "export", "import", "check", "diff", "new", "delete"})
+        for (const char* command : {"list", "show", "export", "import", "check", "diff", "new", "delete", "convert"})
             QVERIFY2(overview.out.contains(QStringLiteral("\n  %1 ").arg(command)), command);
         const Run help = runTool({"import", "--help"});
         QCOMPARE(help.status, 0);
