@@ -116,6 +116,40 @@ private Q_SLOTS:
         QCOMPARE(undo->text(), QString("&Undo Entry C1"));
     }
 
+    // An edit of the table that is not shown is undone and redone where it can be seen.
+    void undoShowsTheTableItChanges_data() {
+        QTest::addColumn<bool>("editedEbcdicToAnsi");
+        QTest::newRow("EBCDIC to ANSI edited") << true;
+        QTest::newRow("ANSI to EBCDIC edited") << false;
+    }
+
+    void undoShowsTheTableItChanges() {
+        QFETCH(bool, editedEbcdicToAnsi);
+        const int showEdited = editedEbcdicToAnsi ? res::ID_SHOW_EBCDIC_TO_ANSI : res::ID_SHOW_ANSI_TO_EBCDIC;
+        const int showOther = editedEbcdicToAnsi ? res::ID_SHOW_ANSI_TO_EBCDIC : res::ID_SHOW_EBCDIC_TO_ANSI;
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        run(window, showEdited);
+        const QString before = hex(window.document->ShownEntry(0x5A));
+        typeEntry(window, 0x5A, "E7");
+        run(window, showOther);
+        window.Select(0x03);
+        QCOMPARE(window.document->ShowsEbcdicToAnsi(), !editedEbcdicToAnsi);
+
+        run(window, res::ID_EDIT_UNDO);
+        QCOMPARE(window.document->ShowsEbcdicToAnsi(), editedEbcdicToAnsi);
+        QVERIFY(window.frame->Action(showEdited)->isChecked());
+        QCOMPARE(selected(window), 0x5A);
+        QCOMPARE(window.CellText(6, 11), before);
+
+        run(window, showOther);
+        window.Select(0x03);
+        run(window, res::ID_EDIT_REDO);
+        QCOMPARE(window.document->ShowsEbcdicToAnsi(), editedEbcdicToAnsi);
+        QCOMPARE(selected(window), 0x5A);
+        QCOMPARE(window.CellText(6, 11), QString("E7"));
+    }
+
     void undoInTheCellTakesTheTypedTextFirst() {
         StartedWindow window;
         QVERIFY(window.Ready());
