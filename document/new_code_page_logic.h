@@ -16,6 +16,13 @@ inline constexpr std::size_t kValueEntryLength = 79;
 /// file and the recent list.
 inline constexpr std::size_t kMaxNameLength = 240;
 
+/// The range of host code page numbers (IBM's CCSIDs are 16 bits; 0 names none).
+inline constexpr int kMinCodePageNumber = 1;
+inline constexpr int kMaxCodePageNumber = 65535;
+inline bool IsCodePageNumberInRange(long long number) {
+    return number >= kMinCodePageNumber && number <= kMaxCodePageNumber;
+}
+
 /// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
 bool IsWholeNumberText(const std::string& text);
 
@@ -59,7 +66,8 @@ public:
     std::string MakeDefaultName() const;
 
     /// The create button: trims the name, refuses one that is then empty (518), holds a
-    /// control character (587), is too long (561) or in use (519); otherwise hands the request with the trimmed name to `create` and returns
+    /// control character (587), is too long (561) or in use (519), and a host code page
+    /// number out of range (650); otherwise hands the request with the trimmed name to `create` and returns
     /// true, so the dialog closes. A request without a
     /// base (no code page at all) does nothing.
     bool Create(const NewCodePageRequest& request,

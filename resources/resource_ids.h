@@ -106,6 +106,8 @@ inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock 
 inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
 // A deletion that the relations file did not take: nothing of it was done.
 inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
+// The window follows the installation; numbers are checked against their range.
+inline constexpr int IDS_CODE_PAGE_NUMBER_RANGE = 650;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
