@@ -46,14 +46,18 @@ void fail(CodePageReference& reference, ReferenceFailure failure, std::string mi
 
 } // namespace
 
-CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
+namespace {
+
+/// The reference of code page `position` with `choice` in place of its "Reference" key when
+/// one is given.
+CodePageReference resolve(PCCartelaDoc& document, int position, const std::string* choice) {
     CodePageReference reference;
     if (position < 1 || position > document.CodePageCount()) {
         reference.failure = ReferenceFailure::NoCodePage;
         return reference;
     }
     installation::ReferenceKeys keys = document.GetInstallation().ReadReferenceKeys(position);
-    reference.choice = std::move(keys.choice);
+    reference.choice = choice ? *choice : std::move(keys.choice);
     const std::optional<int> codePageNumber = number(keys.codePageNumber);
     const std::optional<int> baseCharSet = number(keys.baseCharSet);
     if (!codePageNumber || !baseCharSet) {
@@ -89,6 +93,24 @@ CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
     reference.ebcdicCharacters = built.reference->ebcdicCharacters;
     reference.ansiCharacters = built.reference->ansiCharacters;
     return reference;
+}
+
+} // namespace
+
+CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
+    return resolve(document, position, nullptr);
+}
+
+CodePageReference ReadComparison(PCCartelaDoc& document, int position, const std::string& compareWith) {
+    CodePageReference own = resolve(document, position, nullptr);
+    if (compareWith.empty() || compareWith == own.choice || own.failure == ReferenceFailure::NoCodePage)
+        return own;
+    CodePageReference other = resolve(document, position, &compareWith);
+    // The bytes stand for the characters of the code page's own standard, whatever it is
+    // compared with.
+    other.ebcdicCharacters = own.ebcdicCharacters;
+    other.ansiCharacters = own.ansiCharacters;
+    return other;
 }
 
 bool WriteReferenceChoice(PCCartelaDoc& document, int position, const std::string& choice) {

@@ -108,6 +108,7 @@ inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and i
 inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
 // The window follows the installation; numbers are checked against their range.
 inline constexpr int IDS_CODE_PAGE_NUMBER_RANGE = 650;
+inline constexpr int IDS_REFERENCE_OWN = 651;  // %1 the code page's Reference
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
