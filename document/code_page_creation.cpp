@@ -45,6 +45,7 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     }
     // The open tables stay untouched until the opening of the new code page offers them for
     // saving.
+    RefreshFrameCodePageList();
     OpenCodePageAt(CodePageCount(), true);
     UpdateAllViews();
     return true;

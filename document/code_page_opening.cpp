@@ -44,6 +44,7 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
     std::copy(pair, pair + kPairBytes, m_tables->begin());
     m_openedPair.assign(pair, pair + kPairBytes);
     m_currentIndex = position;
+    m_openedKeys = position > 0 ? m_installation.ReadReferenceKeys(position) : installation::ReferenceKeys{};
     if (m_editLink)
         m_editLink->Reset();
     if (m_recentList && m_recordsOpenings)

@@ -109,6 +109,8 @@ inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
 // The window follows the installation; numbers are checked against their range.
 inline constexpr int IDS_CODE_PAGE_NUMBER_RANGE = 650;
 inline constexpr int IDS_REFERENCE_OWN = 651;  // %1 the code page's Reference
+inline constexpr int IDS_OPEN_CODE_PAGE_DELETED = 652;  // detail: the code page
+inline constexpr int IDS_KEEP_DELETED_TABLES = 653;     // detail: the code page
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
