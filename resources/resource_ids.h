@@ -115,6 +115,11 @@ inline constexpr int IDS_KEEP_DELETED_TABLES = 653;     // detail: the code page
 inline constexpr int IDS_PAIR_COMES_BACK = 654;   // %1 mapped, %2 the code
 inline constexpr int IDS_PAIR_STAYS_BROKEN = 655; // %1 mapped, %2 where it goes back, %3 the code
 inline constexpr int IDS_PAIR_BREAKS_OTHER = 656; // %1 the other code, %2 mapped
+// Find with a text that is a value and a character at once.
+inline constexpr int IDS_FIND_POSITION_READING = 657;  // %1 "1 of 5", %2 the reading that matched
+inline constexpr int IDS_FIND_AS_VALUE = 658;          // %1 the value
+inline constexpr int IDS_FIND_AS_CHARACTER = 659;      // %1 the character
+inline constexpr int IDS_FIND_EITHER = 660;            // %1 the value, %2 the character
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

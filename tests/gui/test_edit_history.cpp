@@ -407,6 +407,57 @@ private Q_SLOTS:
         QVERIFY(window.messages.Messages().empty());  // the status bar says it, no box
     }
 
+    // One hex digit is a value and a character at once: both are found, and the status bar
+    // says which one each match is. The test pair has entry e at code e - 30.
+    void aHexDigitIsFoundBothWays_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QStringList>("status");
+        const QString character = "the character U+%1 '%2'";
+        QTest::newRow("A") << "A" << QList<int>{0x11, 0xDA}
+                           << QStringList{"1 of 2: " + character.arg("0041", "A"), "2 of 2: the value 0A"};
+        QTest::newRow("a") << "a" << QList<int>{0x31, 0xDA}
+                           << QStringList{"1 of 2: " + character.arg("0061", "a"), "2 of 2: the value 0A"};
+        QTest::newRow("7") << "7" << QList<int>{0x07, 0xD7}
+                           << QStringList{"1 of 2: " + character.arg("0037", "7"), "2 of 2: the value 07"};
+        QTest::newRow("quoted: the character only") << "'A'" << QList<int>{0x11} << QStringList{"1 of 1"};
+        QTest::newRow("two digits: the value only") << "0A" << QList<int>{0xDA} << QStringList{"1 of 1"};
+    }
+
+    void aHexDigitIsFoundBothWays() {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, codes);
+        QFETCH(QStringList, status);
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        window.Select(0x00);
+        window.view->Find(typed);
+        for (int i = 0; i < codes.size(); ++i) {
+            if (i > 0)
+                run(window, res::ID_FIND_NEXT);
+            QCOMPARE(selected(window), codes[i]);
+            QCOMPARE(this->status(window), status[i]);
+        }
+        int marked = 0;
+        for (int code = 0; code < 256; ++code)
+            marked += window.Grid()->Cell((code >> 4) + 1, (code & 15) + 1).data(TableCellLook::kFoundRole).toBool();
+        QCOMPARE(marked, codes.size());
+    }
+
+    void aHexDigitFoundNeitherWaySaysBoth() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        typeEntry(window, 0xDF, "00");  // the value 0F
+        typeEntry(window, 0x16, "00");  // 46, the character 'F'
+        window.Select(0x20);
+        window.view->Find("F");
+        QCOMPARE(status(window), language::String(res::IDS_FIND_NOT_FOUND).arg("0F or U+0046 'F'"));
+        QCOMPARE(selected(window), 0x20);
+        // The prompt tells the two readings apart.
+        QVERIFY(language::String(res::IDS_FIND_PROMPT).contains("'A'"));
+        QVERIFY(language::String(res::IDS_FIND_PROMPT).contains("U+0041"));
+    }
+
     void aCopiedTablePastedIntoAnotherCodePageEqualsTheSource() {
         for (const bool ebcdicToAnsi : {true, false}) {
             StartedWindow window;

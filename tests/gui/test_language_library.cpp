@@ -182,7 +182,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
-    for (int id = res::IDS_CODE_PAGE_NUMBER_RANGE; id <= res::IDS_PAIR_BREAKS_OTHER; ++id)
+    for (int id = res::IDS_CODE_PAGE_NUMBER_RANGE; id <= res::IDS_FIND_EITHER; ++id)
         QTest::addRow("%d", id) << id;
 }
 
