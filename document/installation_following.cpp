@@ -41,16 +41,17 @@ void PCCartelaDoc::LeaveGoneCodePage() {
         SetMessageDetail("\"" + gone + "\"");
         ShowMessage(res::IDS_OPEN_CODE_PAGE_DELETED, MessageIcon::Error, MessageButtons::Ok);
     }
-    // Asked until the tables are kept somewhere or given up.
+    // Asked until the tables are kept somewhere or given up; as with unsaved changes, Yes
+    // keeps them and No gives them up, and Escape loses nothing.
     while (IsModified()) {
         SetMessageDetail("\"" + gone + "\"");
         const MessageAnswer answer =
             ShowMessage(res::IDS_KEEP_DELETED_TABLES, MessageIcon::Question, MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Yes && m_dialogLauncher && m_dialogLauncher->ExportOpenTables(*this))
-            break;
-        if (answer == MessageAnswer::No && RecreateGoneCodePage(gone))
+        if (answer == MessageAnswer::Yes && RecreateGoneCodePage(gone))
             return;  // the new code page is open with the tables
-        if (answer == MessageAnswer::Cancel)
+        if (answer == MessageAnswer::No)
+            break;
+        if (answer == MessageAnswer::Cancel && m_dialogLauncher && m_dialogLauncher->ExportOpenTables(*this))
             break;
     }
     SetModifiedFlag(false);

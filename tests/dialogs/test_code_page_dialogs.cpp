@@ -187,6 +187,8 @@ private Q_SLOTS:
         QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_CODE_PAGE_NUMBER_RANGE}));
         QVERIFY(language::String(res::IDS_CODE_PAGE_NUMBER_RANGE).contains("1 to 65535"));
         QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.NumberList()->hasFocus() || dialog.NumberList()->lineEdit()->hasFocus() ||
+                dialog.focusWidget() == dialog.NumberList());
         QCOMPARE(page.document->CodePageCount(), 2);
         QCOMPARE(page.fixture.ReadRelations(), relations);
     }

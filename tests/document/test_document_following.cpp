@@ -77,7 +77,7 @@ private Q_SLOTS:
         document->AddView(&view);
         if (edited)
             document->SetShownEntry(0x41, 0x99);
-        messages.AnswerNext(MessageAnswer::Cancel);
+        messages.AnswerNext(MessageAnswer::No);  // the edits of a gone code page given up
 
         // Another program writes the relations file (and the store, for a new code page).
         std::vector<FixtureCodePage> pages;

@@ -111,14 +111,14 @@ private Q_SLOTS:
         using A = MessageAnswer;
         QTest::newRow("tables unchanged") << false << QList<int>{} << QList<bool>{}
                                           << QList<int>{res::IDS_OPEN_CODE_PAGE_DELETED} << "alpha (37)";
-        QTest::newRow("exported") << true << QList<int>{int(A::Yes)} << QList<bool>{true}
+        QTest::newRow("exported") << true << QList<int>{int(A::Cancel)} << QList<bool>{true}
                                   << QList<int>{res::IDS_KEEP_DELETED_TABLES} << "alpha (37)";
         QTest::newRow("export cancelled, then given up")
-            << true << QList<int>{int(A::Yes), int(A::Cancel)} << QList<bool>{false}
+            << true << QList<int>{int(A::Cancel), int(A::No)} << QList<bool>{false}
             << QList<int>{res::IDS_KEEP_DELETED_TABLES, res::IDS_KEEP_DELETED_TABLES} << "alpha (37)";
-        QTest::newRow("created again") << true << QList<int>{int(A::No)} << QList<bool>{}
+        QTest::newRow("created again") << true << QList<int>{int(A::Yes)} << QList<bool>{}
                                        << QList<int>{res::IDS_KEEP_DELETED_TABLES} << "Beta (273)";
-        QTest::newRow("given up") << true << QList<int>{int(A::Cancel)} << QList<bool>{}
+        QTest::newRow("given up") << true << QList<int>{int(A::No)} << QList<bool>{}
                                   << QList<int>{res::IDS_KEEP_DELETED_TABLES} << "alpha (37)";
     }
 
