@@ -20,7 +20,7 @@ public:
     /// True when template 102 and its controls were found.
     bool IsReady() const {
         return m_firstLabelControl && m_secondLabelControl && m_mappedField && m_mappedBackField &&
-               m_ok && m_cancel;
+               m_note && m_ok && m_cancel;
     }
 
     // The texts shown; set before the dialog runs, read after it ended with OK.
@@ -40,6 +40,9 @@ public:
     void OnInitDialog();
     /// Every edit of the mapped text: the mapped-back field shows where it goes back.
     void OnMappedChanged();
+    /// Every edit of either text: the note says what the pair does, and OK is enabled unless
+    /// it is a pair of hex entries that does not come back to the code.
+    void OnPairChanged();
     /// The OK command: closes with OK only when both texts are hex entries (else 525).
     void accept() override;
 
@@ -47,6 +50,7 @@ public:
     QLineEdit* MappedBackField() const { return m_mappedBackField; }
     QLabel* FirstLabelControl() const { return m_firstLabelControl; }
     QLabel* SecondLabelControl() const { return m_secondLabelControl; }
+    QLabel* NoteControl() const { return m_note; }
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
@@ -69,6 +73,8 @@ private:
     QLabel* m_secondLabelControl = nullptr;
     QLineEdit* m_mappedField = nullptr;
     QLineEdit* m_mappedBackField = nullptr;
+    QLabel* m_note = nullptr;
+    QString m_noteHint;  // the template's text, shown while the texts are no pair
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
 };

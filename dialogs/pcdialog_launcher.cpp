@@ -41,3 +41,7 @@ void PCCartelaDialogLauncher::RunRoundTripDialog(PCCartelaDoc& document, PCDocum
 bool PCCartelaDialogLauncher::OfferTablesExport(const PCCartelaDoc& document) {
     return ::OfferTablesExport(ui::OwnerWindow(), document);
 }
+
+bool PCCartelaDialogLauncher::ExportOpenTables(const PCCartelaDoc& document) {
+    return ::ExportTablesToChosenFile(ui::OwnerWindow(), document);
+}

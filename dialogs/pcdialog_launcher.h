@@ -11,4 +11,5 @@ public:
     void RunRoundTripDialog(PCCartelaDoc& document, PCDocumentView* view,
                             const std::vector<RoundTripEntry>& rows) override;
     bool OfferTablesExport(const PCCartelaDoc& document) override;
+    bool ExportOpenTables(const PCCartelaDoc& document) override;
 };

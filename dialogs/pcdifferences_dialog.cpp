@@ -27,7 +27,7 @@ QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), st
 } // namespace
 
 PCDifferencesDialog::PCDifferencesDialog(QWidget* parent, PCCartelaDoc* document, PCTableViewLink* view)
-    : QDialog(parent), m_document(document), m_view(view) {
+    : QDialog(parent), m_document(document), m_view(view), m_compareWith(view ? view->CompareWith() : std::string()) {
     if (!language::LoadTemplateInto(res::IDD_DIFFERENCES, this))
         return;
     m_reference = language::FindControl<QComboBox>(this, res::IDC_REFERENCE_CHOICE);
@@ -81,9 +81,14 @@ void PCDifferencesDialog::OnInitDialog() {
 
 void PCDifferencesDialog::fillReferenceList() {
     m_reference->clear();
-    const CodePageReference current = ReadCodePageReference(*m_document, m_document->CurrentIndex());
-    // The number's own standard first, then ICU's converters, then the other code pages.
-    m_reference->addItem(language::String(res::IDS_REFERENCE_OF_NUMBER).arg(utf8(current.numberConverter)), QString());
+    const CodePageReference own = ReadCodePageReference(*m_document, m_document->CurrentIndex());
+    // The code page's own standard first, then ICU's converters, then the other code pages.
+    if (own.choice.empty())
+        m_reference->addItem(language::String(res::IDS_REFERENCE_OF_NUMBER).arg(utf8(own.numberConverter)), QString());
+    else
+        m_reference->addItem(language::String(res::IDS_REFERENCE_OWN)
+                                 .arg(own.isCodePage ? LocalText(own.choice) : utf8(own.choice)),
+                             QString());
     for (const standards::EbcdicConverter& converter : standards::EbcdicConverters()) {
         QString label = utf8(converter.name);
         if (!converter.description.empty())
@@ -96,17 +101,22 @@ void PCDifferencesDialog::fillReferenceList() {
         const std::string name = m_document->CodePageNameAt(position);
         m_reference->addItem(language::String(res::IDS_REFERENCE_CODE_PAGE).arg(LocalText(name)), LocalText(name));
     }
-    int selected = m_reference->findData(current.isCodePage ? LocalText(current.choice) : utf8(current.choice));
-    if (selected < 0) {
-        // A pick that is no longer offered (a converter ICU dropped, a deleted code page) stays visible.
-        m_reference->addItem(LocalText(current.choice), LocalText(current.choice));
+    if (m_compareWith.empty()) {
+        m_reference->setCurrentIndex(0);
+        return;
+    }
+    // Code page names are bytes shown as local text; converter names are plain ASCII.
+    int selected = m_reference->findData(LocalText(m_compareWith));
+    if (selected <= 0) {
+        // A pick that is no longer offered (a deleted code page) stays visible.
+        m_reference->addItem(LocalText(m_compareWith), LocalText(m_compareWith));
         selected = m_reference->count() - 1;
     }
     m_reference->setCurrentIndex(selected);
 }
 
 void PCDifferencesDialog::fillRows() {
-    m_referenceUsed = ReadCodePageReference(*m_document, m_document->CurrentIndex());
+    m_referenceUsed = ReadComparison(*m_document, m_document->CurrentIndex(), m_compareWith);
     m_differences = DocumentDifferences(*m_document, m_referenceUsed);
     m_list->clear();
     for (std::size_t i = 0; i < m_differences.size(); ++i) {
@@ -134,14 +144,10 @@ void PCDifferencesDialog::fillRows() {
 void PCDifferencesDialog::OnReferenceChosen(int index) {
     if (!IsReady() || index < 0)
         return;
-    const QString choice = m_reference->itemData(index).toString();
-    const CodePageReference current = ReadCodePageReference(*m_document, m_document->CurrentIndex());
-    // Code page names are bytes shown as local text; converter names are plain ASCII.
-    const std::string bytes = LocalBytes(choice);
-    if (bytes != current.choice && !WriteReferenceChoice(*m_document, m_document->CurrentIndex(), bytes)) {
-        fillReferenceList();
-        return;
-    }
+    // A choice of the view: the code page, its file and its history stay as they are.
+    m_compareWith = LocalBytes(m_reference->itemData(index).toString());
+    if (m_view)
+        m_view->SetCompareWith(m_compareWith);
     m_document->UpdateAllViews();
     fillRows();
 }

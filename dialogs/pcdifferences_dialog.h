@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <string>
 #include <vector>
 
 class PCCartelaDoc;
@@ -29,7 +30,8 @@ public:
 
     /// Fills the reference list and the rows; runs once, when the dialog is first shown.
     void OnInitDialog();
-    /// The user picked another reference: it is kept for the code page and compared with.
+    /// The user picked what to compare with: the view keeps it for the code page while the
+    /// program runs; the code page itself does not change.
     void OnReferenceChosen(int index);
     /// Goes to the cell of `item` (the current row when null) and closes the dialog.
     void OnGoTo(QTreeWidgetItem* item = nullptr);
@@ -55,6 +57,7 @@ private:
 
     PCCartelaDoc* m_document;
     PCTableViewLink* m_view;
+    std::string m_compareWith;
     CodePageReference m_referenceUsed;
     std::vector<standards::TableDifference> m_differences;
     bool m_initialised = false;

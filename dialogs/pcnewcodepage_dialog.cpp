@@ -196,4 +196,6 @@ void PCNewCodePageDialog::OnCreate() {
     PCCartelaDoc* document = m_document;
     if (m_logic.Create(request, [document](NewCodePageRequest r) { CreateRequestedCodePage(*document, std::move(r)); }))
         accept();
+    else if (!IsCodePageNumberInRange(request.codePageNumber))
+        m_number->setFocus();  // the number to mend, as for one that is no number
 }

@@ -113,6 +113,11 @@ bool OfferTablesExport(QWidget* parent, const PCCartelaDoc& document) {
     return !choice || ExportTables(document, *choice);
 }
 
+bool ExportTablesToChosenFile(QWidget* parent, const PCCartelaDoc& document) {
+    const std::optional<TableFileChoice> choice = chooser()(parent, false);
+    return choice && ExportTables(document, *choice);
+}
+
 bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, ui::EditHistory* history, int commandId) {
     if (commandId != res::ID_IMPORT_TABLES && commandId != res::ID_EXPORT_TABLES)
         return false;

@@ -42,3 +42,5 @@ bool ExportTables(const PCCartelaDoc& document, const TableFileChoice& choice);
 /// The export's file dialog for the open tables before the stored ones replace them. True
 /// when they were written or no file was chosen; false after the message of a failed export.
 bool OfferTablesExport(QWidget* parent, const PCCartelaDoc& document);
+/// The export's file dialog for the open tables; true only when a file was chosen and written.
+bool ExportTablesToChosenFile(QWidget* parent, const PCCartelaDoc& document);

@@ -51,6 +51,7 @@ bool PCCartelaDoc::CreateCodePage(NewCodePageRequest request) {
     }
     // The open tables stay untouched until the opening of the new code page offers them for
     // saving.
+    RefreshFrameCodePageList();
     OpenCodePageAt(CodePageCount(), true);
     UpdateAllViews();
     return true;

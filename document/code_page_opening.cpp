@@ -47,6 +47,7 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
     m_tables = pair;
     m_openedPair = pair;
     m_currentIndex = position;
+    m_openedKeys = position > 0 ? m_installation.ReadReferenceKeys(position) : installation::ReferenceKeys{};
     if (m_editLink)
         m_editLink->Reset();
     if (m_recentList)

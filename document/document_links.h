@@ -52,4 +52,6 @@ public:
     /// Offers the open tables for export before the stored ones replace them; false when an
     /// export was chosen and failed, so that they must stay.
     virtual bool OfferTablesExport(const PCCartelaDoc& document) = 0;
+    /// Asks for a file and exports the open tables to it; true only when they were written.
+    virtual bool ExportOpenTables(const PCCartelaDoc& document) = 0;
 };

@@ -104,6 +104,10 @@ bool NewCodePageLogic::Create(const NewCodePageRequest& request,
         ShowMessage(res::IDS_NAME_IN_USE, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
+    if (!IsCodePageNumberInRange(trimmed.codePageNumber)) {
+        ShowMessage(res::IDS_CODE_PAGE_NUMBER_RANGE, MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
     if (create)
         create(trimmed);
     return true;

@@ -51,7 +51,8 @@ public:
     std::string MakeDefaultName() const;
 
     /// The create button: trims the name, refuses one that is then empty (518), holds a
-    /// control character (587), is too long (561) or in use (519); otherwise hands the request with the trimmed name to `create` and returns
+    /// control character (587), is too long (561) or in use (519), and a host code page
+    /// number out of range (650); otherwise hands the request with the trimmed name to `create` and returns
     /// true, so the dialog closes. A request without a
     /// base (no code page at all) does nothing.
     bool Create(const NewCodePageRequest& request,

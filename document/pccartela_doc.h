@@ -115,6 +115,18 @@ public:
     CodePageDeletion DeleteCodePage(std::string name);
     void CheckRepositoryNames();
 
+    // Following other programs.
+    enum class Following {
+        Unchanged,  ///< the lists are as they were and the open code page is there
+        Changed,    ///< the lists changed; the open code page, if any, is still there
+        OpenGone,   ///< the open code page is gone; another one is open now, if any could be
+    };
+    /// Reads the lists again after another program may have changed the installation; the
+    /// recent list and the views follow. When the open code page is no longer listed or
+    /// stored it says so once (652), offers unsaved tables for export or for a code page of
+    /// its name (653), then opens the most recent code page that is there.
+    Following FollowInstallation();
+
     // Commands.
     bool OnCommand(int id);
     CommandState UpdateCommand(int id) const;
@@ -163,6 +175,10 @@ private:
     void RefreshFrameCodePageList();
     /// The relations file's path, for the profile functions.
     const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
+    /// FollowInstallation's end for a code page that is gone.
+    void LeaveGoneCodePage();
+    /// Stores the open tables as a new code page of the gone one's name, number and sets.
+    bool RecreateGoneCodePage(const std::string& name);
     /// Where the shown table starts in the pair.
     int shownOffset() const { return ShowsEbcdicToAnsi() ? 0 : kTableBytes; }
 
@@ -176,6 +192,11 @@ private:
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
     standards::TablePair m_openedPair{};
+    /// The open code page's numbers as its section gave them at the opening.
+    installation::ReferenceKeys m_openedKeys;
+    /// Set once the start of a run has found the installation usable: only then is there
+    /// anything to follow.
+    bool m_runStarted = false;
     PCFrameLink* m_mainFrame = nullptr;
     int m_currentIndex = 0;
     int m_showEbcdicToAnsi = 1;

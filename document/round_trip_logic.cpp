@@ -39,6 +39,21 @@ bool AcceptCodePair(const std::string& mappedText, const std::string& mappedBack
     return false;
 }
 
+CodePairCheck CheckCodePair(const PCCartelaDoc& document, int code, const std::string& mappedText,
+                            const std::string& mappedBackText) {
+    CodePairCheck check;
+    check.valid = IsValidHexEntry(mappedText) && IsValidHexEntry(mappedBackText);
+    if (!check.valid)
+        return check;
+    check.mapped = ParseHexEntry(mappedText);
+    check.mappedBack = ParseHexEntry(mappedBackText);
+    check.comesBack = check.mappedBack == code;
+    for (int other = 0; other < document.ShownTableSize() && check.sharedWith < 0; ++other)
+        if (other != code && static_cast<int>(document.ShownEntry(other)) == check.mapped)
+            check.sharedWith = other;
+    return check;
+}
+
 CodePairResult ApplyCodePair(PCCartelaDoc& document, const std::string& codeText,
                              const std::string& mappedText, const std::string& mappedBackText) {
     const int code = ParseHexEntry(codeText);

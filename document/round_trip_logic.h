@@ -30,6 +30,19 @@ std::string LiveMappedBackText(const PCCartelaDoc& document, const std::string& 
 /// The code pair editor's OK: true when both texts are hex entries, else message 525.
 bool AcceptCodePair(const std::string& mappedText, const std::string& mappedBackText);
 
+/// What the pair in the editor would do to code `code` of the shown table.
+struct CodePairCheck {
+    bool valid = false;      ///< both texts are hex entries
+    bool comesBack = false;  ///< the mapped byte goes back to the code
+    int mapped = 0;
+    int mappedBack = 0;
+    /// Another code of the shown table with the same mapped byte: after the pair it no longer
+    /// comes back. -1 for none.
+    int sharedWith = -1;
+};
+CodePairCheck CheckCodePair(const PCCartelaDoc& document, int code, const std::string& mappedText,
+                            const std::string& mappedBackText);
+
 /// What a confirmed pair did: the grid cell of its code, and whether the code now comes back
 /// to itself (its row then leaves the list).
 struct CodePairResult {

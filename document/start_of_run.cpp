@@ -70,6 +70,7 @@ bool PCCartelaDoc::OnNewDocument() {
     Bind_ReleaseInterface(component, component ? component->ReleaseToken() : 0);
     if (!offered)
         return fail(res::IDS_CODE_PAGE_COMPONENT_MISSING, MessageIcon::Error);
+    m_runStarted = true;
 
     m_showEbcdicToAnsi = 1;
     CheckRepositoryNames();

@@ -115,6 +115,8 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
         displayNames.push_back(entry.displayName);
     if (IsNameTaken(displayNames, request.name))
         return Result::Failed(res::IDS_NAME_IN_USE);
+    if (!IsCodePageNumberInRange(request.codePageNumber))
+        return Result::Failed(res::IDS_CODE_PAGE_NUMBER_RANGE, std::to_string(request.codePageNumber));
     const int count = static_cast<int>(codePages.size());
     // Entries past a gap in the numbering keep theirs: the new code page would take one's
     // number.

@@ -45,7 +45,8 @@ void fail(CodePageReference& reference, ReferenceFailure failure, std::string mi
 
 } // namespace
 
-CodePageReference ReadCodePageReference(const installation::Installation& installation, int position) {
+CodePageReference ReadCodePageReference(const installation::Installation& installation, int position,
+                                        const std::string* choice) {
     CodePageReference reference;
     std::vector<installation::CodePageEntry> codePages;
     installation.ListCodePages(codePages);
@@ -54,7 +55,7 @@ CodePageReference ReadCodePageReference(const installation::Installation& instal
         return reference;
     }
     installation::ReferenceKeys keys = installation.ReadReferenceKeys(position);
-    reference.choice = std::move(keys.choice);
+    reference.choice = choice ? *choice : std::move(keys.choice);
     const std::optional<int> codePageNumber = number(keys.codePageNumber);
     const std::optional<int> baseCharSet = number(keys.baseCharSet);
     if (!codePageNumber || !baseCharSet) {

@@ -49,5 +49,7 @@ struct CodePageReference {
 };
 
 /// The reference of code page `position` (1-based) as its section of the relations file
-/// gives it, a code page named as reference by its pair in the store.
-CodePageReference ReadCodePageReference(const installation::Installation& installation, int position);
+/// gives it, a code page named as reference by its pair in the store; with `choice`, that in
+/// place of its "Reference" key.
+CodePageReference ReadCodePageReference(const installation::Installation& installation, int position,
+                                        const std::string* choice = nullptr);

@@ -10,6 +10,13 @@
 /// file and the recent list.
 inline constexpr std::size_t kMaxNameLength = 240;
 
+/// The range of host code page numbers (IBM's CCSIDs are 16 bits; 0 names none).
+inline constexpr int kMinCodePageNumber = 1;
+inline constexpr int kMaxCodePageNumber = 65535;
+inline bool IsCodePageNumberInRange(long long number) {
+    return number >= kMinCodePageNumber && number <= kMaxCodePageNumber;
+}
+
 /// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
 bool IsWholeNumberText(const std::string& text);
 

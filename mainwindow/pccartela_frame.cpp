@@ -4,6 +4,7 @@
 #include "dialogs/table_file_commands.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
+#include "mainwindow/installation_watcher.h"
 #include "mainwindow/pccodepage_toolbar.h"
 #include "resources/resource_ids.h"
 #include "ui/edit_history.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -79,6 +81,25 @@ bool PCCartelaFrame::Create() {
     m_created = true;
     UpdateCommandStates();
     return true;
+}
+
+void PCCartelaFrame::SetDocument(PCCartelaDoc* document) {
+    m_document = document;
+    delete m_watcher;
+    m_watcher = nullptr;
+    if (!document)
+        return;
+    m_watcher = new InstallationWatcher({QFile::decodeName(document->GetInstallation().GetSettings().relationsPath.c_str()),
+                                         QFile::decodeName(document->GetInstallation().GetSettings().tablesPath.c_str())},
+                                        this);
+    connect(m_watcher, &InstallationWatcher::Changed, this, &PCCartelaFrame::FollowInstallation);
+}
+
+void PCCartelaFrame::FollowInstallation() {
+    if (!m_document)
+        return;
+    m_document->FollowInstallation();
+    UpdateCommandStates();
 }
 
 void PCCartelaFrame::SetWindowTitle(const std::string& title) {

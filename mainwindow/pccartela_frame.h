@@ -15,6 +15,7 @@
 class PCCartelaDoc;
 class PCCartelaView;
 class PCCodePageToolBar;
+class InstallationWatcher;
 class QAction;
 class QFontMetrics;
 class QLabel;
@@ -35,7 +36,9 @@ public:
     bool Create();
 
     // PCFrameLink
-    void SetDocument(PCCartelaDoc* document) override { m_document = document; }
+    /// Takes the document and from then on follows what other programs change in its
+    /// installation.
+    void SetDocument(PCCartelaDoc* document) override;
     void SetWindowTitle(const std::string& title) override;
     void RefreshCodePageList() override;
 
@@ -77,6 +80,10 @@ public:
     QAction* Action(int id) const;
     /// Rewrites the recent-list items of the menu from the document.
     void UpdateRecentMenu();
+    /// The watch on the document's installation; null before a document is set.
+    InstallationWatcher* Watcher() const { return m_watcher; }
+    /// What another program changed in the installation: lists, menus and commands follow.
+    void FollowInstallation();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +107,7 @@ private:
     PCCartelaDoc* m_document = nullptr;
     PCCartelaView* m_view = nullptr;
     PCCodePageToolBar* m_toolBar = nullptr;
+    InstallationWatcher* m_watcher = nullptr;
     int m_statusUnit = 0;
     int m_toolbarResource = 0;
     std::optional<std::pair<float, float>> m_dpiOverride;

@@ -118,12 +118,24 @@ void PCCartelaView::UpdateCaption() {
 
 void PCCartelaView::OnUpdate() {
     // Read afresh with every refresh: the code page, its settings or the pick may have changed.
-    m_model->Look().SetReference(ReadCodePageReference(*m_document, m_document->CurrentIndex()));
+    m_model->Look().SetReference(ReadComparison(*m_document, m_document->CurrentIndex(), CompareWith()));
     m_model->RefreshAll();
     UpdateCaption();
     if (EditRow() != 0 && EditColumn() != 0)
         SelectCell(EditRow(), EditColumn());
     m_frame->UpdateCommandStates();
+}
+
+std::string PCCartelaView::CompareWith() const {
+    const auto found = m_compareWith.find(m_document->CurrentName());
+    return found == m_compareWith.end() ? std::string() : found->second;
+}
+
+void PCCartelaView::SetCompareWith(const std::string& choice) {
+    if (choice.empty())
+        m_compareWith.erase(m_document->CurrentName());
+    else
+        m_compareWith[m_document->CurrentName()] = choice;
 }
 
 void PCCartelaView::OnInitialUpdate() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,8 @@ public:
     PCCartelaDoc* Document() const { return m_document; }
     /// The edit history of the document, made with the view; null without a document.
     ui::EditHistory* History() const override { return m_history.get(); }
+    std::string CompareWith() const override;
+    void SetCompareWith(const std::string& choice) override;
 
     // PCDocumentView
     void OnUpdate() override;
@@ -140,4 +143,6 @@ private:
 
     int m_rowTwips = 0;
     int m_columnTwips = 0;
+    /// What each code page (by display name) is compared with during this run.
+    std::map<std::string, std::string> m_compareWith;
 };

@@ -16,8 +16,10 @@ std::optional<FindQuery> ParseFindQuery(const QString& typed) {
     const std::string latin = text.toUpper().toLatin1().toStdString();
     if (text.size() <= 2 && IsValidHexEntry(latin)) {
         query.value = static_cast<unsigned>(ParseHexEntry(latin));
-        query.label = QString::asprintf("%02X", *query.value);
-        return query;
+        query.valueLabel = QString::asprintf("%02X", *query.value);
+        if (text.size() == 2)
+            return query;
+        // "A" is as likely the letter as the value 0A: both are looked for.
     }
     static const QRegularExpression codePoint(QStringLiteral("^[Uu]\\+([0-9A-Fa-f]{4,6})$"));
     const QRegularExpressionMatch match = codePoint.match(text);
@@ -36,18 +38,25 @@ std::optional<FindQuery> ParseFindQuery(const QString& typed) {
             return std::nullopt;
         query.character = static_cast<char32_t>(points.front());
     }
-    query.label = QString::fromStdString(standards::CodePointText(*query.character) + " " +
-                                         standards::QuotedCharacter(*query.character));
+    query.characterLabel = QString::fromStdString(standards::CodePointText(*query.character) + " " +
+                                                  standards::QuotedCharacter(*query.character));
     return query;
+}
+
+FindReading MatchReading(bool ebcdicToAnsi, const CodePageReference& reference, const FindQuery& query,
+                         unsigned entry) {
+    if (query.value && entry == *query.value)
+        return FindReading::Value;
+    const std::optional<standards::ByteCharacters>& entrySet =
+        ebcdicToAnsi ? reference.ansiCharacters : reference.ebcdicCharacters;
+    if (query.character && entrySet && entry < entrySet->size() && (*entrySet)[entry] == *query.character)
+        return FindReading::Character;
+    return FindReading::None;
 }
 
 bool EntryMatches(bool ebcdicToAnsi, const CodePageReference& reference, const FindQuery& query,
                   unsigned entry) {
-    if (query.value)
-        return entry == *query.value;
-    const std::optional<standards::ByteCharacters>& entrySet =
-        ebcdicToAnsi ? reference.ansiCharacters : reference.ebcdicCharacters;
-    return query.character && entrySet && entry < entrySet->size() && (*entrySet)[entry] == *query.character;
+    return MatchReading(ebcdicToAnsi, reference, query, entry) != FindReading::None;
 }
 
 std::vector<int> FindCodes(const PCCartelaDoc& document, const CodePageReference& reference,

@@ -12,19 +12,25 @@
 class PCCartelaDoc;
 struct CodePageReference;
 
-/// What is looked for: an entry value or a character.
+/// What is looked for: an entry value, a character, or both (a single hex digit).
 struct FindQuery {
     std::optional<unsigned> value;
     std::optional<char32_t> character;
-    /// How the status bar names it: "41", "'A'", "U+00E4 'ä'".
-    QString label;
+    /// How the status bar names each reading: "0A", "U+0041 'A'".
+    QString valueLabel;
+    QString characterLabel;
 };
 
-/// One or two hex digits are a value; one other character, one in single quotes ('A'), or
-/// U+XXXX a character. Nothing for any other text.
+/// Two hex digits are a value; one other character, one in single quotes ('A'), or U+XXXX a
+/// character; a single digit 0 to 9 or letter A to F (either case) is both, the value and the
+/// character typed. Nothing for any other text.
 std::optional<FindQuery> ParseFindQuery(const QString& text);
 
-/// Whether an entry of the shown table matches `query`.
+/// How an entry matches a query: by its value, by its character, or not.
+enum class FindReading { None, Value, Character };
+FindReading MatchReading(bool ebcdicToAnsi, const CodePageReference& reference, const FindQuery& query, unsigned entry);
+
+/// Whether an entry of the shown table matches `query` in either reading.
 bool EntryMatches(bool ebcdicToAnsi, const CodePageReference& reference, const FindQuery& query, unsigned entry);
 
 /// The codes of the shown table, ascending, whose entry matches `query`. A character is

@@ -1,6 +1,8 @@
 #include "mainwindow/table_find_command.h"
 
+#include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_frame.h"
+#include "mainwindow/table_find.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/table_grid_model.h"
 #include "resources/resource_ids.h"
@@ -71,10 +73,24 @@ void TableFindCommand::Step(bool forward) {
 
 void TableFindCommand::showMatch(const std::vector<int>& codes, int index) {
     QStatusBar* status = m_frame.statusBar();
+    const FindQuery& query = *m_model.Query();
+    const bool both = query.value && query.character;
     if (codes.empty() || index < 0) {
-        status->showMessage(language::String(res::IDS_FIND_NOT_FOUND).arg(m_model.Query()->label), kFindMessageMs);
+        const QString label = both ? language::String(res::IDS_FIND_EITHER).arg(query.valueLabel, query.characterLabel)
+                                   : query.value ? query.valueLabel : query.characterLabel;
+        status->showMessage(language::String(res::IDS_FIND_NOT_FOUND).arg(label), kFindMessageMs);
         return;
     }
-    m_view.GoToCode(codes[static_cast<std::size_t>(index)]);
-    status->showMessage(language::String(res::IDS_FIND_POSITION).arg(index + 1).arg(codes.size()), kFindMessageMs);
+    const int code = codes[static_cast<std::size_t>(index)];
+    m_view.GoToCode(code);
+    QString text = language::String(res::IDS_FIND_POSITION).arg(index + 1).arg(codes.size());
+    // A query of two readings says which one this match is.
+    if (both) {
+        const bool byValue = MatchReading(m_document.ShowsEbcdicToAnsi(), m_model.Look().Reference(), query,
+                                          m_document.ShownEntry(code)) == FindReading::Value;
+        text = language::String(res::IDS_FIND_POSITION_READING)
+                   .arg(text, byValue ? language::String(res::IDS_FIND_AS_VALUE).arg(query.valueLabel)
+                                      : language::String(res::IDS_FIND_AS_CHARACTER).arg(query.characterLabel));
+    }
+    status->showMessage(text, kFindMessageMs);
 }

@@ -109,6 +109,20 @@ inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
 // Reading the tables users already have.
 inline constexpr int IDS_IMPORT_ONE_WAY = 600;  // %1 entries whose translation does not come back
 inline constexpr int IDS_FILTER_CHARMAP = 601;
+// The window follows the installation; numbers are checked against their range.
+inline constexpr int IDS_CODE_PAGE_NUMBER_RANGE = 650;
+inline constexpr int IDS_REFERENCE_OWN = 651;  // %1 the code page's Reference
+inline constexpr int IDS_OPEN_CODE_PAGE_DELETED = 652;  // detail: the code page
+inline constexpr int IDS_KEEP_DELETED_TABLES = 653;     // detail: the code page
+// The code pair editor's note on what the pair does.
+inline constexpr int IDS_PAIR_COMES_BACK = 654;   // %1 mapped, %2 the code
+inline constexpr int IDS_PAIR_STAYS_BROKEN = 655; // %1 mapped, %2 where it goes back, %3 the code
+inline constexpr int IDS_PAIR_BREAKS_OTHER = 656; // %1 the other code, %2 mapped
+// Find with a text that is a value and a character at once.
+inline constexpr int IDS_FIND_POSITION_READING = 657;  // %1 "1 of 5", %2 the reading that matched
+inline constexpr int IDS_FIND_AS_VALUE = 658;          // %1 the value
+inline constexpr int IDS_FIND_AS_CHARACTER = 659;      // %1 the character
+inline constexpr int IDS_FIND_EITHER = 660;            // %1 the value, %2 the character
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -195,6 +209,7 @@ inline constexpr int IDC_FROM_COPY = 1035;            // new code page: copy of 
 inline constexpr int IDC_FROM_STANDARD = 1036;        // new code page: standard definition
 inline constexpr int IDC_STANDARD_FILTER = 1037;
 inline constexpr int IDC_STANDARD_LIST = 1038;
+inline constexpr int IDC_PAIR_NOTE = 1140;            // code pair: what the pair does
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

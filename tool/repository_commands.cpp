@@ -78,8 +78,11 @@ int RunNew(const QStringList& arguments) {
         return command.UsageError("give either --copy-of BASE or --standard ibm-NNN");
     std::optional<int> givenNumber;
     std::optional<int> givenCharSet;
-    if (command.parser.isSet(number) && !(givenNumber = positiveNumber(command.parser.value(number))))
-        return command.UsageError("--number is \"" + Bytes(command.parser.value(number)) + "\"; expected a positive decimal number");
+    if (command.parser.isSet(number) &&
+        (!(givenNumber = positiveNumber(command.parser.value(number))) || !IsCodePageNumberInRange(*givenNumber)))
+        return command.UsageError("--number is \"" + Bytes(command.parser.value(number)) +
+                                  "\"; expected a host code page number from " + std::to_string(kMinCodePageNumber) +
+                                  " to " + std::to_string(kMaxCodePageNumber));
     if (command.parser.isSet(charSet) && !(givenCharSet = positiveNumber(command.parser.value(charSet))))
         return command.UsageError("--base-char-set is \"" + Bytes(command.parser.value(charSet)) +
                                   "\"; expected a positive decimal number");

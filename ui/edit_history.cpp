@@ -1,5 +1,7 @@
 #include "ui/edit_history.h"
 
+#include "resources/resource_ids.h"
+
 #include <QUndoCommand>
 
 namespace ui {
@@ -88,11 +90,20 @@ void EditHistory::Reset() {
 void EditHistory::Apply(const standards::TablePair& pair, const standards::TablePair& other) {
     EndEntry();
     m_document.ReplaceTables(pair);
-    const int shownOffset = m_document.ShowsEbcdicToAnsi() ? 0 : kTableBytes;
-    m_pendingCode = -1;
-    for (int code = 0; code < kTableBytes && m_pendingCode < 0; ++code)
-        if (pair[shownOffset + code] != other[shownOffset + code])
-            m_pendingCode = code;
+    const auto firstChange = [&](int offset) {
+        for (int code = 0; code < kTableBytes; ++code)
+            if (pair[offset + code] != other[offset + code])
+                return code;
+        return -1;
+    };
+    const bool forward = m_document.ShowsEbcdicToAnsi();
+    m_pendingCode = firstChange(forward ? 0 : kTableBytes);
+    if (m_pendingCode >= 0)
+        return;
+    // A change that is not to be seen in the shown table shows the table it is in.
+    m_pendingCode = firstChange(forward ? kTableBytes : 0);
+    if (m_pendingCode >= 0)
+        m_document.OnCommand(forward ? res::ID_SHOW_ANSI_TO_EBCDIC : res::ID_SHOW_EBCDIC_TO_ANSI);
 }
 
 void EditHistory::followStack() {

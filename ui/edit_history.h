@@ -47,8 +47,8 @@ public:
     void Reset() override;
 
 Q_SIGNALS:
-    /// A command was undone or redone; `code` is the first code of the shown table it
-    /// changed, -1 when it changed none there.
+    /// A command was undone or redone; `code` is the first code it changed in the shown
+    /// table, which is the other one when the command changed only that; -1 for none.
     void Changed(int code);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ui/grid_ctrl.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -54,11 +55,24 @@ QList<QKeySequence> readKeys(const QString& text) {
     return {key};
 }
 
+// The loader's constructor loads every designer plugin under the library paths (one of them
+// pulls in Qt Quick), before any clearPluginPaths() could run. The templates use none: the
+// paths are empty while it is made, which leaves the plugins Qt has already found alone.
+class NoLibraryPaths {
+public:
+    NoLibraryPaths() : m_saved(QCoreApplication::libraryPaths()) { QCoreApplication::setLibraryPaths({}); }
+    ~NoLibraryPaths() { QCoreApplication::setLibraryPaths(m_saved); }
+    NoLibraryPaths(const NoLibraryPaths&) = delete;
+    NoLibraryPaths& operator=(const NoLibraryPaths&) = delete;
+
+private:
+    const QStringList m_saved;
+};
+
 // Builds the grid of the table form besides the standard widgets.
 class TemplateLoader : public QUiLoader {
 public:
     TemplateLoader() {
-        clearPluginPaths();  // the templates use no designer plugins
         setTranslationEnabled(false);  // the library holds the texts of its own language
     }
 
@@ -82,8 +96,12 @@ QWidget* LoadTemplate(int templateId, QWidget* parent) {
     QFile file(language::ContentPath(QStringLiteral("templates/%1.ui").arg(templateId)));
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    TemplateLoader loader;
-    return loader.load(&file, parent);
+    std::unique_ptr<TemplateLoader> loader;
+    {
+        const NoLibraryPaths withoutPlugins;
+        loader = std::make_unique<TemplateLoader>();
+    }
+    return loader->load(&file, parent);
 }
 
 bool LoadTemplateInto(int templateId, QWidget* host) {

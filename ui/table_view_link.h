@@ -1,6 +1,8 @@
 #pragma once
 // What a dialog does to the table view that opened it, without depending on the main window.
 
+#include <string>
+
 namespace ui {
 class EditHistory;
 }
@@ -15,4 +17,8 @@ public:
     virtual void RefreshCell(int row, int column) = 0;
     /// What the dialog's edits go into, to be undone; null for none.
     virtual ui::EditHistory* History() const { return nullptr; }
+    /// What the view compares the open code page with (see ReadComparison); empty for the
+    /// code page's own standard. A choice of the view: the code page is not changed by it.
+    virtual std::string CompareWith() const { return {}; }
+    virtual void SetCompareWith(const std::string& /*choice*/) {}
 };

@@ -165,6 +165,34 @@ private Q_SLOTS:
         QCOMPARE(page.fixture.ReadRelations(), relations);
     }
 
+    // A number out of range is refused with its range, never cut to one that fits.
+    void refusedNumbersKeepTheDialogOpen_data() {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("0") << QString("0");
+        QTest::newRow("65536") << QString("65536");
+        QTest::newRow("past the integer range") << QString("99999999999999");
+    }
+
+    void refusedNumbersKeepTheDialogOpen() {
+        QFETCH(QString, number);
+        OpenedDocument page({kA, kB});
+        QVERIFY(page.document);
+        const std::string relations = page.fixture.ReadRelations();
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QVERIFY(dialog.NumberList()->isEditable());
+        dialog.NumberList()->setEditText(number);
+        dialog.CreateButton()->click();
+        QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_CODE_PAGE_NUMBER_RANGE}));
+        QVERIFY(language::String(res::IDS_CODE_PAGE_NUMBER_RANGE).contains("1 to 65535"));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.NumberList()->hasFocus() || dialog.NumberList()->lineEdit()->hasFocus() ||
+                dialog.focusWidget() == dialog.NumberList());
+        QCOMPARE(page.document->CodePageCount(), 2);
+        QCOMPARE(page.fixture.ReadRelations(), relations);
+    }
+
     void cancelCreatesNothing() {
         OpenedDocument page({kA, kB});
         QVERIFY(page.document);

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <climits>
+
 using Names = std::vector<std::string>;
 
 namespace {
@@ -248,6 +250,28 @@ private Q_SLOTS:
         }
     }
 
+    void codePageNumberRange_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("65535") << 65535 << true;
+        QTest::newRow("65536") << 65536 << false;
+        QTest::newRow("past the integer range, cut") << INT_MAX << false;
+        QTest::newRow("negative") << -37 << false;
+    }
+
+    void codePageNumberRange() {
+        QFETCH(int, number);
+        QFETCH(bool, created);
+        MessageRecorder messages;
+        const NewCodePageLogic logic({"Latin (37)"});
+        bool handed = false;
+        QCOMPARE(logic.Create({"Latin (37)", "New", 819, number}, [&](NewCodePageRequest) { handed = true; }), created);
+        QCOMPARE(handed, created);
+        QCOMPARE(messages.Ids(), created ? std::vector<int>{} : std::vector<int>{res::IDS_CODE_PAGE_NUMBER_RANGE});
+    }
+
     void createWithoutBaseDoesNothing() {
         MessageRecorder messages;
         const NewCodePageLogic logic({});
@@ -264,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(!logic.Create({"A (37)", "", 0, 0}, {}));
         QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_NAME_EMPTY}));
         messages.Clear();
-        QVERIFY(logic.Create({"A (37)", "New", 0, 0}, {}));
+        QVERIFY(logic.Create({"A (37)", "New", 819, 37}, {}));
         QCOMPARE(messages.Ids(), (std::vector<int>{res::IDS_NAME_WITHOUT_NUMBER}));
     }
 };

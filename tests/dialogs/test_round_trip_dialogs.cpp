@@ -272,12 +272,59 @@ private Q_SLOTS:
         QCOMPARE(dialog.MappedField()->text(), QString());
         QVERIFY(!page.document->IsModified());
 
+        // C1 goes back to 7F: Enter does not take a pair that stays broken.
         dialog.MappedField()->setText("C1");
+        QTest::keyClick(dialog.MappedField(), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        dialog.MappedBackField()->setText("41");
         QTest::keyClick(dialog.MappedField(), Qt::Key_Return);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.MappedText(), QString("C1"));
-        QCOMPARE(dialog.MappedBackText(), QString("7F"));
+        QCOMPARE(dialog.MappedBackText(), QString("41"));
+    }
+
+    // The note says what the pair does to code 41 (and to a code that has the same value);
+    // OK takes only a pair that comes back, or texts for its own refusal.
+    void pairEditorSaysWhatThePairDoes_data() {
+        QTest::addColumn<QString>("mapped");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<bool>("okEnabled");
+        QTest::addColumn<QString>("note");
+        const QString broken = language::String(res::IDS_PAIR_STAYS_BROKEN);
+        const QString repaired = language::String(res::IDS_PAIR_COMES_BACK);
+        const QString other = language::String(res::IDS_PAIR_BREAKS_OTHER);
+        // No other code has 41; code 42 has 42.
+        QTest::newRow("stays broken") << "41" << "7F" << false << broken.arg("41", "7F", "41");
+        QTest::newRow("comes back") << "41" << "41" << true << repaired.arg("41", "41");
+        QTest::newRow("another code's value")
+            << "42" << "41" << true << repaired.arg("42", "41") + " " + other.arg("42", "42");
+        QTest::newRow("another code's value, broken")
+            << "42" << "99" << false << broken.arg("42", "99", "41") + " " + other.arg("42", "42");
+        QTest::newRow("no value") << "" << "41" << true << QString();
+    }
+
+    void pairEditorSaysWhatThePairDoes() {
+        QFETCH(QString, mapped);
+        QFETCH(QString, back);
+        QFETCH(bool, okEnabled);
+        QFETCH(QString, note);
+        RoundTripPage page;
+        QVERIFY(page.document);
+        PCCodePairDialog dialog("41", page.document.get(), nullptr);
+        QVERIFY(dialog.IsReady());
+        const QString hint = dialog.NoteControl()->text();
+        QVERIFY(!hint.isEmpty());
+        dialog.SetMappedText("C1");
+        dialog.SetMappedBackText("7F");
+        dialog.show();
+        dialog.MappedField()->setText(mapped);
+        dialog.MappedBackField()->setText(back);
+        QCOMPARE(dialog.OkButton()->isEnabled(), okEnabled);
+        QCOMPARE(dialog.NoteControl()->text(), note.isEmpty() ? hint : note);
+        QTest::keyClick(dialog.MappedBackField(), Qt::Key_Return);
+        QCOMPARE(dialog.isVisible(), !okEnabled || mapped.isEmpty());
+        QVERIFY(!page.document->IsModified());
     }
 
     void pairThatComesBackLeavesTheList() {
@@ -299,20 +346,22 @@ private Q_SLOTS:
         QCOMPARE(dialog.List()->topLevelItem(1)->text(0), QString("C1"));
     }
 
-    void pairThatStillFailsKeepsTheTextsAsTyped() {
+    // A pair that does not come back is not taken: the row and both tables stay.
+    void pairThatStaysBrokenIsNotTaken() {
         RoundTripPage page;
         QVERIFY(page.document);
         ScriptedRoundTripDialog dialog(nullptr, page.document.get(), nullptr,
                                        page.document->BuildRoundTripList());
         dialog.resize(400, 400);
         dialog.show();
+        const QList<QStringList> rows = rowsOf(dialog.List());
         dialog.script = confirm("0A", "7F");
         doubleClick(dialog.List(), 0);
-        QCOMPARE(rowsOf(dialog.List()),
-                 (QList<QStringList>{{"41", "0A", "7F"}, {"42", "42", "99"}, {"C1", "C1", "7F"}}));
-        QCOMPARE(page.document->ShownEntry(0x41), 0x0Au);
-        QCOMPARE(page.document->OppositeEntry(0x0A), 0x7Fu);
+        QCOMPARE(dialog.opened, 1);
+        QCOMPARE(rowsOf(dialog.List()), rows);
+        QCOMPARE(page.document->ShownEntry(0x41), 0xC1u);
         QCOMPARE(page.document->OppositeEntry(0xC1), 0x7Fu);
+        QVERIFY(!page.document->IsModified());
     }
 
     void refusedPairWritesNothing() {

@@ -116,6 +116,40 @@ private Q_SLOTS:
         QCOMPARE(undo->text(), QString("&Undo Entry C1"));
     }
 
+    // An edit of the table that is not shown is undone and redone where it can be seen.
+    void undoShowsTheTableItChanges_data() {
+        QTest::addColumn<bool>("editedEbcdicToAnsi");
+        QTest::newRow("EBCDIC to ANSI edited") << true;
+        QTest::newRow("ANSI to EBCDIC edited") << false;
+    }
+
+    void undoShowsTheTableItChanges() {
+        QFETCH(bool, editedEbcdicToAnsi);
+        const int showEdited = editedEbcdicToAnsi ? res::ID_SHOW_EBCDIC_TO_ANSI : res::ID_SHOW_ANSI_TO_EBCDIC;
+        const int showOther = editedEbcdicToAnsi ? res::ID_SHOW_ANSI_TO_EBCDIC : res::ID_SHOW_EBCDIC_TO_ANSI;
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        run(window, showEdited);
+        const QString before = hex(window.document->ShownEntry(0x5A));
+        typeEntry(window, 0x5A, "E7");
+        run(window, showOther);
+        window.Select(0x03);
+        QCOMPARE(window.document->ShowsEbcdicToAnsi(), !editedEbcdicToAnsi);
+
+        run(window, res::ID_EDIT_UNDO);
+        QCOMPARE(window.document->ShowsEbcdicToAnsi(), editedEbcdicToAnsi);
+        QVERIFY(window.frame->Action(showEdited)->isChecked());
+        QCOMPARE(selected(window), 0x5A);
+        QCOMPARE(window.CellText(6, 11), before);
+
+        run(window, showOther);
+        window.Select(0x03);
+        run(window, res::ID_EDIT_REDO);
+        QCOMPARE(window.document->ShowsEbcdicToAnsi(), editedEbcdicToAnsi);
+        QCOMPARE(selected(window), 0x5A);
+        QCOMPARE(window.CellText(6, 11), QString("E7"));
+    }
+
     void undoInTheCellTakesTheTypedTextFirst() {
         StartedWindow window;
         QVERIFY(window.Ready());
@@ -371,6 +405,57 @@ private Q_SLOTS:
         window.view->Find("xyz");
         QVERIFY2(status(window).contains("xyz"), qPrintable(status(window)));
         QVERIFY(window.messages.Messages().empty());  // the status bar says it, no box
+    }
+
+    // One hex digit is a value and a character at once: both are found, and the status bar
+    // says which one each match is. The test pair has entry e at code e - 30.
+    void aHexDigitIsFoundBothWays_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QStringList>("status");
+        const QString character = "the character U+%1 '%2'";
+        QTest::newRow("A") << "A" << QList<int>{0x11, 0xDA}
+                           << QStringList{"1 of 2: " + character.arg("0041", "A"), "2 of 2: the value 0A"};
+        QTest::newRow("a") << "a" << QList<int>{0x31, 0xDA}
+                           << QStringList{"1 of 2: " + character.arg("0061", "a"), "2 of 2: the value 0A"};
+        QTest::newRow("7") << "7" << QList<int>{0x07, 0xD7}
+                           << QStringList{"1 of 2: " + character.arg("0037", "7"), "2 of 2: the value 07"};
+        QTest::newRow("quoted: the character only") << "'A'" << QList<int>{0x11} << QStringList{"1 of 1"};
+        QTest::newRow("two digits: the value only") << "0A" << QList<int>{0xDA} << QStringList{"1 of 1"};
+    }
+
+    void aHexDigitIsFoundBothWays() {
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, codes);
+        QFETCH(QStringList, status);
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        window.Select(0x00);
+        window.view->Find(typed);
+        for (int i = 0; i < codes.size(); ++i) {
+            if (i > 0)
+                run(window, res::ID_FIND_NEXT);
+            QCOMPARE(selected(window), codes[i]);
+            QCOMPARE(this->status(window), status[i]);
+        }
+        int marked = 0;
+        for (int code = 0; code < 256; ++code)
+            marked += window.Grid()->Cell((code >> 4) + 1, (code & 15) + 1).data(TableCellLook::kFoundRole).toBool();
+        QCOMPARE(marked, codes.size());
+    }
+
+    void aHexDigitFoundNeitherWaySaysBoth() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        typeEntry(window, 0xDF, "00");  // the value 0F
+        typeEntry(window, 0x16, "00");  // 46, the character 'F'
+        window.Select(0x20);
+        window.view->Find("F");
+        QCOMPARE(status(window), language::String(res::IDS_FIND_NOT_FOUND).arg("0F or U+0046 'F'"));
+        QCOMPARE(selected(window), 0x20);
+        // The prompt tells the two readings apart.
+        QVERIFY(language::String(res::IDS_FIND_PROMPT).contains("'A'"));
+        QVERIFY(language::String(res::IDS_FIND_PROMPT).contains("U+0041"));
     }
 
     void aCopiedTablePastedIntoAnotherCodePageEqualsTheSource() {

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPluginLoader>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -136,6 +138,7 @@ private Q_SLOTS:
     void templatesLookFinished();
     void tableFormPlacesEditorOverGrid();
     void templateBuildsIntoAHost();
+    void templatesLoadNoPlugins();
     void toolbarImagesExist_data();
     void toolbarImagesExist();
     void unknownNumbersGiveNothing();
@@ -180,6 +183,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
             QTest::addRow("%d", id) << id;
     }
     for (int id = res::IDS_IMPORT_ONE_WAY; id <= res::IDS_FILTER_CHARMAP; ++id)
+        QTest::addRow("%d", id) << id;
+    for (int id = res::IDS_CODE_PAGE_NUMBER_RANGE; id <= res::IDS_FIND_EITHER; ++id)
         QTest::addRow("%d", id) << id;
 }
 
@@ -446,6 +451,40 @@ void TestLanguageLibrary::templateBuildsIntoAHost() {
     QCOMPARE(editor->parentWidget(), &form);
     QVERIFY(grid->geometry().contains(editor->geometry()));
     QVERIFY(!language::LoadTemplateInto(4242, &form));
+}
+
+namespace {
+bool MappedFromFolder(const QString& folder) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(folder));
+}
+} // namespace
+
+// A plugin in a "designer" folder of the library paths stays unloaded by a template's
+// loading, and the paths are as they were; loading the same file by hand shows that it is a
+// plugin the loader could have taken.
+void TestLanguageLibrary::templatesLoadNoPlugins() {
+    const QString source = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats/libqgif.so");
+    if (!QFileInfo::exists(source))
+        QSKIP("no GIF image plugin to stand in for a designer plugin");
+    QTemporaryDir paths;
+    QVERIFY(QDir(paths.path()).mkdir(QStringLiteral("designer")));
+    const QString plugin = paths.filePath(QStringLiteral("designer/libstandin.so"));
+    QVERIFY(QFile::copy(source, plugin));
+    QCoreApplication::addLibraryPath(paths.path());
+    const QStringList before = QCoreApplication::libraryPaths();
+
+    QDialog host;
+    QVERIFY(language::LoadTemplateInto(res::IDD_GO_TO_CODE, &host));
+    QVERIFY(language::FindControl<QLineEdit>(&host, res::IDC_GO_TO_CODE_TEXT));
+    QVERIFY(!MappedFromFolder(paths.path()));
+    QCOMPARE(QCoreApplication::libraryPaths(), before);
+
+    QPluginLoader byHand(plugin);
+    QVERIFY2(byHand.load(), qPrintable(byHand.errorString()));
+    QVERIFY(MappedFromFolder(paths.path()));
+    byHand.unload();
+    QCoreApplication::removeLibraryPath(paths.path());
 }
 
 void TestLanguageLibrary::toolbarImagesExist_data() {

@@ -282,38 +282,74 @@ private Q_SLOTS:
         QVERIFY(!w.document->IsModified());
     }
 
-    // The pick of the reference is kept for the code page and followed by list and marks.
-    void pickedReferenceIsKept() {
+    // What to compare with is the view's choice: list and marks follow it, the code page, its
+    // file and its history do not, and the characters stay those of its own standard.
+    void compareWithIsAChoiceOfTheView_data() {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("converter");  // of the pair compared with
+        QTest::newRow("a converter") << "ibm-273" << "ibm-273";
+        QTest::newRow("another code page") << "German (273)" << "ibm-273";
+        QTest::newRow("a converter of another base") << "ibm-1140" << "ibm-1140";
+    }
+
+    void compareWithIsAChoiceOfTheView() {
+        QFETCH(QString, pick);
+        QFETCH(QString, converter);
         StandardWindow w;
         QVERIFY(w.view);
+        const std::string relations = w.fixture.ReadRelations();
         w.frame->OnCommand(res::ID_VIEW_DIFFERENCES);
         bool reached = false;
         int rows = -1;
         WhenModal<PCDifferencesDialog>(&reached, [&](PCDifferencesDialog& dialog) {
             QComboBox* choice = dialog.ReferenceList();
-            const int german = choice->findData("German (273)");
-            QVERIFY(german > 0);
+            const int picked = choice->findData(pick);
+            QVERIFY(picked > 0);
             QVERIFY(choice->findData("Faulty (37)") < 0);  // not the open code page itself
-            QVERIFY(choice->findData("ibm-1047") > 0);
-            choice->setCurrentIndex(german);
-            dialog.OnReferenceChosen(german);
+            choice->setCurrentIndex(picked);
+            dialog.OnReferenceChosen(picked);
             rows = dialog.List()->topLevelItemCount();
         });
         w.frame->OnCommand(res::ID_DIFFERENCES_LIST);
         QVERIFY(reached);
         const std::vector<standards::TableDifference> expected =
-            standards::ListDifferences(faultyPair(), standard("ibm-273", 819));
+            standards::ListDifferences(faultyPair(), standard(converter.toLatin1().constData(), 819));
         QCOMPARE(rows, int(expected.size()));
-        QVERIFY(w.fixture.ReadRelations().find("Reference=German (273)\r\n") != std::string::npos);
         std::set<int> marked;
         for (const standards::TableDifference& d : expected)
             if (d.direction == standards::TableDirection::EbcdicToAnsi)
                 marked.insert(d.code);
         QCOMPARE(w.MarkedCodes(), marked);
-        // Kept: a new run compares with the same code page.
-        w.Start();
-        QVERIFY(w.view);
-        QCOMPARE(w.view->CellLook().Reference().name, std::string("German (273)"));
+
+        // Nothing of the code page changed: file, mark, history, its own standard.
+        QCOMPARE(w.fixture.ReadRelations(), relations);
+        QVERIFY(!w.document->IsModified());
+        QCOMPARE(w.frame->History()->Stack().count(), 0);
+        QCOMPARE(ReadCodePageReference(*w.document, w.document->CurrentIndex()).name, std::string("ibm-37"));
+        // EBCDIC 4A is the cent sign in 37 and 'Ä' in 273.
+        w.view->GoToCode(0x4A);
+        QVERIFY2(w.frame->CellDescriptionText().startsWith(QString::fromUtf8("EBCDIC 4A '\u00A2' \u2192 ANSI A2 '\u00A2'")),
+                 qPrintable(w.frame->CellDescriptionText()));
+
+        // The choice stays with the code page while the program runs, across a switch...
+        w.document->SwitchToCodePage("German (273)");
+        QCOMPARE(w.view->CellLook().Reference().name, std::string("ibm-273"));
+        w.document->SwitchToCodePage("Faulty (37)");
+        QCOMPARE(w.view->CellLook().Reference().name, pick.toStdString());
+        reached = false;
+        QString shown;
+        WhenModal<PCDifferencesDialog>(&reached, [&](PCDifferencesDialog& dialog) {
+            shown = dialog.ReferenceList()->currentData().toString();
+            // ...and the first entry goes back to the code page's own standard.
+            dialog.ReferenceList()->setCurrentIndex(0);
+            dialog.OnReferenceChosen(0);
+            QCOMPARE(dialog.Summary()->text(), language::String(res::IDS_DIFFERENCES_COUNT).arg(2).arg("ibm-37"));
+        });
+        w.frame->OnCommand(res::ID_DIFFERENCES_LIST);
+        QVERIFY(reached);
+        QCOMPARE(shown, pick);
+        QCOMPARE(w.MarkedCodes(), (std::set<int>{0xC1}));
+        QCOMPARE(w.fixture.ReadRelations(), relations);
     }
 
     void characterView_data() {

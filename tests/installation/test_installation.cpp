@@ -607,6 +607,11 @@ void TestInstallation::createCodePage_data() {
                                      << res::IDS_NAME_TOO_LONG << "" << 0;
     QTest::newRow("a control character") << "plain" << "C\tD" << "" << "R1" << "" << false
                                          << res::IDS_NAME_CONTROL_CHARACTER << "" << 0;
+    QTest::newRow("host number 0") << "number 0" << "C" << "" << "R1" << "" << false
+                                   << res::IDS_CODE_PAGE_NUMBER_RANGE << "" << 0;
+    QTest::newRow("host number past 16 bits") << "number 65536" << "C" << "" << "R1" << "" << false
+                                              << res::IDS_CODE_PAGE_NUMBER_RANGE << "" << 0;
+    QTest::newRow("host number 65535") << "number 65535" << "C" << "" << "R1" << "" << true << 0 << "R3" << 9;
     QTest::newRow("a copy of a code page not listed")
         << "plain" << "C" << "" << "" << "Z (1)" << false << res::IDS_CODE_PAGE_NOT_FOUND << "" << 0;
     QTest::newRow("a copy of a damaged pair")
@@ -662,7 +667,9 @@ void TestInstallation::createCodePage() {
     installation::CreationRequest request;
     request.name = name.toStdString();
     request.baseCharSet = 1252;
-    request.codePageNumber = 500;
+    request.codePageNumber = situation.startsWith("number ") ? situation.mid(7).toInt() : 500;
+    if (situation.startsWith("number ") && !done)
+        detail = situation.mid(7).toStdString();
     request.reference = reference.toStdString();
     const PairBytes pair = bytesOf(FixtureInstallation::MakePair(9));
     std::copy(pair.begin(), pair.end(), request.pair.begin());
@@ -701,10 +708,11 @@ void TestInstallation::createCodePage() {
     QCOMPARE(result.problems, problems);
     if (done) {
         QCOMPARE(created.position, 3);
-        QCOMPARE(created.displayName, std::string("C (500)"));
+        const std::string displayName = "C (" + std::to_string(request.codePageNumber) + ")";
+        QCOMPARE(created.displayName, displayName);
         QCOMPARE(QString::fromStdString(created.repository), stored);
         std::vector<FixtureCodePage> after = pages;
-        after.push_back({"C (500)", stored.toStdString(), 500, 1252});
+        after.push_back({displayName, stored.toStdString(), request.codePageNumber, 1252});
         std::string text = FixtureInstallation::RelationsText(after);
         if (!reference.isEmpty())
             text += "Reference=" + reference.toStdString() + "\r\n";

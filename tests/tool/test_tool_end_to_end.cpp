@@ -505,6 +505,12 @@ private Q_SLOTS:
         QTest::newRow("carriage return in the name") << "" << "" << QByteArray("two\rlines") << control.arg("\"two\\x0Dlines (273)\"");
         QTest::newRow("a gap in the numbering") << "[CodePage.5]" << "[CodePageX.5]" << QByteArray("Hostile")
             << "cartela-tool: new: Hostile (273): The relations file has entries past the last code page it lists";
+        QTest::newRow("a base's code page number out of range")
+            << "CodePageNumber=273" << "CodePageNumber=70000" << QByteArray("Copy")
+            << "cartela-tool: new: Copy (70000): The host code page number is out of range: it must be from 1 to 65535.";
+        QTest::newRow("a base's code page number of 0")
+            << "CodePageNumber=273" << "CodePageNumber=0" << QByteArray("Copy")
+            << "cartela-tool: new: Copy (0): The host code page number is out of range: it must be from 1 to 65535.";
         QTest::newRow("a code page number past the integer range")
             << "CodePageNumber=273" << "CodePageNumber=99999999999999999999" << QByteArray("Copy")
             << "cartela-tool: new: \"German (273)\": CodePageNumber \"99999999999999999999\" of [CodePage.2] is not a "
@@ -773,8 +779,10 @@ private Q_SLOTS:
             << "cartela-tool diff: give --with OTHER or --reference ibm-NNN, not both";
         QTest::newRow("new needs a base") << QStringList{"new", "X"}
             << "cartela-tool new: give either --copy-of BASE or --standard ibm-NNN";
-        QTest::newRow("bad number") << QStringList{"new", "X", "--copy-of", "Latin (37)", "--number", "3x"}
-            << "cartela-tool new: --number is \"3x\"; expected a positive decimal number";
+        const QString range = "\"; expected a host code page number from 1 to 65535";
+        for (const char* number : {"3x", "0", "65536", "99999999999999"})
+            QTest::addRow("number %s", number) << QStringList{"new", "X", "--copy-of", "Latin (37)", "--number", number}
+                                               << "cartela-tool new: --number is \"" + QString(number) + range;
     }
 
     void usageErrorsEndWithStatusTwo() {
