@@ -131,7 +131,8 @@ def recent_list(home):
     return re.findall(r"^file\d=(.*?)\s*$", open(path).read(), re.M) if os.path.exists(path) else []
 
 
-def inner(cartela, demo, shots):
+def inner(cartela, demo, shots, scenario=None):
+    """Runs `scenario` (this file's run by default) on a copy of the demo installation."""
     work = tempfile.mkdtemp()
     try:
         installation = os.path.join(work, "installation")
@@ -148,7 +149,7 @@ def inner(cartela, demo, shots):
         log = open(os.path.join(work, "log"), "w+")
         user = UserRun(cartela, installation, home, runtime, log, shots)
         try:
-            run(user, installation, home)
+            (scenario or run)(user, installation, home)
         finally:
             if user.program and user.program.poll() is None:
                 user.program.terminate()
