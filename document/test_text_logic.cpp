@@ -308,7 +308,10 @@ HostBytesParse ParseHostBytes(const std::string& text) {
             std::size_t length = 1;
             while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
                 ++length;
-            parse = {{}, false, line, column, text.substr(i, length)};
+            parse.ok = false;
+            parse.line = line;
+            parse.column = column;
+            parse.found = text.substr(i, length);
             return parse;
         }
         if (high < 0) {
@@ -320,8 +323,11 @@ HostBytesParse ParseHostBytes(const std::string& text) {
             high = -1;
         }
     }
-    if (high >= 0)
-        parse = {{}, false, highLine, highColumn, {}};
+    if (high >= 0) {
+        parse.ok = false;
+        parse.line = highLine;
+        parse.column = highColumn;
+    }
     return parse;
 }
 

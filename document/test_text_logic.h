@@ -140,7 +140,7 @@ struct HostBytesParse {
 };
 
 /// Pairs of hex digits, upper or lower case, with blanks, tabs and line ends anywhere
-/// between the digits.
+/// between the digits. With a fault, `bytes` holds those before it.
 HostBytesParse ParseHostBytes(const std::string& text);
 
 /// A text file read as UTF-8.

@@ -261,11 +261,11 @@ private Q_SLOTS:
         QTest::newRow("packed, lower case") << "c1f0" << QByteArray("\xC1\xF0") << 0 << 0 << "";
         QTest::newRow("copied hex back in") << "C1 F0\r\n81\r\n" << QByteArray("\xC1\xF0\x81") << 0 << 0 << "";
         QTest::newRow("empty") << "" << QByteArray() << 0 << 0 << "";
-        QTest::newRow("not a digit") << "C1 G0" << QByteArray() << 1 << 4 << "G";
-        QTest::newRow("second line") << "C1\n F0 xZ" << QByteArray() << 2 << 5 << "x";
-        QTest::newRow("a letter beyond ASCII") << "C1 \u00E9" << QByteArray() << 1 << 4 << "\u00E9";
-        QTest::newRow("half a byte at the end") << "C1 F" << QByteArray() << 1 << 4 << "";
-        QTest::newRow("a byte split by a blank") << "C 1 F" << QByteArray() << 1 << 5 << "";
+        QTest::newRow("not a digit") << "C1 G0" << QByteArray("\xC1") << 1 << 4 << "G";
+        QTest::newRow("second line") << "C1\n F0 xZ" << QByteArray("\xC1\xF0") << 2 << 5 << "x";
+        QTest::newRow("a letter beyond ASCII") << "C1 \u00E9" << QByteArray("\xC1") << 1 << 4 << "\u00E9";
+        QTest::newRow("half a byte at the end") << "C1 F" << QByteArray("\xC1") << 1 << 4 << "";
+        QTest::newRow("a byte split by a blank") << "C 1 F" << QByteArray("\xC1") << 1 << 5 << "";
     }
 
     void hostBytesFromHexText() {
