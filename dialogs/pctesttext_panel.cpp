@@ -25,8 +25,10 @@
 
 namespace {
 
-// The panel shows every byte and character it is given; larger files are for the tool.
-constexpr qint64 kLargestFile = 1 << 20;
+// The panel lays out every byte and character it is given, four times: a file of 64 KiB
+// takes some tenths of a second to show and again on every edit of the tables (measured
+// offscreen; 1 MiB took seconds). Larger files are for the tool.
+constexpr qint64 kLargestFile = 64 << 10;
 
 QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -219,16 +221,14 @@ QString PCTestTextPanel::tipOf(int row, int item) const {
 
 void PCTestTextPanel::showRows() {
     for (int row = 1; row <= 2; ++row) {
-        std::vector<QString> tips(m_trial.items.size());
-        for (std::size_t i = 0; i < tips.size(); ++i)
-            tips[i] = tipOf(row, static_cast<int>(i));
         if (!m_tables) {
             Row(row)->ShowNote(QString());
             Row(row, true)->ShowNote(QString());
             continue;
         }
-        Row(row)->Show(TrialRow(m_trial, *m_tables, row, false), tips);
-        Row(row, true)->Show(TrialRow(m_trial, *m_tables, row, true), tips);
+        const auto tip = [this, row](int item) { return tipOf(row, item); };
+        Row(row)->Show(TrialRow(m_trial, *m_tables, row, false), tip);
+        Row(row, true)->Show(TrialRow(m_trial, *m_tables, row, true), tip);
     }
 }
 

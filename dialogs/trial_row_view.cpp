@@ -46,32 +46,32 @@ QTextCharFormat TrialRowView::MarkFormat(TrialMark mark) {
     return format;
 }
 
-void TrialRowView::Show(const std::vector<TrialPiece>& pieces, const std::vector<QString>& tips) {
+void TrialRowView::Show(const std::vector<TrialPiece>& pieces, std::function<QString(int)> tipOf) {
     const int caret = m_field->textCursor().position();
     m_field->clear();
     m_spans.clear();
-    m_tips = tips;
+    m_tipOf = std::move(tipOf);
     QTextCursor cursor(m_field->document());
     cursor.beginEditBlock();
+    // Pieces of one mark go in as one run, whatever items they belong to: a row of many
+    // thousand items stays quick to build. Positions are counted alongside.
     QString run;
-    // Unmarked text between items goes in as one piece: a long row stays quick to build.
+    TrialMark runMark = TrialMark::None;
+    int position = 0;
     for (const TrialPiece& piece : pieces) {
         const QString text = QString::fromUtf8(piece.text.data(), static_cast<qsizetype>(piece.text.size()));
-        if (piece.item < 0 && piece.mark == TrialMark::None) {
-            run += text;
-            continue;
-        }
-        if (!run.isEmpty()) {
-            cursor.insertText(run, QTextCharFormat());
+        if (piece.mark != runMark && !run.isEmpty()) {
+            cursor.insertText(run, MarkFormat(runMark));
             run.clear();
         }
-        const int start = cursor.position();
-        cursor.insertText(text, MarkFormat(piece.mark));
+        runMark = piece.mark;
         if (piece.item >= 0)
-            m_spans.push_back({start, cursor.position(), piece.item});
+            m_spans.push_back({position, position + static_cast<int>(text.size()), piece.item});
+        run += text;
+        position += static_cast<int>(text.size());
     }
     if (!run.isEmpty())
-        cursor.insertText(run, QTextCharFormat());
+        cursor.insertText(run, MarkFormat(runMark));
     cursor.endEditBlock();
     // The caret stays where it was, so Enter after an edit goes to the same item.
     QTextCursor kept(m_field->document());
@@ -81,7 +81,7 @@ void TrialRowView::Show(const std::vector<TrialPiece>& pieces, const std::vector
 
 void TrialRowView::ShowNote(const QString& text) {
     m_spans.clear();
-    m_tips.clear();
+    m_tipOf = nullptr;
     m_field->setPlainText(text);
 }
 
@@ -124,8 +124,9 @@ bool TrialRowView::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::ToolTip) {
             const auto* help = static_cast<QHelpEvent*>(event);
             const int item = itemAtPoint(help->pos());
-            if (item >= 0 && item < static_cast<int>(m_tips.size()) && !m_tips[static_cast<std::size_t>(item)].isEmpty())
-                QToolTip::showText(help->globalPos(), m_tips[static_cast<std::size_t>(item)], m_field);
+            const QString tip = item >= 0 && m_tipOf ? m_tipOf(item) : QString();
+            if (!tip.isEmpty())
+                QToolTip::showText(help->globalPos(), tip, m_field);
             else
                 QToolTip::hideText();
             return true;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <functional>
 #include <vector>
 
 class QTextEdit;
@@ -19,8 +20,8 @@ public:
     /// Takes over `field`'s mouse clicks, Enter and tool tips; the field stays the template's.
     explicit TrialRowView(QTextEdit* field);
 
-    /// Shows `pieces`; `tips` gives the tool tip of each item (may be shorter).
-    void Show(const std::vector<TrialPiece>& pieces, const std::vector<QString>& tips);
+    /// Shows `pieces`; `tipOf` gives an item's tool tip when the pointer rests on it.
+    void Show(const std::vector<TrialPiece>& pieces, std::function<QString(int)> tipOf);
     /// Shows plain text without items: why there is nothing to show.
     void ShowNote(const QString& text);
 
@@ -51,6 +52,6 @@ private:
     };
     QTextEdit* m_field;
     std::vector<Span> m_spans;  // in document order
-    std::vector<QString> m_tips;
+    std::function<QString(int)> m_tipOf;
     QPoint m_pressedAt;
 };

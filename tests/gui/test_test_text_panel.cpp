@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 text") << false << QByteArray("Gr\xC3\xBC\xC3\x9F" "e") << QStringLiteral("Gr\u00FC\u00DFe") << QString();
         QTest::newRow("not UTF-8") << false << QByteArray("Gr\xFC\xDF" "e") << QStringLiteral("before") << QStringLiteral("offset 2");
         QTest::newRow("host bytes") << true << QByteArray("\xC1\xF0\x81") << QStringLiteral("C1 F0 81\n") << QString();
-        QTest::newRow("too large") << true << QByteArray((1 << 20) + 1, '\x40') << QStringLiteral("before") << QStringLiteral("1024 KiB");
+        QTest::newRow("too large") << true << QByteArray((64 << 10) + 1, '\x40') << QStringLiteral("before") << QStringLiteral("64 KiB");
     }
 
     void filesAreReadOrRefused() {
