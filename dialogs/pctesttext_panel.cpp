@@ -264,16 +264,12 @@ void PCTestTextPanel::showSummary() {
                      .arg(utf8(ItemsText(m_trial, notBack)));
     if (!outside.empty())
         lines << language::String(res::IDS_TRIAL_OUTSIDE_BASE)
-                     .arg(outside.size())
-                     .arg(utf8(m_tables->baseCharSetName))
-                     .arg(utf8(ItemsText(m_trial, outside)));
+                     .arg(utf8(m_tables->baseCharSetName), utf8(ItemsText(m_trial, outside)));
     if (m_trial.hasStandard) {
         const std::vector<int> differing = m_trial.Differing();
         lines << (differing.empty() ? language::String(res::IDS_TRIAL_STANDARD_SAME).arg(standardName)
                                     : language::String(res::IDS_TRIAL_STANDARD_DIFFERS)
-                                          .arg(differing.size())
-                                          .arg(standardName)
-                                          .arg(utf8(ItemsText(m_trial, differing))));
+                                          .arg(standardName, utf8(ItemsText(m_trial, differing))));
     }
     m_summary->setText(lines.join(QLatin1Char('\n')));
 }

@@ -109,11 +109,11 @@ inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
 // The test text panel.
 inline constexpr int IDS_TRIAL_TEXT_BACK = 630;          // %1 the number of characters
 inline constexpr int IDS_TRIAL_TEXT_NOT_BACK = 631;      // %1 of %2 characters, %3 which
-inline constexpr int IDS_TRIAL_OUTSIDE_BASE = 632;       // %1 characters, %2 the base set, %3 which
+inline constexpr int IDS_TRIAL_OUTSIDE_BASE = 632;       // %1 the base set, %2 which
 inline constexpr int IDS_TRIAL_BYTES_BACK = 633;         // %1 the number of bytes
 inline constexpr int IDS_TRIAL_BYTES_NOT_BACK = 634;     // %1 of %2 bytes, %3 which
 inline constexpr int IDS_TRIAL_STANDARD_SAME = 635;      // %1 the standard's name
-inline constexpr int IDS_TRIAL_STANDARD_DIFFERS = 636;   // %1 items, %2 the standard, %3 which
+inline constexpr int IDS_TRIAL_STANDARD_DIFFERS = 636;   // %1 the standard, %2 which
 inline constexpr int IDS_TRIAL_LABEL_EBCDIC = 637;       // the rows' labels, by source
 inline constexpr int IDS_TRIAL_LABEL_TEXT_BACK = 638;
 inline constexpr int IDS_TRIAL_LABEL_TEXT = 639;
