@@ -4,8 +4,8 @@
 On a copy of the demo installation: open the page with round-trip faults, open View > Test
 Text with its key, type "A0ab é" and see its four faults marked (read from the screen: the
 marks' colour, in the row of EBCDIC bytes and the row of text back); click a marked character
-and edit the cell it goes to, and the mark goes; undo, and it is back; click a marked byte and
-repair its cell; save, and the store holds the repair.
+and edit the cell it goes to, and the mark goes; undo, and it is back; the same from the
+keyboard; click a marked byte and repair its cell; save, and the store holds the repair.
 
 Usage: test_text_xvfb.py CARTELA DEMO_INSTALLATION [SHOTS_FOLDER]
 """
@@ -124,7 +124,17 @@ def run(s, installation, home):
     expect_marks(s, panel, 3, 2, "the mark of 'A' gone after the edit")
     s.shot("test-text-edited")
     keys(s.main, "ctrl+z")
-    bands = expect_marks(s, panel, 4, 2, "the mark back after Undo")
+    four = expect_marks(s, panel, 4, 2, "the mark back after Undo")[0]["runs"]
+
+    # By the keyboard: Alt+B to the text back, its second character ('1' for '0'), Enter; 30
+    # in that cell (EBCDIC F1) brings '0' back, and only its byte loses the mark.
+    keys(panel, "alt+b", "ctrl+Home", "Right", "Return")
+    typed(s.main, "30")
+    three = expect_marks(s, panel, 3, 3, "the mark of '0' gone after the edit from the keyboard")[0]["runs"]
+    if three != [four[0], four[2], four[3]]:
+        fail("another mark went: %s, then %s" % (four, three))
+    keys(s.main, "ctrl+z")
+    bands = expect_marks(s, panel, 4, 2, "the mark back after Undo again")
 
     # The marked byte C2 goes to the ANSI to EBCDIC cell of 'A': the repair is C1.
     byte_runs = bands[0]["runs"]
