@@ -10,14 +10,14 @@
 
 #include <algorithm>
 
-TrialRowView::TrialRowView(QTextEdit* field) : QObject(field), m_field(field) {
+TrialRowView::TrialRowView(QTextEdit* field) : QObject(field), m_field(field), m_viewport(field->viewport()) {
     m_field->setReadOnly(true);
     m_field->setUndoRedoEnabled(false);
     // A caret to walk the items with the keyboard; Enter goes to the item's cell.
     m_field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_field->setTabChangesFocus(true);
     m_field->installEventFilter(this);
-    m_field->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 QTextCharFormat TrialRowView::MarkFormat(TrialMark mark) {
@@ -109,7 +109,11 @@ int TrialRowView::itemAtPoint(const QPoint& point) const {
 }
 
 bool TrialRowView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_field->viewport()) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::ToolTip &&
+        type != QEvent::KeyPress)
+        return false;
+    if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressedAt = static_cast<QMouseEvent*>(event)->position().toPoint();
         } else if (event->type() == QEvent::MouseButtonRelease) {

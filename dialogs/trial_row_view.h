@@ -51,6 +51,7 @@ private:
         int item;
     };
     QTextEdit* m_field;
+    QWidget* m_viewport;  // kept: the field is no scroll area any more while it goes
     std::vector<Span> m_spans;  // in document order
     std::function<QString(int)> m_tipOf;
     QPoint m_pressedAt;
