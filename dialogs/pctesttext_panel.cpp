@@ -196,8 +196,34 @@ void PCTestTextPanel::convert() {
         m_trial.source = TrialSource::HostBytes;
     }
     showMessage(problem);
+    markInput();
     showRows();
     showSummary();
+}
+
+void PCTestTextPanel::markInput() {
+    // The characters typed carry the marks of what became of them; host bytes do not, their
+    // hex digits being no bytes yet.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (m_source == TrialSource::Text) {
+        int position = 0;
+        for (const TrialItem& item : m_trial.items) {
+            const int length = item.typed > 0xFFFF ? 2 : 1;
+            const TrialMark mark = !item.InBaseSet() ? TrialMark::Outside
+                                   : item.ComesBack() ? TrialMark::None
+                                                      : TrialMark::NotBack;
+            if (mark != TrialMark::None) {
+                QTextEdit::ExtraSelection selection;
+                selection.cursor = QTextCursor(m_input->document());
+                selection.cursor.setPosition(position);
+                selection.cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+                selection.format = TrialRowView::MarkFormat(mark);
+                marks.append(selection);
+            }
+            position += length;
+        }
+    }
+    m_input->setExtraSelections(marks);
 }
 
 QString PCTestTextPanel::tipOf(int row, int item) const {

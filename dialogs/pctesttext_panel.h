@@ -64,6 +64,8 @@ protected:
 
 private:
     void convert();
+    /// Marks the characters typed as the rows mark what became of them.
+    void markInput();
     void showRows();
     void showSummary();
     QString tipOf(int row, int item) const;

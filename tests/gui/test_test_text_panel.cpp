@@ -124,6 +124,14 @@ private Q_SLOTS:
         QCOMPARE(markedItems(panel->Row(1), TrialMark::NotBack), items({0, 1, 2, 5}));
         QCOMPARE(markedItems(panel->Row(2), TrialMark::NotBack), items({0, 1, 2, 5}));
         QCOMPARE(markedItems(panel->Row(2), TrialMark::None), items({3, 4}));
+        // The characters typed carry the same marks.
+        std::vector<int> typedMarks;
+        for (const QTextEdit::ExtraSelection& selection : panel->Input()->extraSelections()) {
+            QCOMPARE(selection.format.background(), TrialRowView::MarkFormat(TrialMark::NotBack).background());
+            QCOMPARE(selection.cursor.selectionEnd() - selection.cursor.selectionStart(), 1);
+            typedMarks.push_back(selection.cursor.selectionStart());
+        }
+        QCOMPARE(typedMarks, items({0, 1, 2, 5}));
         // The standard beside, its differences marked; and the summary says it in words.
         QCOMPARE(shown(panel->Row(1, true)), QStringLiteral("00000000  C1 F0 81 82 40 51"));
         QCOMPARE(markedItems(panel->Row(1, true), TrialMark::Differs), items({0, 1, 2, 5}));
@@ -213,6 +221,9 @@ private Q_SLOTS:
         QCOMPARE(shown(panel->Row(1)), QStringLiteral("00000000  82 82"));
         QCOMPARE(shown(panel->Row(2)), QStringLiteral("b\u20ACb"));
         QCOMPARE(markedItems(panel->Row(2), TrialMark::Outside), items({1}));
+        QCOMPARE(panel->Input()->extraSelections().size(), 1);
+        QCOMPARE(panel->Input()->extraSelections()[0].format.underlineStyle(),
+                 TrialRowView::MarkFormat(TrialMark::Outside).underlineStyle());
         QVERIFY(panel->Summary()->text().contains(QStringLiteral("ISO-8859-1")));
         QVERIFY(panel->Summary()->text().contains(QStringLiteral("\u20AC")));
     }

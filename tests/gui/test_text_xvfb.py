@@ -3,7 +3,7 @@
 
 On a copy of the demo installation: open the page with round-trip faults, open View > Test
 Text with its key, type "A0ab é" and see its four faults marked (read from the screen: the
-marks' colour, in the row of EBCDIC bytes and the row of text back); click a marked character
+marks' colour, on the characters typed, in the row of EBCDIC bytes and the row of text back); click a marked character
 and edit the cell it goes to, and the mark goes; undo, and it is back; the same from the
 keyboard; click a marked byte and repair its cell; save, and the store holds the repair.
 
@@ -85,12 +85,14 @@ def click(window, x, y):
 
 
 def expect_marks(s, panel, byte_marks, text_runs, what):
-    """The bytes' row shows `byte_marks` separate marks, the text's row `text_runs` runs."""
+    """The bytes' row shows `byte_marks` separate marks, the text's row and the characters
+    typed `text_runs` runs each; returns the bands of the bytes and of the text back."""
     s.shot("test-text-last")
-    found = wait_for(what, lambda: (lambda b: b if len(b) == 2 and len(b[0]["runs"]) == byte_marks
-                                    and len(b[1]["runs"]) == text_runs else None)(marks(panel)), 8)
-    print("scenario: %s: bytes %s, text %s" % (what, found[0]["runs"], found[1]["runs"]))
-    return found
+    found = wait_for(what, lambda: (lambda b: b if len(b) == 3 and len(b[1]["runs"]) == byte_marks
+                                    and len(b[0]["runs"]) == text_runs
+                                    and len(b[2]["runs"]) == text_runs else None)(marks(panel)), 8)
+    print("scenario: %s: typed %s, bytes %s, text %s" % (what, found[0]["runs"], found[1]["runs"], found[2]["runs"]))
+    return found[1:]
 
 
 def run(s, installation, home):
