@@ -27,6 +27,7 @@ namespace {
 
 const char* const kFaults = "Round-trip faults (37)";
 const char* const kGerman = "German (273)";
+const char* const kOdd = "Odd (9999)";  // ICU has no standard of that number
 
 QByteArray standardBytes(const char* converter, int baseCharSet) {
     const standards::TablePair pair = standards::BuildReferencePair(converter, baseCharSet).reference->pair;
@@ -35,8 +36,10 @@ QByteArray standardBytes(const char* converter, int baseCharSet) {
 
 /// The demo's faulty page and a standard one, the faulty page open.
 struct PanelWindow {
-    StartedWindow window{{{kFaults, "CPFAULT", 37, 819}, {kGerman, "CP273", 273, 819}},
-                         {{"CPFAULT", DemoPair("CPFAULT")}, {"CP273", standardBytes("ibm-273", 819)}},
+    StartedWindow window{{{kFaults, "CPFAULT", 37, 819}, {kGerman, "CP273", 273, 819}, {kOdd, "CP9", 9999, 819}},
+                         {{"CPFAULT", DemoPair("CPFAULT")},
+                          {"CP273", standardBytes("ibm-273", 819)},
+                          {"CP9", standardBytes("ibm-37", 819)}},
                          {kFaults}};
 
     PCTestTextPanel* Open() {
@@ -211,6 +214,21 @@ private Q_SLOTS:
         QVERIFY(markedItems(panel->Row(1), TrialMark::NotBack).empty());
         QVERIFY(markedItems(panel->Row(1, true), TrialMark::Differs).empty());
         QVERIFY(panel->StandardHeading()->text().contains(QStringLiteral("ibm-273")));
+    }
+
+    void aCodePageWithoutStandardStillConverts() {
+        PanelWindow w;
+        QVERIFY(w.window.Ready());
+        PCTestTextPanel* panel = w.Open();
+        type(panel->Input(), QStringLiteral("A0"));
+        w.window.document->SwitchToCodePage(kOdd);
+        QCOMPARE(w.window.document->CurrentName(), std::string(kOdd));
+        QCOMPARE(shown(panel->Row(1)), QStringLiteral("00000000  C1 F0"));
+        QVERIFY(shown(panel->Row(1, true)).isEmpty());
+        // The heading says why there is no standard, as the differences do.
+        QVERIFY2(panel->StandardHeading()->text().contains(QStringLiteral("ibm-9999")),
+                 qPrintable(panel->StandardHeading()->text()));
+        QVERIFY(!panel->Summary()->text().contains(QStringLiteral("ibm-9999")));
     }
 
     void charactersOutsideTheBaseSetStay() {
