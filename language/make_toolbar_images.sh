@@ -64,6 +64,16 @@ a_to_e="
   $arrow
   fill none stroke \"#1f5fbf\" stroke-width 1.6 $(letter_e 11.5)"
 
+# Test text: a line of text, an arrow down to a row of bytes, one of them marked.
+test_text='
+  fill white stroke "#505050" stroke-width 1 rectangle 0.5,0.5 15.5,15.5
+  fill none stroke "#1f5fbf" stroke-width 1.4 line 2.5,3.5 6,3.5 line 7.5,3.5 13.5,3.5
+  stroke "#404040" stroke-width 1.2 line 8,5.5 8,8.5
+  fill "#404040" stroke none polygon 6.2,7.8 9.8,7.8 8,10
+  fill "#f4f4f4" stroke "#9a9a9a" stroke-width 0.8 rectangle 1.5,11 14.5,14.5
+  fill "#ffb0b0" stroke "#a01010" stroke-width 0.8 rectangle 5.5,11 9.5,14.5
+  fill none stroke "#a01010" stroke-width 0.8 line 6,15 9,15'
+
 for pair in 128:16 151:24; do
   id=${pair%%:*}
   size=${pair##*:}
@@ -72,4 +82,5 @@ for pair in 128:16 151:24; do
   draw "$size" "$id/57603.png" "$save"
   draw "$size" "$id/32773.png" "$e_to_a"
   draw "$size" "$id/32774.png" "$a_to_e"
+  draw "$size" "$id/32810.png" "$test_text"
 done

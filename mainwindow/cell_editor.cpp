@@ -364,11 +364,12 @@ void CellEditor::placeEditor(int x, int y) {
 }
 
 bool CellEditor::isMoveAccelerator(const QKeySequence& key) const {
-    // The view's display commands too: the editor would take Ctrl+D as a delete of its own.
+    // The view's display commands too: the editor would take Ctrl+D as a delete of its own,
+    // Ctrl+E as a move to its end.
     const int ids[] = {res::ID_MOVE_UP,        res::ID_MOVE_DOWN,         res::ID_MOVE_RIGHT,
                        res::ID_MOVE_LEFT,      res::ID_MOVE_NEXT,         res::ID_MOVE_PREVIOUS,
                        res::ID_GO_TO_CODE,     res::ID_VIEW_CHARACTERS,   res::ID_VIEW_DIFFERENCES,
-                       res::ID_DIFFERENCES_LIST};
+                       res::ID_DIFFERENCES_LIST, res::ID_TEST_TEXT};
     for (int id : ids)
         if (const QAction* action = m_frame.Action(id))
             for (const QKeySequence& shortcut : action->shortcuts())

@@ -399,7 +399,7 @@ bool PCCartelaFrame::createToolBar() {
     m_toolBar = new PCCodePageToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const int buttons[] = {res::ID_FILE_NEW, res::ID_FILE_SAVE, 0, res::ID_SHOW_EBCDIC_TO_ANSI,
-                           res::ID_SHOW_ANSI_TO_EBCDIC};
+                           res::ID_SHOW_ANSI_TO_EBCDIC, 0, res::ID_TEST_TEXT};
     QSize iconSize;
     for (int id : buttons) {
         if (id == 0) {

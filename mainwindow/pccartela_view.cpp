@@ -2,6 +2,7 @@
 
 #include "dialogs/pcdifferences_dialog.h"
 #include "dialogs/pcgotocode_dialog.h"
+#include "dialogs/pctesttext_panel.h"
 #include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/cell_editor.h"
@@ -61,6 +62,7 @@ PCCartelaView::PCCartelaView(PCCartelaFrame* frame, PCCartelaDoc* document)
 }
 
 PCCartelaView::~PCCartelaView() {
+    m_testText.reset();
     m_guard.reset();
     m_cells.reset();
     if (m_document)
@@ -317,6 +319,9 @@ bool PCCartelaView::OnCommand(int id) {
     case res::ID_DIFFERENCES_LIST:
         OpenDifferencesDialog();
         return true;
+    case res::ID_TEST_TEXT:
+        OpenTestTextPanel();
+        return true;
     default:
         return false;
     }
@@ -339,6 +344,7 @@ std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
     case res::ID_VIEW_DIFFERENCES:
         return CommandState{true, m_model->Look().ShowsDifferences()};
     case res::ID_DIFFERENCES_LIST:
+    case res::ID_TEST_TEXT:
         return CommandState{m_document->CurrentIndex() > 0, false};
     default:
         return std::nullopt;
@@ -351,6 +357,20 @@ void PCCartelaView::OpenDifferencesDialog() {
     PCDifferencesDialog dialog(ui::OwnerWindow(), m_document, this);
     if (dialog.IsReady())
         dialog.exec();
+}
+
+void PCCartelaView::OpenTestTextPanel() {
+    if (m_document->CurrentIndex() <= 0)
+        return;
+    if (!m_testText) {
+        auto panel = std::make_unique<PCTestTextPanel>(m_frame, m_document, this);
+        if (!panel->IsReady())
+            return;
+        m_testText = std::move(panel);
+    }
+    m_testText->show();
+    m_testText->raise();
+    m_testText->activateWindow();
 }
 
 void PCCartelaView::keyPressEvent(QKeyEvent* event) {

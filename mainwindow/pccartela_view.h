@@ -21,6 +21,7 @@ struct CommandState;
 class LabelGuard;
 class PCCartelaDoc;
 class PCCartelaFrame;
+class PCTestTextPanel;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -58,6 +59,10 @@ public:
 
     /// Runs the differences dialog on the open code page.
     virtual void OpenDifferencesDialog();
+    /// Opens the test text panel beside the main window, or brings it to the front.
+    void OpenTestTextPanel();
+    /// The test text panel once opened, else null.
+    PCTestTextPanel* TestTextPanel() const { return m_testText.get(); }
     /// Characters, difference marks and tool tips of the cells, and the reference behind them.
     const TableCellLook& CellLook() const;
 
@@ -140,6 +145,7 @@ private:
     std::unique_ptr<LabelGuard> m_guard;
     std::unique_ptr<TableFindCommand> m_find;
     std::unique_ptr<TableClipboard> m_clipboard;
+    std::unique_ptr<PCTestTextPanel> m_testText;  // a window of the frame's, made on first use
 
     int m_rowTwips = 0;
     int m_columnTwips = 0;

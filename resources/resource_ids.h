@@ -123,6 +123,26 @@ inline constexpr int IDS_FIND_POSITION_READING = 657;  // %1 "1 of 5", %2 the re
 inline constexpr int IDS_FIND_AS_VALUE = 658;          // %1 the value
 inline constexpr int IDS_FIND_AS_CHARACTER = 659;      // %1 the character
 inline constexpr int IDS_FIND_EITHER = 660;            // %1 the value, %2 the character
+// The test text panel.
+inline constexpr int IDS_TRIAL_TEXT_BACK = 630;          // %1 the number of characters
+inline constexpr int IDS_TRIAL_TEXT_NOT_BACK = 631;      // %1 of %2 characters, %3 which
+inline constexpr int IDS_TRIAL_OUTSIDE_BASE = 632;       // %1 the base set, %2 which
+inline constexpr int IDS_TRIAL_BYTES_BACK = 633;         // %1 the number of bytes
+inline constexpr int IDS_TRIAL_BYTES_NOT_BACK = 634;     // %1 of %2 bytes, %3 which
+inline constexpr int IDS_TRIAL_STANDARD_SAME = 635;      // %1 the standard's name
+inline constexpr int IDS_TRIAL_STANDARD_DIFFERS = 636;   // %1 the standard, %2 which
+inline constexpr int IDS_TRIAL_LABEL_EBCDIC = 637;       // the rows' labels, by source
+inline constexpr int IDS_TRIAL_LABEL_TEXT_BACK = 638;
+inline constexpr int IDS_TRIAL_LABEL_TEXT = 639;
+inline constexpr int IDS_TRIAL_LABEL_BYTES_BACK = 640;
+inline constexpr int IDS_TRIAL_STANDARD_HEADING = 641;   // %1 the standard's name
+inline constexpr int IDS_TRIAL_BAD_HEX = 642;            // %1 what, %2 line, %3 column
+inline constexpr int IDS_TRIAL_FILE_UNREADABLE = 643;    // %1 the file, %2 the reason
+inline constexpr int IDS_TRIAL_FILE_NOT_UTF8 = 644;      // %1 the file, %2 the offset
+inline constexpr int IDS_TRIAL_FILE_TOO_LARGE = 645;     // %1 the file, %2 the limit in KiB
+inline constexpr int IDS_TRIAL_SAVE_FAILED = 646;        // %1 the file, %2 the reason
+inline constexpr int IDS_TRIAL_SAVED = 647;              // %1 the number of bytes, %2 the file
+inline constexpr int IDS_TRIAL_HALF_BYTE = 648;         // %1 line, %2 column
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -135,6 +155,7 @@ inline constexpr int IDD_OPEN_CODE_PAGE = 135;
 inline constexpr int IDD_GO_TO_CODE = 137;
 inline constexpr int IDD_DELETE_CODE_PAGE = 139;
 inline constexpr int IDD_DIFFERENCES = 140;
+inline constexpr int IDD_TEST_TEXT = 141;             // the test text panel
 
 // Commands of the program.
 inline constexpr int ID_CANCEL_EDIT_CNTR = 32768;
@@ -160,6 +181,7 @@ inline constexpr int ID_FIND_NEXT = 32801;
 inline constexpr int ID_FIND_PREVIOUS = 32802;
 inline constexpr int ID_COPY_TABLE = 32803;        // the shown table as hex text
 inline constexpr int ID_PASTE_TABLE = 32804;
+inline constexpr int ID_TEST_TEXT = 32810;         // the test text panel
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -210,6 +232,23 @@ inline constexpr int IDC_FROM_STANDARD = 1036;        // new code page: standard
 inline constexpr int IDC_STANDARD_FILTER = 1037;
 inline constexpr int IDC_STANDARD_LIST = 1038;
 inline constexpr int IDC_PAIR_NOTE = 1140;            // code pair: what the pair does
+// The test text panel.
+inline constexpr int IDC_TRIAL_FROM_TEXT = 1100;      // source: text typed or opened
+inline constexpr int IDC_TRIAL_FROM_BYTES = 1101;     // source: host bytes in hex or a file
+inline constexpr int IDC_TRIAL_INPUT = 1102;
+inline constexpr int IDC_TRIAL_OPEN = 1103;
+inline constexpr int IDC_TRIAL_SUMMARY = 1104;
+inline constexpr int IDC_TRIAL_ROW1_LABEL = 1105;
+inline constexpr int IDC_TRIAL_ROW1 = 1106;
+inline constexpr int IDC_TRIAL_ROW2_LABEL = 1107;
+inline constexpr int IDC_TRIAL_ROW2 = 1108;
+inline constexpr int IDC_TRIAL_STANDARD_HEADING = 1109;
+inline constexpr int IDC_TRIAL_STANDARD_ROW1 = 1110;
+inline constexpr int IDC_TRIAL_STANDARD_ROW2 = 1111;
+inline constexpr int IDC_TRIAL_COPY_TEXT = 1112;
+inline constexpr int IDC_TRIAL_COPY_HEX = 1113;
+inline constexpr int IDC_TRIAL_SAVE = 1114;
+inline constexpr int IDC_TRIAL_MESSAGE = 1115;        // what went wrong with the input or a file
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

@@ -63,6 +63,19 @@ struct StartedWindow {
             fixture.WriteRelations(FixtureInstallation::RelationsText(listed));
         }
         fixture.StorePair("CP273", TestPair());
+        start(dpi, recent);
+    }
+
+    /// Installs `pages` with the pairs given by repository name, and opens `recent`'s first.
+    StartedWindow(const std::vector<FixtureCodePage>& pages, const std::vector<std::pair<std::string, QByteArray>>& pairs,
+                  const std::vector<std::string>& recent) {
+        fixture.Install(pages);
+        for (const auto& [repository, pair] : pairs)
+            fixture.StorePair(repository, pair);
+        start(std::nullopt, recent);
+    }
+
+    void start(std::optional<std::pair<float, float>> dpi, const std::vector<std::string>& recent) {
         fixture.WriteRecentList(recent);
         RegisterAboutBoxComponent();
         document = std::make_unique<PCCartelaDoc>();

@@ -186,6 +186,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         QTest::addRow("%d", id) << id;
     for (int id = res::IDS_CODE_PAGE_NUMBER_RANGE; id <= res::IDS_FIND_EITHER; ++id)
         QTest::addRow("%d", id) << id;
+    for (int id = res::IDS_TRIAL_TEXT_BACK; id <= res::IDS_TRIAL_HALF_BYTE; ++id)
+        QTest::addRow("%d", id) << id;
 }
 
 void TestLanguageLibrary::everyStringIsThere() {
@@ -337,6 +339,23 @@ void TestLanguageLibrary::templatesHaveTheirControls_data() {
         {res::IDD_DELETE_CODE_PAGE, res::IDC_CODE_PAGE_LIST, "QListWidget"},
         {res::IDD_DELETE_CODE_PAGE, res::IDOK, "QPushButton"},
         {res::IDD_DELETE_CODE_PAGE, res::IDCANCEL, "QPushButton"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_FROM_TEXT, "QRadioButton"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_FROM_BYTES, "QRadioButton"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_INPUT, "QPlainTextEdit"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_OPEN, "QPushButton"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_SUMMARY, "QLabel"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_MESSAGE, "QLabel"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_ROW1_LABEL, "QLabel"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_ROW1, "QTextEdit"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_ROW2_LABEL, "QLabel"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_ROW2, "QTextEdit"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_STANDARD_HEADING, "QLabel"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_STANDARD_ROW1, "QTextEdit"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_STANDARD_ROW2, "QTextEdit"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_COPY_TEXT, "QPushButton"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_COPY_HEX, "QPushButton"},
+        {res::IDD_TEST_TEXT, res::IDC_TRIAL_SAVE, "QPushButton"},
+        {res::IDD_TEST_TEXT, res::IDCANCEL, "QPushButton"},
     };
     for (const auto& control : controls)
         QTest::addRow("%d/%d", control.templateId, control.controlId)
@@ -380,6 +399,8 @@ void TestLanguageLibrary::templatesLookFinished_data() {
     QTest::newRow("go to code") << res::IDD_GO_TO_CODE << res::IDOK;
     QTest::newRow("delete code page") << res::IDD_DELETE_CODE_PAGE << res::IDOK;
     QTest::newRow("differences") << res::IDD_DIFFERENCES << res::IDOK;
+    // A panel beside the window: Enter belongs to its input and its rows.
+    QTest::newRow("test text") << res::IDD_TEST_TEXT << 0;
 }
 
 void TestLanguageLibrary::templatesLookFinished() {
@@ -396,13 +417,15 @@ void TestLanguageLibrary::templatesLookFinished() {
     QVERIFY2(needed.width() <= dialog->width() && needed.height() <= dialog->height(),
              qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
     // Enter presses the button that does the dialog's work.
-    auto* button = language::FindControl<QPushButton>(root.get(), defaultButton);
-    QVERIFY(button);
-    QVERIFY(button->isDefault());
+    if (defaultButton != 0) {
+        auto* button = language::FindControl<QPushButton>(root.get(), defaultButton);
+        QVERIFY(button);
+        QVERIFY(button->isDefault());
+    }
     int defaults = 0;
     for (QPushButton* any : root->findChildren<QPushButton*>())
         defaults += any->isDefault() ? 1 : 0;
-    QCOMPARE(defaults, 1);
+    QCOMPARE(defaults, defaultButton != 0 ? 1 : 0);
     for (QLabel* label : root->findChildren<QLabel*>())
         QVERIFY2(!label->text().isEmpty(), qPrintable(label->objectName()));
 }

@@ -132,6 +132,7 @@ def recent_list(home):
 
 
 def inner(cartela, demo, shots, scenario=None):
+    """Runs `scenario` (this file's run by default) on a copy of the demo installation."""
     work = tempfile.mkdtemp()
     try:
         installation = os.path.join(work, "installation")
