@@ -1,6 +1,7 @@
 #include "mainwindow/pccartela_frame.h"
 
 #include "ui/language_library.h"
+#include "dialogs/code_chart_commands.h"
 #include "dialogs/table_file_commands.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
@@ -197,6 +198,8 @@ bool PCCartelaFrame::OnCommand(int id) {
         handled = document->OnCommand(id);
     if (!handled && document)
         handled = RunTableFileCommand(this, *document, History(), id);
+    if (!handled && document)
+        handled = RunCodeChartCommand(this, *document, id);
     if (!handled && id == res::ID_APP_EXIT) {
         close();
         handled = true;

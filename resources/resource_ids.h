@@ -106,6 +106,23 @@ inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock 
 inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
 // A deletion that the relations file did not take: nothing of it was done.
 inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
+// The code chart (print and export), the About box and the user's manual.
+inline constexpr int IDS_CHART_HEADING = 700;          // %1 display name, %2 direction
+inline constexpr int IDS_CHART_DETAILS = 701;          // %1 host number, %2 base set, %3 date
+inline constexpr int IDS_CHART_DIFFERENCES = 702;      // %1 count, %2 the standard's name
+inline constexpr int IDS_CHART_ONE_DIFFERENCE = 703;   // %1 count (1), %2 the standard's name
+inline constexpr int IDS_CHART_NO_DIFFERENCES = 704;   // %1 the standard's name
+inline constexpr int IDS_CHART_NO_STANDARD = 705;      // %1 what is missing
+inline constexpr int IDS_CHART_EXPORT_TITLE = 706;
+inline constexpr int IDS_FILTER_PDF = 707;
+inline constexpr int IDS_FILTER_SVG = 708;
+inline constexpr int IDS_CHART_EXPORT_FAILED = 709;    // detail: the file and the reason
+inline constexpr int IDS_CHART_EXPORTED = 710;         // %1 the file
+inline constexpr int IDS_CHART_PRINTED = 711;          // %1 the printer
+inline constexpr int IDS_ABOUT_VERSIONS = 712;         // %1 ours, %2 Qt, %3 ICU, %4 SQLite
+inline constexpr int IDS_ABOUT_LICENCE = 713;
+inline constexpr int IDS_HELP_MISSING = 714;           // detail: the file looked for
+inline constexpr int IDS_PRINT_FAILED = 715;           // detail: the printer or file
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -143,6 +160,9 @@ inline constexpr int ID_FIND_NEXT = 32801;
 inline constexpr int ID_FIND_PREVIOUS = 32802;
 inline constexpr int ID_COPY_TABLE = 32803;        // the shown table as hex text
 inline constexpr int ID_PASTE_TABLE = 32804;
+inline constexpr int ID_PRINT_CHART = 32830;       // the code chart of the shown table
+inline constexpr int ID_EXPORT_CHART = 32831;      // the same as a PDF or SVG file
+inline constexpr int ID_HELP_CONTENTS = 32832;     // the user's manual
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;

@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/utf16.h>
+#include <unicode/uversion.h>
 
 #include <memory>
 
@@ -77,6 +78,14 @@ std::optional<ByteMappings> SingleByteMappings(const std::string& converterName)
         mappings.roundTrip[byte] = convertsBackTo(converter.get(), c, byte);
     }
     return mappings;
+}
+
+std::string IcuLibraryVersion() {
+    UVersionInfo version;
+    u_getVersion(version);
+    char text[U_MAX_VERSION_STRING_LENGTH] = {};
+    u_versionToString(version, text);
+    return text;
 }
 
 } // namespace standards

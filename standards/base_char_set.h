@@ -33,4 +33,7 @@ std::optional<ByteCharacters> SingleByteCharacters(const std::string& converterN
 /// SingleByteCharacters with the round-trip mark of each byte.
 std::optional<ByteMappings> SingleByteMappings(const std::string& converterName);
 
+/// The version of the ICU library the program runs with, "72.1".
+std::string IcuLibraryVersion();
+
 } // namespace standards

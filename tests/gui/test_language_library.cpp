@@ -179,6 +179,9 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
+    // The code chart, the About box and the manual.
+    for (int id = res::IDS_CHART_HEADING; id <= res::IDS_PRINT_FAILED; ++id)
+        QTest::addRow("%d", id) << id;
 }
 
 void TestLanguageLibrary::everyStringIsThere() {
