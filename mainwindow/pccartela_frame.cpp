@@ -3,6 +3,7 @@
 #include "ui/language_library.h"
 #include "dialogs/code_chart_commands.h"
 #include "dialogs/table_file_commands.h"
+#include "ui/help_links.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"
@@ -200,6 +201,10 @@ bool PCCartelaFrame::OnCommand(int id) {
         handled = RunTableFileCommand(this, *document, History(), id);
     if (!handled && document)
         handled = RunCodeChartCommand(this, *document, id);
+    if (!handled && id == res::ID_HELP_CONTENTS) {
+        ui::OpenHelp(QString());
+        handled = true;
+    }
     if (!handled && id == res::ID_APP_EXIT) {
         close();
         handled = true;

@@ -123,6 +123,8 @@ inline constexpr int IDS_ABOUT_VERSIONS = 712;         // %1 ours, %2 Qt, %3 ICU
 inline constexpr int IDS_ABOUT_LICENCE = 713;
 inline constexpr int IDS_HELP_MISSING = 714;           // detail: the file looked for
 inline constexpr int IDS_PRINT_FAILED = 715;           // detail: the printer or file
+inline constexpr int IDS_HELP_NOT_OPENED = 716;        // detail: the manual's file
+inline constexpr int IDS_HELP_BUTTON = 717;            // the Help button of the dialogs
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -212,6 +214,7 @@ inline constexpr int IDC_FROM_COPY = 1035;            // new code page: copy of 
 inline constexpr int IDC_FROM_STANDARD = 1036;        // new code page: standard definition
 inline constexpr int IDC_STANDARD_FILTER = 1037;
 inline constexpr int IDC_STANDARD_LIST = 1038;
+inline constexpr int IDC_HELP = 1180;                // Help button of every dialog with a manual section
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

@@ -21,9 +21,10 @@ shipped=$prefix/share/cartela
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
-manpage=$prefix/share/man/man1/cartela.1
+manpages=("$prefix/share/man/man1/cartela.1" "$prefix/share/man/man1/cartela-tool.1")
+manual=$shipped/manual.html
 for file in "$prefix/bin/cartela" "$prefix/bin/cartela-tool" "$shipped/cartela.eng" "$shipped/cartela.ini" \
-            "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "$manpage"; do
+            "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "${manpages[@]}" "$manual"; do
   [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
 done
 [ -x "$prefix/bin/cartela" ] && [ -x "$prefix/bin/cartela-tool" ] || fail "bin/cartela or bin/cartela-tool is not executable"
@@ -40,13 +41,32 @@ grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" 
   fail "the AppStream file does not name the desktop entry"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG drawing"
 
-# The man page: formats without a warning and has the sections a reader looks for.
-groff -man -Tutf8 -ww -z "$manpage" >"$work/man.log" 2>&1 || { cat "$work/man.log"; fail "groff failed on the man page"; }
-[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "groff warned about the man page"; }
-grep -q '^cartela \\- ' "$manpage" || fail "the man page has no NAME line for cartela"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES; do
-  grep -q "^\.SH $section" "$manpage" || fail "the man page has no $section section"
+# The man pages: format without a warning and have the sections a reader looks for.
+for manpage in "${manpages[@]}"; do
+  name=$(basename "$manpage" .1)
+  groff -man -Tutf8 -ww -z "$manpage" >"$work/man.log" 2>&1 || { cat "$work/man.log"; fail "groff failed on $name.1"; }
+  [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "groff warned about $name.1"; }
+  grep -q "^$name \\\\- " "$manpage" || fail "$name.1 has no NAME line for $name"
+  for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "SEE ALSO"; do
+    grep -q "^\.SH $section\$" "$manpage" || fail "$name.1 has no $section section"
+  done
 done
+grep -q '^\.SH OPTIONS$' "${manpages[0]}" && grep -q '^\.SH FILES$' "${manpages[0]}" ||
+  fail "cartela.1 lacks its OPTIONS or FILES section"
+grep -q '^\.SH COMMANDS$' "${manpages[1]}" || fail "cartela-tool.1 does not list the commands"
+# Every command of the tool is in its man page.
+for command in $("$prefix/bin/cartela-tool" --help | awk '/^Commands:/{on=1; next} on && /^  [a-z]/{print $1}'); do
+  grep -q "^\\\\fB$command\\\\fR" "${manpages[1]}" || fail "cartela-tool.1 does not describe the command $command"
+done
+# The manual is one well-formed page whose links all lead somewhere on it.
+python3 - "$manual" <<'PY' || fail "the installed manual is broken"
+import re, sys, xml.dom.minidom
+text = open(sys.argv[1], encoding="utf-8").read()
+xml.dom.minidom.parseString(text.replace("<!DOCTYPE html>", ""))
+ids = set(re.findall(r' id="([^"]+)"', text))
+missing = [a for a in re.findall(r'href="#([^"]+)"', text) if a not in ids]
+sys.exit(f"links to missing sections: {missing}" if missing else 0)
+PY
 
 # A user who has never run Cartela, starting it in a folder that holds nothing of it.
 user=$work/user
