@@ -45,8 +45,8 @@ int PCAboutBox::ShowAbout(const char* firstText, const char* secondText, int /*r
 
 QString AboutVersionsText() {
     return language::String(res::IDS_ABOUT_VERSIONS)
-        .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()),
-             QString::fromStdString(standards::IcuLibraryVersion()), QString::fromStdString(SqliteLibraryVersion()));
+        .arg(QString::fromLatin1(qVersion()), QString::fromStdString(standards::IcuLibraryVersion()),
+             QString::fromStdString(SqliteLibraryVersion()));
 }
 
 QString AboutLicenceText() { return language::String(res::IDS_ABOUT_LICENCE); }

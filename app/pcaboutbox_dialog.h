@@ -12,8 +12,8 @@ public:
     int ShowAbout(const char* firstText, const char* secondText, int reserved) override;
 };
 
-/// The lines under the two texts: the program's version and those of the Qt, ICU and SQLite
-/// libraries it runs with (not those it was built with), then the licence.
+/// The lines under the two texts (the first names the program's version): the versions of
+/// the Qt, ICU and SQLite libraries it runs with, not those it was built with, and the licence.
 QString AboutVersionsText();
 QString AboutLicenceText();
 

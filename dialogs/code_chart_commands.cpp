@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 #include <utility>
@@ -59,12 +60,12 @@ void showStatus(QWidget* parent, const QString& text) {
         window->statusBar()->showMessage(text, kStatusMessageMs);
 }
 
-// The code page's name as a file name: what a file system takes.
+// The code page's name as a file name in the user's documents: what a file system takes.
 QString suggestedFileName(const PCCartelaDoc& document) {
     const std::string name = document.CurrentName();
     QString file = QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
     file.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir::current().filePath(file + QStringLiteral(".pdf"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(file + QStringLiteral(".pdf"));
 }
 
 void exportChart(QWidget* parent, PCCartelaDoc& document) {

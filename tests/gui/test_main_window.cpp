@@ -1035,7 +1035,6 @@ private Q_SLOTS:
     }
 
     void aboutBoxShowsItsTexts() {
-        QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
         StartedWindow w;
         QVERIFY(w.Ready());
         QStringList shown;
@@ -1060,8 +1059,7 @@ private Q_SLOTS:
         const QString versions = shown[2];
         QVERIFY2(versions.contains(QStringLiteral("Qt ") + qVersion()) &&
                      versions.contains(QStringLiteral("ICU ") + icuText) &&
-                     versions.contains(QStringLiteral("SQLite ") + sqlite3_libversion()) &&
-                     versions.contains(QStringLiteral("9.8.7")),
+                     versions.contains(QStringLiteral("SQLite ") + sqlite3_libversion()),
                  qPrintable(versions));
         QCOMPARE(shown[3], language::String(res::IDS_ABOUT_LICENCE));
         QVERIFY(w.messages.Messages().empty());
