@@ -37,8 +37,10 @@ struct Run {
 };
 
 // Runs the tool; with `fileSizeLimit`, the files it writes may not grow past it (ulimit -f).
-Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY) {
+Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY, const QString& folder = QString()) {
     QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.setChildProcessModifier([fileSizeLimit] {
         const struct rlimit limit {fileSizeLimit, fileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -153,6 +155,16 @@ private Q_SLOTS:
         QVERIFY2(text.contains(name), qPrintable(text.left(200)));
         QVERIFY(text.contains("code page 37") && text.contains("819") &&
                 text.contains(QDate::currentDate().toString(Qt::ISODate)));
+    }
+
+    void theInstallationFolderMayBeGiven() {
+        // Run from elsewhere, the command still draws: it is found after -C FOLDER.
+        const QString path = m_folder->filePath("chart.pdf");
+        const Run run = runTool({"-C", m_fixture->Root() + "/install", "chart", "Latin (37)", path}, RLIM_INFINITY,
+                                m_folder->path());
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(ReadPdfWords(path).empty(), false);
     }
 
     void svgHoldsTheSameChart() {
