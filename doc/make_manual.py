@@ -102,7 +102,7 @@ def html_inline(text):
     return "".join(out)
 
 
-def write_html(header, blocks, version, path):
+def html_page(header, blocks, version):
     title = html.escape(header["title"])
     toc = ['<nav><h2>Contents</h2><ul>']
     for kind, level, text, attributes, _ in blocks:
@@ -140,7 +140,7 @@ nav li.level2 {{ margin-left: 1.5em; }}
 </body>
 </html>
 """
-    replace(path, page)
+    return page
 
 
 def man_escape(text):
@@ -162,7 +162,8 @@ def man_inline(text):
     return "\\&" + line if line.startswith((".", "'")) else line
 
 
-def write_man(header, blocks, version, folder):
+def man_pages(header, blocks, version):
+    """The text of each man page by its file name."""
     pages, current = {}, None
     for block in blocks:
         kind, level, _, attributes, _ = block
@@ -175,6 +176,7 @@ def write_man(header, blocks, version, folder):
             continue
         if current:
             pages[current][1].append(block)
+    texts = {}
     for name, (summary, content) in pages.items():
         lines = [f'.TH {name.upper()} 1 "{header["date"]}" "Cartela {version}" "User Commands"',
                  ".SH NAME", f"{man_escape(name)} \\- {man_escape(summary)}"]
@@ -189,7 +191,8 @@ def write_man(header, blocks, version, folder):
             else:
                 for term, definition in text:
                     lines += [".TP", man_inline(term), man_inline(definition)]
-        replace(os.path.join(folder, f"{name}.1"), "\n".join(lines) + "\n")
+        texts[f"{name}.1"] = "\n".join(lines) + "\n"
+    return texts
 
 
 def replace(path, text):
@@ -206,8 +209,12 @@ def main():
     source, version, html_out, man_dir = sys.argv[1:]
     try:
         header, blocks = parse(source)
-        write_html(header, blocks, version, html_out)
-        write_man(header, blocks, version, man_dir)
+        # Everything is made before anything is written: a refused source changes no page.
+        outputs = {html_out: html_page(header, blocks, version)}
+        for name, text in man_pages(header, blocks, version).items():
+            outputs[os.path.join(man_dir, name)] = text
+        for path, text in outputs.items():
+            replace(path, text)
     except (SourceError, OSError) as error:
         sys.exit(f"make_manual: {error}")
 
