@@ -36,7 +36,9 @@ std::optional<QString> askWithFileDialog(QWidget* parent, const QString& suggest
     const QStringList filters{language::String(res::IDS_FILTER_PDF), language::String(res::IDS_FILTER_SVG)};
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(suggested);
+    const QFileInfo suggestedFile(suggested);
+    dialog.setDirectory(suggestedFile.absolutePath());
+    dialog.selectFile(suggestedFile.fileName());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filters](const QString& filter) {
         dialog.setDefaultSuffix(filter == filters[1] ? QStringLiteral("svg") : QStringLiteral("pdf"));
     });
@@ -60,12 +62,13 @@ void showStatus(QWidget* parent, const QString& text) {
         window->statusBar()->showMessage(text, kStatusMessageMs);
 }
 
-// The code page's name as a file name in the user's documents: what a file system takes.
+// The code page's name as a file name in the user's documents (or home) folder.
 QString suggestedFileName(const PCCartelaDoc& document) {
     const std::string name = document.CurrentName();
     QString file = QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
     file.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(file + QStringLiteral(".pdf"));
+    const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return (documents.exists() ? documents : QDir::home()).filePath(file + QStringLiteral(".pdf"));
 }
 
 void exportChart(QWidget* parent, PCCartelaDoc& document) {

@@ -36,8 +36,8 @@ struct CodeChart {
     bool hasStandard = false;
 };
 
-/// The chart of the table the document shows, dated `date`; nullopt-like empty chart (no
-/// heading) when no code page is open.
+/// The chart of the table the document shows, dated `date`; an empty chart (no heading, every
+/// entry 0) when no code page is open.
 CodeChart MakeCodeChart(PCCartelaDoc& document, QDate date);
 
 /// Where the parts of a chart go within `page`: two heading lines, the 17 x 17 grid of

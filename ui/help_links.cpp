@@ -78,7 +78,7 @@ void OpenHelp(const QString& section) {
     if (!section.isEmpty())
         url.setFragment(section);
     if (!opener()(url)) {
-        SetMessageDetail(path.toLocal8Bit().toStdString() + ": no program to show web pages is set up");
+        SetMessageDetail(QDir::toNativeSeparators(path).toLocal8Bit().toStdString());
         ShowMessage(res::IDS_HELP_NOT_OPENED, MessageIcon::Error, MessageButtons::Ok);
     }
 }

@@ -105,9 +105,7 @@ private Q_SLOTS:
         ui::OpenHelp(QStringLiteral("find"));
         SetMessageHandler(previous);
         QCOMPARE(m_opened.size(), std::size_t(1));
-        QVERIFY2(QString::fromStdString(detail).startsWith(QString::number(res::IDS_HELP_NOT_OPENED) + " " +
-                                                          ui::ManualPath() + ": "),
-                 detail.c_str());
+        QCOMPARE(QString::fromStdString(detail), QString::number(res::IDS_HELP_NOT_OPENED) + " " + ui::ManualPath());
     }
 };
 
