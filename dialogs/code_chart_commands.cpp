@@ -1,6 +1,5 @@
 #include "dialogs/code_chart_commands.h"
 
-#include "chart/code_chart_painter.h"
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
 #include "platform/message_box.h"
@@ -11,9 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QStandardPaths>
 #include <QStatusBar>
 
@@ -22,12 +20,6 @@
 namespace {
 
 constexpr int kStatusMessageMs = 5000;
-
-bool askWithPrintDialog(QWidget* parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-    return dialog.exec() == QDialog::Accepted;
-}
 
 std::optional<QString> askWithFileDialog(QWidget* parent, const QString& suggested) {
     QFileDialog dialog(parent, language::String(res::IDS_CHART_EXPORT_TITLE));
@@ -47,9 +39,28 @@ std::optional<QString> askWithFileDialog(QWidget* parent, const QString& suggest
     return dialog.selectedFiles().front();
 }
 
-ChartPrinterSetup& printerSetup() {
-    static ChartPrinterSetup current = askWithPrintDialog;
+chart::PrinterSetup& printerSetup() {
+    static chart::PrinterSetup current;
     return current;
+}
+
+// The printing module: beside the program (a build folder), else where it is installed.
+// Loaded once, on the first Print; null, with the reason in `error`, when it cannot be.
+chart::PrintChartFunction printingModule(QString& error) {
+    static QLibrary library;
+    static chart::PrintChartFunction print = nullptr;
+    if (print)
+        return print;
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString& folder : {programFolder.path(), programFolder.filePath(QStringLiteral(CARTELA_MODULES_FROM_PROGRAM))}) {
+        library.setFileName(QDir(folder).filePath(QLatin1String(chart::kPrintingModule)));
+        if (library.load())
+            break;
+    }
+    print = reinterpret_cast<chart::PrintChartFunction>(library.resolve(chart::kPrintChartSymbol));
+    if (!print)
+        error = library.errorString();
+    return print;
 }
 
 ChartFileChooser& fileChooser() {
@@ -89,40 +100,36 @@ void exportChart(QWidget* parent, PCCartelaDoc& document) {
 }
 
 void printChart(QWidget* parent, PCCartelaDoc& document) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromLocal8Bit(document.CurrentName().c_str()));
-    if (!printerSetup()(parent, printer))
-        return;
-    if (!PrintCodeChart(printer, chart::MakeCodeChart(document, QDate::currentDate()))) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        ShowProblems(installation::Result::Failed(res::IDS_PRINT_FAILED,
-                                                  where.toLocal8Bit().toStdString() + ": the printer could not be started"));
+    QString error;
+    const chart::PrintChartFunction print = printingModule(error);
+    if (!print) {
+        ShowProblems(installation::Result::Failed(res::IDS_PRINTING_MISSING, error.toLocal8Bit().toStdString()));
         return;
     }
-    const QString where = printer.outputFileName().isEmpty() ? printer.printerName()
-                                                             : QDir::toNativeSeparators(printer.outputFileName());
-    showStatus(parent, language::String(res::IDS_CHART_PRINTED).arg(where));
+    const std::string name = document.CurrentName();
+    QString where;
+    switch (print(parent, chart::MakeCodeChart(document, QDate::currentDate()),
+                  QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())), printerSetup(), where)) {
+    case chart::PrintOutcome::Printed:
+        showStatus(parent, language::String(res::IDS_CHART_PRINTED).arg(QDir::toNativeSeparators(where)));
+        break;
+    case chart::PrintOutcome::Cancelled:
+        break;
+    case chart::PrintOutcome::NotStarted:
+        ShowProblems(installation::Result::Failed(
+            res::IDS_PRINT_FAILED, QDir::toNativeSeparators(where).toLocal8Bit().toStdString() + ": the printer could not be started"));
+        break;
+    }
 }
 
 } // namespace
 
-ChartPrinterSetup SetChartPrinterSetup(ChartPrinterSetup setup) {
-    return std::exchange(printerSetup(), setup ? std::move(setup) : ChartPrinterSetup(askWithPrintDialog));
+chart::PrinterSetup SetChartPrinterSetup(chart::PrinterSetup setup) {
+    return std::exchange(printerSetup(), std::move(setup));
 }
 
 ChartFileChooser SetChartFileChooser(ChartFileChooser chooser) {
     return std::exchange(fileChooser(), chooser ? std::move(chooser) : ChartFileChooser(askWithFileDialog));
-}
-
-std::optional<chart::ChartLayout> PrintCodeChart(QPrinter& printer, const chart::CodeChart& chart) {
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return std::nullopt;
-    const QRectF page(0, 0, printer.width(), printer.height());
-    chart::ChartLayout layout = chart::PaintCodeChart(painter, chart, page);
-    if (!painter.end())
-        return std::nullopt;
-    return layout;
 }
 
 bool RunCodeChartCommand(QWidget* parent, PCCartelaDoc& document, int commandId) {

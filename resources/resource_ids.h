@@ -125,6 +125,7 @@ inline constexpr int IDS_HELP_MISSING = 714;           // detail: the file looke
 inline constexpr int IDS_PRINT_FAILED = 715;           // detail: the printer or file
 inline constexpr int IDS_HELP_NOT_OPENED = 716;        // detail: the manual's file
 inline constexpr int IDS_HELP_BUTTON = 717;            // the Help button of the dialogs
+inline constexpr int IDS_PRINTING_MISSING = 718;       // detail: why the module did not load
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -180,7 +180,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
             QTest::addRow("%d", id) << id;
     }
     // The code chart, the About box and the manual.
-    for (int id = res::IDS_CHART_HEADING; id <= res::IDS_HELP_BUTTON; ++id)
+    for (int id = res::IDS_CHART_HEADING; id <= res::IDS_PRINTING_MISSING; ++id)
         QTest::addRow("%d", id) << id;
 }
 

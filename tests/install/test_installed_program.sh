@@ -4,9 +4,9 @@
 # a user who has never configured it: the first start makes the personal installation and
 # opens code page 1, the second reuses it and overwrites nothing; a third start shows that
 # the current folder's interface configuration comes first.
-# Usage: test_installed_program.sh CMAKE BUILD_DIR APP_ID SMOKE_SCRIPT
+# Usage: test_installed_program.sh CMAKE BUILD_DIR APP_ID SMOKE_SCRIPT PRINT_SCRIPT
 set -euo pipefail
-cmake=$1 build=$2 id=$3 smoke=$4
+cmake=$1 build=$2 id=$3 smoke=$4 print=$5
 
 fail() { echo "installed: $*" >&2; exit 1; }
 
@@ -28,6 +28,18 @@ for file in "$prefix/bin/cartela" "$prefix/bin/cartela-tool" "$shipped/cartela.e
   [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
 done
 [ -x "$prefix/bin/cartela" ] && [ -x "$prefix/bin/cartela-tool" ] || fail "bin/cartela or bin/cartela-tool is not executable"
+
+# Printing is a module the program loads when it prints, so the program itself links no
+# print support; the module's own libraries are all there.
+module=$(find "$prefix" -name cartela-printing.so)
+[ -n "$module" ] || fail "the printing module was not installed"
+case $module in "$prefix"/lib*/cartela/cartela-printing.so) ;; *) fail "the printing module is at ${module#"$prefix"/}, not in lib/cartela/" ;; esac
+nm -D "$module" | grep -q ' T CartelaPrintChart$' || fail "the printing module has no entry point"
+if ldd "$module" | grep -q 'not found'; then ldd "$module"; fail "the printing module lacks a library"; fi
+if ldd "$prefix/bin/cartela" | grep -q PrintSupport; then fail "the program links the print support itself"; fi
+# The installed program finds its module: File > Print on the demo's code pages, read back.
+python3 "$print" "$prefix/bin/cartela" "$build/demo-installation" >"$work/print.log" 2>&1 ||
+  { cat "$work/print.log"; fail "the installed program did not print"; }
 
 # The desktop entry: valid (hints are allowed, errors and warnings are not), started by name.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate failed"; }
