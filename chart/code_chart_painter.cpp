@@ -1,6 +1,7 @@
 #include "chart/code_chart_painter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,6 +22,20 @@ QFont sized(double pixels, bool bold = false) {
 }
 
 QString hex(unsigned value) { return QString::asprintf("%02X", value & 0xFF); }
+
+// One line of text within `rect`: smaller as far as half its size when it is too wide, then
+// cut in the middle, so that a long name keeps its number at the end.
+void drawLine(QPainter& painter, const QRectF& rect, const QString& text, double pixels, bool bold) {
+    QFont font = sized(pixels, bold);
+    for (double size = pixels; size > pixels / 2; size *= 0.9) {
+        font = sized(size, bold);
+        if (QFontMetricsF(font, painter.device()).horizontalAdvance(text) <= rect.width())
+            break;
+    }
+    painter.setFont(font);
+    const QString shown = QFontMetricsF(font, painter.device()).elidedText(text, Qt::ElideMiddle, rect.width());
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
 
 void paintCell(QPainter& painter, const ChartCell& cell, const QRectF& r) {
     const double side = r.height();
@@ -60,10 +75,8 @@ ChartLayout PaintCodeChart(QPainter& painter, const CodeChart& chart, const QRec
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::black);
-    painter.setFont(sized(line * 1.0, true));
-    painter.drawText(layout.heading, Qt::AlignLeft | Qt::AlignVCenter, chart.heading);
-    painter.setFont(sized(line * 0.7));
-    painter.drawText(layout.details, Qt::AlignLeft | Qt::AlignVCenter, chart.details);
+    drawLine(painter, layout.heading, chart.heading, line * 1.0, true);
+    drawLine(painter, layout.details, chart.details, line * 0.7, false);
 
     const double side = layout.cellSide;
     if (side > 0) {
@@ -83,8 +96,18 @@ ChartLayout PaintCodeChart(QPainter& painter, const CodeChart& chart, const QRec
         }
     }
     painter.setPen(Qt::black);
-    painter.setFont(sized(line * 0.7));
-    painter.drawText(layout.legend, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, chart.legend);
+    // The legend wraps; smaller when it needs more than its lines, and never past them.
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    QFont legendFont = sized(line * 0.7);
+    for (double size = line * 0.7; size > line * 0.35; size *= 0.9) {
+        legendFont = sized(size);
+        if (QFontMetricsF(legendFont, painter.device()).boundingRect(layout.legend, flags, chart.legend).height() <=
+            layout.legend.height())
+            break;
+    }
+    painter.setFont(legendFont);
+    painter.setClipRect(layout.legend);
+    painter.drawText(layout.legend, flags, chart.legend);
     painter.restore();
     return layout;
 }
