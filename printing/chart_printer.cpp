@@ -21,6 +21,8 @@ CartelaPrintChart(QWidget* parent, const chart::CodeChart& chart, const QString&
                   const chart::PrinterSetup& setup, QString& where) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(documentName);
+    // The margins of the chart files, unless the user picks others.
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     if (!(setup ? setup(parent, printer) : askWithPrintDialog(parent, printer)))
         return chart::PrintOutcome::Cancelled;
     where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
