@@ -1,5 +1,7 @@
 #include "app/pcaboutbox_dialog.h"
 
+#include "ibind/tables_store.h"
+#include "standards/base_char_set.h"
 #include "ui/language_library.h"
 #include "resources/resource_ids.h"
 #include "ui/owner_window.h"
@@ -27,6 +29,12 @@ int PCAboutBox::ShowAbout(const char* firstText, const char* secondText, int /*r
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(label);
     }
+    for (const QString& text : {AboutVersionsText(), AboutLicenceText()}) {
+        auto* label = new QLabel(text, &box);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
     layout->addWidget(buttons);
@@ -34,6 +42,14 @@ int PCAboutBox::ShowAbout(const char* firstText, const char* secondText, int /*r
     box.exec();
     return 0;
 }
+
+QString AboutVersionsText() {
+    return language::String(res::IDS_ABOUT_VERSIONS)
+        .arg(QString::fromLatin1(qVersion()), QString::fromStdString(standards::IcuLibraryVersion()),
+             QString::fromStdString(SqliteLibraryVersion()));
+}
+
+QString AboutLicenceText() { return language::String(res::IDS_ABOUT_LICENCE); }
 
 void RegisterAboutBoxComponent() {
     IBind_RegisterComponent("PCAboutBoxDialog", [] { return new PCAboutBox(); });

@@ -317,3 +317,5 @@ int TablesStore::fail(const std::string& what) {
     m_lastError = m_path + ": " + what;
     return 1;
 }
+
+std::string SqliteLibraryVersion() { return sqlite3_libversion(); }

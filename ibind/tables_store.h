@@ -95,3 +95,6 @@ private:
     bool m_readOnly = false;
     StoredKind m_lastKind = StoredKind::Bytes;
 };
+
+/// The version of the SQLite library the program runs with, "3.40.1".
+std::string SqliteLibraryVersion();

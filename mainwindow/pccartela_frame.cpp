@@ -1,7 +1,9 @@
 #include "mainwindow/pccartela_frame.h"
 
 #include "ui/language_library.h"
+#include "dialogs/code_chart_commands.h"
 #include "dialogs/table_file_commands.h"
+#include "ui/help_links.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/installation_watcher.h"
@@ -218,6 +220,12 @@ bool PCCartelaFrame::OnCommand(int id) {
         handled = document->OnCommand(id);
     if (!handled && document)
         handled = RunTableFileCommand(this, *document, History(), id);
+    if (!handled && document)
+        handled = RunCodeChartCommand(this, *document, id);
+    if (!handled && id == res::ID_HELP_CONTENTS) {
+        ui::OpenHelp(QString());
+        handled = true;
+    }
     if (!handled && id == res::ID_APP_EXIT) {
         close();
         handled = true;

@@ -143,6 +143,26 @@ inline constexpr int IDS_TRIAL_FILE_TOO_LARGE = 645;     // %1 the file, %2 the 
 inline constexpr int IDS_TRIAL_SAVE_FAILED = 646;        // %1 the file, %2 the reason
 inline constexpr int IDS_TRIAL_SAVED = 647;              // %1 the number of bytes, %2 the file
 inline constexpr int IDS_TRIAL_HALF_BYTE = 648;         // %1 line, %2 column
+// The code chart (print and export), the About box and the user's manual.
+inline constexpr int IDS_CHART_HEADING = 700;          // %1 display name, %2 direction
+inline constexpr int IDS_CHART_DETAILS = 701;          // %1 host number, %2 base set, %3 date
+inline constexpr int IDS_CHART_DIFFERENCES = 702;      // %1 count, %2 the standard's name
+inline constexpr int IDS_CHART_ONE_DIFFERENCE = 703;   // %1 count (1), %2 the standard's name
+inline constexpr int IDS_CHART_NO_DIFFERENCES = 704;   // %1 the standard's name
+inline constexpr int IDS_CHART_NO_STANDARD = 705;      // %1 what is missing
+inline constexpr int IDS_CHART_EXPORT_TITLE = 706;
+inline constexpr int IDS_FILTER_PDF = 707;
+inline constexpr int IDS_FILTER_SVG = 708;
+inline constexpr int IDS_CHART_EXPORT_FAILED = 709;    // detail: the file and the reason
+inline constexpr int IDS_CHART_EXPORTED = 710;         // %1 the file
+inline constexpr int IDS_CHART_PRINTED = 711;          // %1 the printer
+inline constexpr int IDS_ABOUT_VERSIONS = 712;         // %1 Qt, %2 ICU, %3 SQLite
+inline constexpr int IDS_ABOUT_LICENCE = 713;
+inline constexpr int IDS_HELP_MISSING = 714;           // detail: the file looked for
+inline constexpr int IDS_PRINT_FAILED = 715;           // detail: the printer or file
+inline constexpr int IDS_HELP_NOT_OPENED = 716;        // detail: the manual's file
+inline constexpr int IDS_HELP_BUTTON = 717;            // the Help button of the dialogs
+inline constexpr int IDS_PRINTING_MISSING = 718;       // detail: why the module did not load
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -182,6 +202,9 @@ inline constexpr int ID_FIND_PREVIOUS = 32802;
 inline constexpr int ID_COPY_TABLE = 32803;        // the shown table as hex text
 inline constexpr int ID_PASTE_TABLE = 32804;
 inline constexpr int ID_TEST_TEXT = 32810;         // the test text panel
+inline constexpr int ID_PRINT_CHART = 32830;       // the code chart of the shown table
+inline constexpr int ID_EXPORT_CHART = 32831;      // the same as a PDF or SVG file
+inline constexpr int ID_HELP_CONTENTS = 32832;     // the user's manual
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -249,6 +272,7 @@ inline constexpr int IDC_TRIAL_COPY_TEXT = 1112;
 inline constexpr int IDC_TRIAL_COPY_HEX = 1113;
 inline constexpr int IDC_TRIAL_SAVE = 1114;
 inline constexpr int IDC_TRIAL_MESSAGE = 1115;        // what went wrong with the input or a file
+inline constexpr int IDC_HELP = 1180;                // Help button of every dialog with a manual section
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

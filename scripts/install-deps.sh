@@ -14,6 +14,8 @@ packages=(
   libgl-dev fonts-dejavu-core
   # The installed desktop file, AppStream file and man page are checked by the tests.
   desktop-file-utils appstream groff-base
+  # The code chart as SVG; its PDF is read back by the tests.
+  qt6-svg-dev poppler-utils
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/utf16.h>
+#include <unicode/uversion.h>
 
 #include <memory>
 
@@ -92,5 +93,13 @@ std::optional<ByteMappings> mappingsOf(Converter converter, UErrorCode status) {
 }
 
 } // namespace
+
+std::string IcuLibraryVersion() {
+    UVersionInfo version;
+    u_getVersion(version);
+    char text[U_MAX_VERSION_STRING_LENGTH] = {};
+    u_versionToString(version, text);
+    return text;
+}
 
 } // namespace standards

@@ -36,5 +36,7 @@ std::optional<ByteMappings> SingleByteMappings(const std::string& converterName)
 /// The same for a converter that ICU's makeconv built into the folder `package` (a path
 /// ending in "/") as `name`.cnv.
 std::optional<ByteMappings> SingleByteMappingsInPackage(const std::string& package, const std::string& name);
+/// The version of the ICU library the program runs with, "72.1".
+std::string IcuLibraryVersion();
 
 } // namespace standards

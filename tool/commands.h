@@ -31,5 +31,6 @@ QList<QCommandLineOption> ArrayOptions();
 std::optional<exchange::TableFormat> ChosenReadFormat(CommandParser& command, const std::string& path, int& status);
 /// The arrays of --array and --direction; nullopt, with `status`, after a usage error.
 std::optional<exchange::CSourceChoice> ChosenArrays(CommandParser& command, int& status);
+int RunChart(const QStringList& arguments);
 
 } // namespace tool

@@ -5,11 +5,12 @@
 #include "tool/command_line.h"
 #include "tool/commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -29,6 +30,7 @@ const Command kCommands[] = {
     {"new", tool::RunNew, "create a code page as a copy of another or from a standard definition"},
     {"delete", tool::RunDelete, "delete a code page and its tables"},
     {"convert", tool::RunConvert, "data through a code page's tables, or its round trip (exit 1 when a code is lost)"},
+    {"chart", tool::RunChart, "draw a table as a code chart (PDF or SVG)"},
 };
 
 void printUsage(std::FILE* out) {
@@ -48,7 +50,21 @@ int main(int argc, char** argv) {
     // A write past the file size limit (ulimit -f) would kill the program with SIGXFSZ and no
     // word; ignored, the write fails with EFBIG and is reported, naming the file, as any other.
     std::signal(SIGXFSZ, SIG_IGN);
-    QCoreApplication application(argc, argv);
+    // Only the code chart draws, and it needs fonts: a screenless GUI application for it, a
+    // core application for every other command.
+    const int commandAt = argc > 2 && std::strcmp(argv[1], "-C") == 0 ? 3 : 1;
+    const bool draws = commandAt < argc && std::strcmp(argv[commandAt], "chart") == 0;
+    if (draws) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The platform's notes (a missing runtime folder, fonts) are no concern of the
+        // user's: the tool reports what went wrong itself.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "cartela-tool: %s\n", text.toLocal8Bit().constData());
+        });
+    }
+    std::unique_ptr<QCoreApplication> application =
+        draws ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cartela-tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CARTELA_VERSION));
     QStringList arguments = QCoreApplication::arguments();

@@ -1,6 +1,7 @@
 #include "ui/language_library.h"
 
 #include "ui/grid_ctrl.h"
+#include "ui/help_links.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,6 +124,7 @@ bool LoadTemplateInto(int templateId, QWidget* host) {
     }
     host->setWindowTitle(form->windowTitle());
     host->resize(form->size());
+    ui::AddHelp(host, templateId);
     return true;
 }
 

@@ -188,6 +188,9 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         QTest::addRow("%d", id) << id;
     for (int id = res::IDS_TRIAL_TEXT_BACK; id <= res::IDS_TRIAL_HALF_BYTE; ++id)
         QTest::addRow("%d", id) << id;
+    // The code chart, the About box and the manual.
+    for (int id = res::IDS_CHART_HEADING; id <= res::IDS_PRINTING_MISSING; ++id)
+        QTest::addRow("%d", id) << id;
 }
 
 void TestLanguageLibrary::everyStringIsThere() {

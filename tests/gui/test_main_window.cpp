@@ -28,6 +28,9 @@
 
 #include <functional>
 
+#include <sqlite3.h>
+#include <unicode/uversion.h>
+
 namespace {
 QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
 QString local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
@@ -1045,8 +1048,20 @@ private Q_SLOTS:
                 dialog->accept();
         });
         QVERIFY(w.frame->OnCommand(res::ID_APP_ABOUT));
-        QCOMPARE(shown, QStringList({local(LoadString(res::IDS_ABOUT_FIRST)),
-                                     local(LoadString(res::IDS_ABOUT_SECOND))}));
+        QCOMPARE(shown.size(), 4);
+        QCOMPARE(shown.mid(0, 2), QStringList({local(LoadString(res::IDS_ABOUT_FIRST)),
+                                               local(LoadString(res::IDS_ABOUT_SECOND))}));
+        // The libraries as the program runs with them, asked here of each library itself.
+        UVersionInfo icu;
+        u_getVersion(icu);
+        char icuText[U_MAX_VERSION_STRING_LENGTH] = {};
+        u_versionToString(icu, icuText);
+        const QString versions = shown[2];
+        QVERIFY2(versions.contains(QStringLiteral("Qt ") + qVersion()) &&
+                     versions.contains(QStringLiteral("ICU ") + icuText) &&
+                     versions.contains(QStringLiteral("SQLite ") + sqlite3_libversion()),
+                 qPrintable(versions));
+        QCOMPARE(shown[3], language::String(res::IDS_ABOUT_LICENCE));
         QVERIFY(w.messages.Messages().empty());
     }
 

@@ -4,9 +4,9 @@
 # a user who has never configured it: the first start makes the personal installation and
 # opens code page 1, the second reuses it and overwrites nothing; a third start shows that
 # the current folder's interface configuration comes first.
-# Usage: test_installed_program.sh CMAKE BUILD_DIR APP_ID SMOKE_SCRIPT
+# Usage: test_installed_program.sh CMAKE BUILD_DIR APP_ID SMOKE_SCRIPT PRINT_SCRIPT
 set -euo pipefail
-cmake=$1 build=$2 id=$3 smoke=$4
+cmake=$1 build=$2 id=$3 smoke=$4 print=$5
 
 fail() { echo "installed: $*" >&2; exit 1; }
 
@@ -21,12 +21,25 @@ shipped=$prefix/share/cartela
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
-manpage=$prefix/share/man/man1/cartela.1
+manpages=("$prefix/share/man/man1/cartela.1" "$prefix/share/man/man1/cartela-tool.1")
+manual=$shipped/manual.html
 for file in "$prefix/bin/cartela" "$prefix/bin/cartela-tool" "$shipped/cartela.eng" "$shipped/cartela.ini" \
-            "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "$manpage"; do
+            "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "${manpages[@]}" "$manual"; do
   [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
 done
 [ -x "$prefix/bin/cartela" ] && [ -x "$prefix/bin/cartela-tool" ] || fail "bin/cartela or bin/cartela-tool is not executable"
+
+# Printing is a module the program loads when it prints, so the program itself links no
+# print support; the module's own libraries are all there.
+module=$(find "$prefix" -name cartela-printing.so)
+[ -n "$module" ] || fail "the printing module was not installed"
+case $module in "$prefix"/lib*/cartela/cartela-printing.so) ;; *) fail "the printing module is at ${module#"$prefix"/}, not in lib/cartela/" ;; esac
+nm -D "$module" | grep -q ' T CartelaPrintChart$' || fail "the printing module has no entry point"
+if ldd "$module" | grep -q 'not found'; then ldd "$module"; fail "the printing module lacks a library"; fi
+if ldd "$prefix/bin/cartela" | grep -q PrintSupport; then fail "the program links the print support itself"; fi
+# The installed program finds its module: File > Print on the demo's code pages, read back.
+python3 "$print" "$prefix/bin/cartela" "$build/demo-installation" >"$work/print.log" 2>&1 ||
+  { cat "$work/print.log"; fail "the installed program did not print"; }
 
 # The desktop entry: valid (hints are allowed, errors and warnings are not), started by name.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate failed"; }
@@ -40,13 +53,32 @@ grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" 
   fail "the AppStream file does not name the desktop entry"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG drawing"
 
-# The man page: formats without a warning and has the sections a reader looks for.
-groff -man -Tutf8 -ww -z "$manpage" >"$work/man.log" 2>&1 || { cat "$work/man.log"; fail "groff failed on the man page"; }
-[ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "groff warned about the man page"; }
-grep -q '^cartela \\- ' "$manpage" || fail "the man page has no NAME line for cartela"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES; do
-  grep -q "^\.SH $section" "$manpage" || fail "the man page has no $section section"
+# The man pages: format without a warning and have the sections a reader looks for.
+for manpage in "${manpages[@]}"; do
+  name=$(basename "$manpage" .1)
+  groff -man -Tutf8 -ww -z "$manpage" >"$work/man.log" 2>&1 || { cat "$work/man.log"; fail "groff failed on $name.1"; }
+  [ ! -s "$work/man.log" ] || { cat "$work/man.log"; fail "groff warned about $name.1"; }
+  grep -q "^$name \\\\- " "$manpage" || fail "$name.1 has no NAME line for $name"
+  for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "SEE ALSO"; do
+    grep -q "^\.SH $section\$" "$manpage" || fail "$name.1 has no $section section"
+  done
 done
+grep -q '^\.SH OPTIONS$' "${manpages[0]}" && grep -q '^\.SH FILES$' "${manpages[0]}" ||
+  fail "cartela.1 lacks its OPTIONS or FILES section"
+grep -q '^\.SH COMMANDS$' "${manpages[1]}" || fail "cartela-tool.1 does not list the commands"
+# Every command of the tool is in its man page.
+for command in $("$prefix/bin/cartela-tool" --help | awk '/^Commands:/{on=1; next} on && /^  [a-z]/{print $1}'); do
+  grep -q "^\\\\fB$command\\\\fR" "${manpages[1]}" || fail "cartela-tool.1 does not describe the command $command"
+done
+# The manual is one well-formed page whose links all lead somewhere on it.
+python3 - "$manual" <<'PY' || fail "the installed manual is broken"
+import re, sys, xml.dom.minidom
+text = open(sys.argv[1], encoding="utf-8").read()
+xml.dom.minidom.parseString(text.replace("<!DOCTYPE html>", ""))
+ids = set(re.findall(r' id="([^"]+)"', text))
+missing = [a for a in re.findall(r'href="#([^"]+)"', text) if a not in ids]
+sys.exit(f"links to missing sections: {missing}" if missing else 0)
+PY
 
 # A user who has never run Cartela, starting it in a folder that holds nothing of it.
 user=$work/user
