@@ -10,6 +10,7 @@
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccartela_view.h"
 #include "platform/installed_data.h"
+#include "platform/language_choice.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 #include "ui/owner_window.h"
@@ -17,11 +18,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -99,6 +103,21 @@ MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons butt
     return answer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
+// Qt's own texts (standard buttons, the file dialog, the menus of entry fields) in the
+// language of the library, from the translations the system's Qt ships. Without them Qt
+// speaks English, which is no reason to say anything.
+void installQtTexts(QObject* owner) {
+    const QLocale locale(language::Locale());
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return;
+    auto* translator = new QTranslator(owner);
+    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 QString sanitized(QString text) {
     for (QChar& c : text)
         if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
@@ -147,16 +166,20 @@ void PCCartelaApp::InstallMessageHandlers() {
 
 bool PCCartelaApp::InitInstance() {
     InstallTextMessageHandler();
-    if (!language::Load(language::DefaultLibraryPath())) {
+    const language::Choice chosen = language::LoadChosenLibrary();
+    if (!chosen.loaded) {
         SetMessageDetail(language::LoadProblem());
         ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     m_languageLoaded = true;
     InstallMessageHandlers();
+    installQtTexts(this);
 
     if (!IsFirstInstance())
         return false;
+    if (!chosen.wanted.empty())
+        ReportLanguageFallback(chosen);
 
     // A user without settings gets a personal installation before the document starts.
     if (!PrepareFirstStart(InstalledDataFolder()))
@@ -202,6 +225,14 @@ bool PCCartelaApp::InitInstance() {
         frame->UpdateCommandStates();
     });
     return true;
+}
+
+void PCCartelaApp::ReportLanguageFallback(const language::Choice& chosen) {
+    const QString wanted = QString::fromLocal8Bit(chosen.wanted.c_str());
+    const QString value = QString::fromLocal8Bit(chosen.value.c_str());
+    SetMessageDetail(chosen.problem);
+    ShowTextMessage(language::String(res::IDS_LANGUAGE_LIBRARY_MISSING).arg(wanted, value).toLocal8Bit().toStdString(),
+                    MessageIcon::None, MessageButtons::Ok);
 }
 
 QString PCCartelaApp::InstanceServerName(std::string& problem) const {

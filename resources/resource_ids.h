@@ -106,6 +106,9 @@ inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock 
 inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
 // A deletion that the relations file did not take: nothing of it was done.
 inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
+// The library of the Language value could not be loaded: %1 its file, %2 the value; detail:
+// where it was looked for and why it failed. The English library stands in.
+inline constexpr int IDS_LANGUAGE_LIBRARY_MISSING = 720;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

@@ -2,6 +2,7 @@
 
 #include "tool/command_line.h"
 
+#include "platform/language_choice.h"
 #include "platform/language_file.h"
 #include "platform/string_table.h"
 #include "resources/resource_ids.h"
@@ -26,7 +27,17 @@ std::string oneLine(std::string text) {
 ToolSession::ToolSession() {
     m_previousText = SetTextMessageHandler(
         [this](const std::string& text, MessageIcon icon, MessageButtons buttons) { return show(text, icon, buttons); });
-    m_languageLoaded = language::Load(language::DefaultLibraryPath());
+    const language::Choice chosen = language::LoadChosenLibrary();
+    m_languageLoaded = chosen.loaded;
+    if (chosen.loaded && !chosen.wanted.empty()) {
+        // The texts are English then; the command runs all the same.
+        SetMessageDetail(chosen.problem);
+        ShowTextMessage(language::String(res::IDS_LANGUAGE_LIBRARY_MISSING)
+                            .arg(QString::fromLocal8Bit(chosen.wanted.c_str()), QString::fromLocal8Bit(chosen.value.c_str()))
+                            .toLocal8Bit()
+                            .toStdString(),
+                        MessageIcon::None, MessageButtons::Ok);
+    }
     m_previous = SetMessageHandler([this](int id, MessageIcon icon, MessageButtons buttons) {
         std::string text = LoadString(id);
         if (text.empty())
