@@ -18,14 +18,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <string>
@@ -103,21 +100,6 @@ MessageAnswer showBox(const QString& text, MessageIcon icon, MessageButtons butt
     return answer == QMessageBox::No ? MessageAnswer::No : MessageAnswer::Cancel;
 }
 
-// Qt's own texts (standard buttons, the file dialog, the menus of entry fields) in the
-// language of the library, from the translations the system's Qt ships. Without them Qt
-// speaks English, which is no reason to say anything.
-void installQtTexts(QObject* owner) {
-    const QLocale locale(language::Locale());
-    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
-        return;
-    auto* translator = new QTranslator(owner);
-    if (translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
-}
-
 QString sanitized(QString text) {
     for (QChar& c : text)
         if (!c.isLetterOrNumber() || c.unicode() > 0x7F)
@@ -174,7 +156,7 @@ bool PCCartelaApp::InitInstance() {
     }
     m_languageLoaded = true;
     InstallMessageHandlers();
-    installQtTexts(this);
+    language::InstallQtTexts(this);
 
     if (!IsFirstInstance())
         return false;

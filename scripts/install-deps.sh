@@ -9,6 +9,8 @@ packages=(
   libqt6opengl6-dev
   libsqlite3-dev libbenchmark-dev libicu-dev icu-devtools
   xvfb xauth xdotool imagemagick x11-utils python3 libx11-6
+  # Qt's own texts (standard buttons, file dialog) in the language of the library.
+  qt6-translations-l10n
   libgl-dev fonts-dejavu-core
   # The installed desktop file, AppStream file and man page are checked by the tests.
   desktop-file-utils appstream groff-base

@@ -2,12 +2,16 @@
 
 #include "ui/grid_ctrl.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaEnum>
+#include <QTranslator>
 #include <QUiLoader>
 
 #include <memory>
@@ -139,6 +143,20 @@ QPixmap ToolbarImage(int toolbarId, int commandId) {
     if (!QFileInfo::exists(path))
         return {};
     return QPixmap(path);
+}
+
+bool InstallQtTexts(QObject* owner) {
+    const QLocale locale(Locale());
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return true;
+    auto* translator = new QTranslator(owner);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 QString ControlName(int controlId) { return QStringLiteral("c%1").arg(controlId); }

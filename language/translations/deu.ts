@@ -837,7 +837,7 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Die Zwischenablage in die bearbeitete Zelle einfügen</translation>
         </message>
         <message>
-            <source>Copy &amp;Table</source>
+            <source>Copy Ta&amp;ble</source>
             <comment>command 32803</comment>
             <translation>&amp;Tabelle kopieren</translation>
         </message>
@@ -1224,7 +1224,7 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Der Name, unter dem die neue Codepage aufgeführt wird; ihre Codepage-Nummer wird in Klammern angefügt</translation>
         </message>
         <message>
-            <source>Host code page &amp;number:</source>
+            <source>Host code page n&amp;umber:</source>
             <comment>labelNumber text</comment>
             <translation>Host-Codepage-N&amp;ummer:</translation>
         </message>
