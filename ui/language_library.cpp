@@ -14,6 +14,7 @@
 #include <QTranslator>
 #include <QUiLoader>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,7 +109,18 @@ bool LoadTemplateInto(int templateId, QWidget* host) {
         control->setGeometry(place);
     }
     host->setWindowTitle(form->windowTitle());
-    host->resize(form->size());
+    // A template's size is in pixels at 96 dpi, as Designer lays it out. Where the fonts are
+    // larger (144 dpi without a scale factor) the dialog grows with them, and it is never
+    // smaller than its layout needs: longer texts of another language, or a wrapped label
+    // that needs more lines at that width.
+    const qreal fontScale = std::max<qreal>(1.0, host->logicalDpiY() / 96.0);
+    QSize size = (QSizeF(form->size()) * fontScale).toSize();
+    if (QLayout* layout = host->layout()) {
+        size = size.expandedTo(layout->totalSizeHint());
+        if (layout->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    }
+    host->resize(size);
     return true;
 }
 
