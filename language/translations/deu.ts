@@ -138,7 +138,7 @@ Prüfen Sie, ob die Beziehungsdatei beschreibbar ist, und starten Sie Cartela ne
 Add its name to the [CodePage] section of the relations file.</source>
             <comment>string 513</comment>
             <extracomment>IDS_DISPLAY_NAME_MISSING</extracomment>
-            <translation>Eine Codepage in der Beziehungsdatei hat keinen Anzeigenamen; sie wird als &quot;Error&quot; aufgeführt.
+            <translation>Eine Codepage in der Beziehungsdatei hat keinen Anzeigenamen; sie wird als „Error“ aufgeführt.
 Tragen Sie ihren Namen im Abschnitt [CodePage] der Beziehungsdatei nach.</translation>
         </message>
         <message>
@@ -265,7 +265,7 @@ The code page is then changed; Save stores it.</source>
             <comment>string 533</comment>
             <extracomment>IDS_IMPORT_CONFIRM</extracomment>
             <translation>Beide Tabellen der geöffneten Codepage durch die der Datei ersetzen?
-Die Codepage ist danach geändert; Speichern legt sie ab.</translation>
+Die Codepage gilt danach als geändert; „Speichern“ sichert sie.</translation>
         </message>
         <message>
             <source>%1 of the 512 entries change (file %2).</source>
@@ -553,7 +553,7 @@ Wählen Sie einen Wert aus der Liste oder geben Sie ihn ein.</translation>
             <source>The table was not pasted; the clipboard must hold 256 hex bytes, 16 lines of 16 as Copy Table writes them. Nothing was changed.</source>
             <comment>string 580</comment>
             <extracomment>IDS_PASTE_TABLE_FAILED</extracomment>
-            <translation>Die Tabelle wurde nicht eingefügt; die Zwischenablage muss 256 Hex-Bytes enthalten, 16 Zeilen zu 16, wie Tabelle kopieren sie schreibt. Es wurde nichts geändert.</translation>
+            <translation>Die Tabelle wurde nicht eingefügt; die Zwischenablage muss 256 Hex-Bytes enthalten, 16 Zeilen zu 16, wie „Tabelle kopieren“ sie schreibt. Es wurde nichts geändert.</translation>
         </message>
         <message>
             <source>The relations file cannot be read, so Cartela cannot run.
@@ -577,7 +577,7 @@ Set XDG_RUNTIME_DIR to a folder that only you can use to have it again.</source>
             <comment>string 583</comment>
             <extracomment>IDS_INSTANCE_FOLDER_UNSAFE</extracomment>
             <translation>Cartela kann nicht sicherstellen, dass nur eine Kopie läuft: Es fand keinen Ordner für seinen Kanal, den nur Sie benutzen können; diese Kopie startet daher ohne diese Prüfung.
-Setzen Sie XDG_RUNTIME_DIR auf einen Ordner, den nur Sie benutzen können, um die Prüfung wieder zu erhalten.</translation>
+Setzen Sie XDG_RUNTIME_DIR auf einen Ordner, den nur Sie benutzen können, damit die Prüfung wieder greift.</translation>
         </message>
         <message>
             <source>The stored tables of this code page are damaged, so it was not opened. Nothing was changed.</source>
