@@ -160,8 +160,11 @@ bool PCCartelaApp::InitInstance() {
 
     if (!IsFirstInstance())
         return false;
-    if (!chosen.wanted.empty())
-        ReportLanguageFallback(chosen);
+    if (!chosen.wanted.empty()) {
+        // English stands in for the library of the Language value; the start goes on.
+        SetMessageDetail(chosen.problem);
+        ShowTextMessage(language::FallbackMessage(chosen), MessageIcon::None, MessageButtons::Ok);
+    }
 
     // A user without settings gets a personal installation before the document starts.
     if (!PrepareFirstStart(InstalledDataFolder()))
@@ -207,14 +210,6 @@ bool PCCartelaApp::InitInstance() {
         frame->UpdateCommandStates();
     });
     return true;
-}
-
-void PCCartelaApp::ReportLanguageFallback(const language::Choice& chosen) {
-    const QString wanted = QString::fromLocal8Bit(chosen.wanted.c_str());
-    const QString value = QString::fromLocal8Bit(chosen.value.c_str());
-    SetMessageDetail(chosen.problem);
-    ShowTextMessage(language::String(res::IDS_LANGUAGE_LIBRARY_MISSING).arg(wanted, value).toLocal8Bit().toStdString(),
-                    MessageIcon::None, MessageButtons::Ok);
 }
 
 QString PCCartelaApp::InstanceServerName(std::string& problem) const {

@@ -14,9 +14,6 @@ class PCCartelaDoc;
 class PCCartelaFrame;
 class PCCartelaView;
 class QLocalServer;
-namespace language {
-struct Choice;
-}
 
 class PCCartelaApp : public QObject {
     Q_OBJECT
@@ -58,8 +55,6 @@ Q_SIGNALS:
     void BroughtToFront();
 
 private:
-    /// Says that the library of the Language value is missing and English stands in.
-    void ReportLanguageFallback(const language::Choice& chosen);
     void bringToFront();
     void acceptCaller();
     /// True when a copy answered on the channel and was asked to come to the front.

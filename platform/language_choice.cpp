@@ -2,6 +2,7 @@
 
 #include "platform/language_file.h"
 #include "platform/registry_settings.h"
+#include "resources/resource_ids.h"
 
 #include <QFile>
 
@@ -51,6 +52,13 @@ Choice LoadChosenLibrary() {
     }
     choice.loaded = Load(DefaultLibraryPath());
     return choice;
+}
+
+std::string FallbackMessage(const Choice& choice) {
+    return String(res::IDS_LANGUAGE_LIBRARY_MISSING)
+        .arg(QString::fromLocal8Bit(choice.wanted.c_str()), QString::fromLocal8Bit(choice.value.c_str()))
+        .toLocal8Bit()
+        .toStdString();
 }
 
 } // namespace language

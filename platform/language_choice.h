@@ -24,4 +24,7 @@ struct Choice {
 /// Not loaded at all: LoadProblem() says why the English library failed.
 Choice LoadChosenLibrary();
 
+/// Message 720 for a choice where English stands in: the wanted library and the value.
+std::string FallbackMessage(const Choice& choice);
+
 } // namespace language

@@ -32,11 +32,7 @@ ToolSession::ToolSession() {
     if (chosen.loaded && !chosen.wanted.empty()) {
         // The texts are English then; the command runs all the same.
         SetMessageDetail(chosen.problem);
-        ShowTextMessage(language::String(res::IDS_LANGUAGE_LIBRARY_MISSING)
-                            .arg(QString::fromLocal8Bit(chosen.wanted.c_str()), QString::fromLocal8Bit(chosen.value.c_str()))
-                            .toLocal8Bit()
-                            .toStdString(),
-                        MessageIcon::None, MessageButtons::Ok);
+        ShowTextMessage(language::FallbackMessage(chosen), MessageIcon::None, MessageButtons::Ok);
     }
     m_previous = SetMessageHandler([this](int id, MessageIcon icon, MessageButtons buttons) {
         std::string text = LoadString(id);
