@@ -10,6 +10,7 @@
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccartela_view.h"
 #include "platform/installed_data.h"
+#include "platform/language_choice.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 #include "ui/owner_window.h"
@@ -147,16 +148,23 @@ void PCCartelaApp::InstallMessageHandlers() {
 
 bool PCCartelaApp::InitInstance() {
     InstallTextMessageHandler();
-    if (!language::Load(language::DefaultLibraryPath())) {
+    const language::Choice chosen = language::LoadChosenLibrary();
+    if (!chosen.loaded) {
         SetMessageDetail(language::LoadProblem());
         ShowTextMessage(kLanguageMissing, MessageIcon::Error, MessageButtons::Ok);
         return false;
     }
     m_languageLoaded = true;
     InstallMessageHandlers();
+    language::InstallQtTexts(this);
 
     if (!IsFirstInstance())
         return false;
+    if (!chosen.wanted.empty()) {
+        // English stands in for the library of the Language value; the start goes on.
+        SetMessageDetail(chosen.problem);
+        ShowTextMessage(language::FallbackMessage(chosen), MessageIcon::None, MessageButtons::Ok);
+    }
 
     // A user without settings gets a personal installation before the document starts.
     if (!PrepareFirstStart(InstalledDataFolder()))

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace dialogs;
 
 namespace {
@@ -72,9 +74,10 @@ void PCDifferencesDialog::OnInitDialog() {
                              language::String(res::IDS_HEADING_CHARACTERS)});
     QHeaderView* header = m_list->header();
     header->setStretchLastSection(true);
-    header->resizeSection(0, 120);
+    // At least as wide as each heading, in whatever language and font size it comes.
+    header->resizeSection(0, std::max(120, header->sectionSizeHint(0)));
     for (int column = 1; column <= 3; ++column)
-        header->resizeSection(column, 70);
+        header->resizeSection(column, std::max(70, header->sectionSizeHint(column)));
     fillReferenceList();
     fillRows();
 }

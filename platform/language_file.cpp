@@ -23,7 +23,6 @@
 
 namespace {
 
-const char kLibraryFileName[] = "cartela.eng";
 const char kContentRoot[] = ":/language/";
 // Far above what the library holds; a bigger file is not a language library.
 constexpr qint64 kMaxLibrarySize = 64 * 1024 * 1024;
@@ -31,6 +30,7 @@ constexpr qint64 kMaxLibrarySize = 64 * 1024 * 1024;
 struct Library {
     QByteArray data;  // registered with Qt, so it must not move while loaded
     QHash<int, QString> strings;
+    QString locale;
     StringLoader previousLoader;
     bool loaded = false;
     std::string problem;  // why the last Load failed
@@ -174,8 +174,10 @@ QJsonObject findById(const QJsonValue& list, int id) {
 }
 
 // The string table must be whole: every entry numbered once, with its text.
-bool readStrings(QHash<int, QString>* strings) {
-    const QJsonValue table = readContent(QStringLiteral("strings.json")).value(QLatin1String("strings"));
+bool readStrings(QHash<int, QString>* strings, QString* locale) {
+    const QJsonObject content = readContent(QStringLiteral("strings.json"));
+    *locale = content.value(QLatin1String("locale")).toString(QStringLiteral("en"));
+    const QJsonValue table = content.value(QLatin1String("strings"));
     if (!table.isArray())
         return false;
     for (const QJsonValue& entry : table.toArray()) {
@@ -193,13 +195,13 @@ bool readStrings(QHash<int, QString>* strings) {
 
 namespace language {
 
-QString DefaultLibraryPath() {
+QString DefaultLibraryPath(const QString& fileName) {
     if (!QCoreApplication::instance())
         return {};
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString candidates[] = {
-        programDir.filePath(QLatin1String(kLibraryFileName)),
-        QDir(QFile::decodeName(InstalledDataFolder().c_str())).filePath(QLatin1String(kLibraryFileName)),
+        programDir.filePath(fileName),
+        QDir(QFile::decodeName(InstalledDataFolder().c_str())).filePath(fileName),
     };
     for (const QString& candidate : candidates) {
         if (QFileInfo(candidate).isFile())
@@ -218,7 +220,7 @@ bool Load(const QString& path) {
     Unload();
     Library& lib = library();
     if (path.isEmpty()) {
-        lib.problem = "no path given for cartela.eng";
+        lib.problem = "no path given for the language library";
         return false;
     }
     const std::string name = QFile::encodeName(path).toStdString();
@@ -245,7 +247,7 @@ bool Load(const QString& path) {
         lib.problem = name + ": not a whole language library";
         return false;
     }
-    if (!readStrings(&lib.strings)) {
+    if (!readStrings(&lib.strings, &lib.locale)) {
         QResource::unregisterResource(bytes);
         lib.data.clear();
         lib.strings.clear();
@@ -272,6 +274,8 @@ void Unload() {
 bool IsLoaded() { return library().loaded; }
 
 std::string LoadProblem() { return library().problem; }
+
+QString Locale() { return library().locale; }
 
 QString String(int id) { return library().strings.value(id); }
 

@@ -11,10 +11,13 @@
 
 namespace language {
 
-/// The library beside the executable, else in ../share/cartela/. Where neither is a file,
-/// the first of the two places that holds anything else, or else the first place, so that
-/// Load says what is wrong; empty only without an application object.
-QString DefaultLibraryPath();
+/// The English library, which every other language falls back to.
+inline constexpr const char* kEnglishLibrary = "cartela.eng";
+
+/// The library `fileName` beside the executable, else in ../share/cartela/. Where neither is
+/// a file, the first of the two places that holds anything else, or else the first place, so
+/// that Load says what is wrong; empty only without an application object.
+QString DefaultLibraryPath(const QString& fileName = QString::fromLatin1(kEnglishLibrary));
 
 /// Checks and registers the library at `path`, replacing one loaded before, and makes it
 /// the source of the core's numbered strings. A missing, cut or foreign file is refused
@@ -25,6 +28,9 @@ void Unload();
 bool IsLoaded();
 /// Why the last Load failed: the path and the reason.
 std::string LoadProblem();
+
+/// The locale of the loaded library's texts, as in "de_DE"; "en" when the library names none.
+QString Locale();
 
 /// The numbered string `id`; empty when unknown or nothing is loaded.
 QString String(int id);

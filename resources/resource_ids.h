@@ -163,6 +163,9 @@ inline constexpr int IDS_PRINT_FAILED = 715;           // detail: the printer or
 inline constexpr int IDS_HELP_NOT_OPENED = 716;        // detail: the manual's file
 inline constexpr int IDS_HELP_BUTTON = 717;            // the Help button of the dialogs
 inline constexpr int IDS_PRINTING_MISSING = 718;       // detail: why the module did not load
+// The library of the Language value could not be loaded: %1 its file, %2 the value; detail:
+// where it was looked for and why it failed. The English library stands in.
+inline constexpr int IDS_LANGUAGE_LIBRARY_MISSING = 720;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

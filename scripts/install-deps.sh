@@ -11,6 +11,8 @@ packages=(
   # glibc's character maps (/usr/share/i18n/charmaps), which the charmap reader is tested on.
   locales
   xvfb xauth xdotool imagemagick x11-utils python3 libx11-6
+  # Qt's own texts (standard buttons, file dialog) in the language of the library.
+  qt6-translations-l10n
   libgl-dev fonts-dejavu-core
   # The installed desktop file, AppStream file and man page are checked by the tests.
   desktop-file-utils appstream groff-base

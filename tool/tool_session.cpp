@@ -3,6 +3,7 @@
 #include "tool/command_line.h"
 
 #include "ibind/ibind.h"
+#include "platform/language_choice.h"
 #include "platform/language_file.h"
 #include "platform/regular_file.h"
 #include "platform/string_table.h"
@@ -28,7 +29,13 @@ std::string oneLine(std::string text) {
 int sectionNumber(const std::string& value) { return static_cast<int>(std::strtol(value.c_str(), nullptr, 10)); }
 } // namespace
 
-ToolSession::ToolSession() : m_languageLoaded(language::Load(language::DefaultLibraryPath())) {}
+ToolSession::ToolSession() {
+    const language::Choice chosen = language::LoadChosenLibrary();
+    m_languageLoaded = chosen.loaded;
+    // The texts are English then; the command runs all the same.
+    if (chosen.loaded && !chosen.wanted.empty())
+        Report(oneLine(language::FallbackMessage(chosen)) + (chosen.problem.empty() ? "" : " (" + oneLine(chosen.problem) + ")"));
+}
 
 ToolSession::~ToolSession() {
     if (m_languageLoaded)

@@ -9,9 +9,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMetaEnum>
+#include <QTranslator>
 #include <QUiLoader>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -123,8 +127,20 @@ bool LoadTemplateInto(int templateId, QWidget* host) {
         control->setGeometry(place);
     }
     host->setWindowTitle(form->windowTitle());
-    host->resize(form->size());
+    // Before the sizing below, so that the Help button counts in it.
     ui::AddHelp(host, templateId);
+    // A template's size is in pixels at 96 dpi, as Designer lays it out. Where the fonts are
+    // larger (144 dpi without a scale factor) the dialog grows with them, and it is never
+    // smaller than its layout needs: longer texts of another language, or a wrapped label
+    // that needs more lines at that width.
+    const qreal fontScale = std::max<qreal>(1.0, host->logicalDpiY() / 96.0);
+    QSize size = (QSizeF(form->size()) * fontScale).toSize();
+    if (QLayout* layout = host->layout()) {
+        size = size.expandedTo(layout->totalSizeHint());
+        if (layout->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    }
+    host->resize(size);
     return true;
 }
 
@@ -159,6 +175,20 @@ QPixmap ToolbarImage(int toolbarId, int commandId) {
     if (!QFileInfo::exists(path))
         return {};
     return QPixmap(path);
+}
+
+bool InstallQtTexts(QObject* owner) {
+    const QLocale locale(Locale());
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return true;
+    auto* translator = new QTranslator(owner);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 QString ControlName(int controlId) { return QStringLiteral("c%1").arg(controlId); }

@@ -47,6 +47,11 @@ std::vector<AcceleratorDefinition> Accelerators(int tableId);
 /// when there is none.
 QPixmap ToolbarImage(int toolbarId, int commandId);
 
+/// Qt's own texts (standard buttons, the file dialog, the menus of entry fields) in the
+/// language of the loaded library, from the translations the system's Qt ships, owned by
+/// `owner`. False when Qt has none for that language: it speaks English then.
+bool InstallQtTexts(QObject* owner);
+
 /// The object name of control `controlId` in a template: "c" and the number.
 QString ControlName(int controlId);
 

@@ -8,6 +8,8 @@
 #include "resources/resource_ids.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMenu>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -147,6 +149,7 @@ private Q_SLOTS:
     void foreignResourceFilesAreRefused_data();
     void foreignResourceFilesAreRefused();
     void compressedLibraryLoads();
+    void qtTextsFollowTheLibrary();
     void damagedStructureNeverCrashes();
 
 private:
@@ -175,7 +178,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
     QTest::addColumn<int>("id");
     const int ids[] = {res::IDS_APP_TITLE, 0xE001 /* idle status text */, res::IDS_STATUS_CODE_PAIR,
                        res::IDS_OLE_SUPPORT_FAILED, res::IDS_INSERT_OBJECT_FAILED,
-                       res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL};
+                       res::ID_INDICATOR_CAPS, res::ID_INDICATOR_NUM, res::ID_INDICATOR_SCRL,
+                       res::IDS_LANGUAGE_LIBRARY_MISSING};
     for (int id : ids)
         QTest::addRow("%d", id) << id;
     for (int id = res::IDS_OLE_INIT_FAILED; id <= res::IDS_DELETE_NOT_WRITTEN; ++id) {
@@ -679,5 +683,38 @@ void TestLanguageLibrary::damagedStructureNeverCrashes() {
     QVERIFY(refused > 0);
 }
 
+void TestLanguageLibrary::qtTextsFollowTheLibrary() {
+    // Qt's own texts (the menu of an entry field, the standard buttons) come from the
+    // system's Qt translations for the locale the library names.
+    const auto contextMenuTexts = [] {
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts.append(action->text().section(QLatin1Char('\t'), 0, 0));
+        return texts;
+    };
+    {
+        QObject owner;
+        QVERIFY(language::InstallQtTexts(&owner));  // English needs nothing
+        QVERIFY(contextMenuTexts().contains(QStringLiteral("&Undo")));
+    }
+    const QString german = QFileInfo(kLibrary).dir().filePath(QStringLiteral("cartela.deu"));
+    QVERIFY(language::Load(german));
+    QCOMPARE(language::Locale(), QStringLiteral("de_DE"));
+    {
+        QObject owner;
+        QVERIFY2(language::InstallQtTexts(&owner), "qtbase_de.qm of qt6-translations-l10n is missing");
+        QVERIFY2(contextMenuTexts().contains(QStringLiteral("&Rückgängig")), qPrintable(contextMenuTexts().join(u',')));
+        QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
+    // With its owner the translator goes, and Qt speaks English again.
+    QVERIFY(contextMenuTexts().contains(QStringLiteral("&Undo")));
+    QVERIFY(language::Load(kLibrary));
+    QCOMPARE(language::Locale(), QStringLiteral("en"));
+}
+
 QTEST_MAIN(TestLanguageLibrary)
 #include "test_language_library.moc"
+

@@ -23,7 +23,7 @@ metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 manpages=("$prefix/share/man/man1/cartela.1" "$prefix/share/man/man1/cartela-tool.1")
 manual=$shipped/manual.html
-for file in "$prefix/bin/cartela" "$prefix/bin/cartela-tool" "$shipped/cartela.eng" "$shipped/cartela.ini" \
+for file in "$prefix/bin/cartela" "$prefix/bin/cartela-tool" "$shipped/cartela.eng" "$shipped/cartela.deu" "$shipped/cartela.ini" \
             "$shipped/relations.ini" "$shipped/tables.db" "$desktop" "$metainfo" "$icon" "${manpages[@]}" "$manual"; do
   [ -f "$file" ] || fail "${file#"$prefix"/} was not installed"
 done
@@ -44,13 +44,15 @@ python3 "$print" "$prefix/bin/cartela" "$build/demo-installation" >"$work/print.
 # The desktop entry: valid (hints are allowed, errors and warnings are not), started by name.
 desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || { cat "$work/desktop.log"; fail "desktop-file-validate failed"; }
 if grep -E ': (error|warning):' "$work/desktop.log"; then fail "desktop-file-validate complained"; fi
-for line in "Exec=cartela" "Categories=Development;Utility;" "Icon=$id" "Type=Application"; do
+for line in "Exec=cartela" "Categories=Development;Utility;" "Icon=$id" "Type=Application" "Name[de]=Cartela" \
+            "Comment[de]=Die Umsetzungstabellen zwischen EBCDIC-Codepages und ANSI bearbeiten"; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log"; fail "appstreamcli validate failed"; }
 grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the AppStream file does not name the desktop entry"
+grep -qF '<summary xml:lang="de">' "$metainfo" || fail "the AppStream file has no German summary"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG drawing"
 
 # The man pages: format without a warning and have the sections a reader looks for.

@@ -1,6 +1,8 @@
 // The real program started from a copy of its folder whose language library is missing, cut
 // short, or sound in its structure but with a window or form that cannot be built: it shows
-// its one built-in text and ends with status 0, having written nothing.
+// its one built-in text and ends with status 0, having written nothing. And the library that
+// the Language value chooses, for the program and for cartela-tool, with English standing in
+// for one that cannot be loaded.
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +11,107 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+const QString kNoStoreEnglish = "No tables store is set up, so Cartela cannot run.";
+const QString kNoStoreGerman = "Es ist kein Tabellenspeicher eingerichtet; Cartela kann daher nicht laufen.";
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString runIn(const QTemporaryDir& dir, const QString& program, const QStringList& arguments, int* status) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("CARTELA_MESSAGES_TO_STDERR", "1");
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    env.insert("XDG_CONFIG_HOME", dir.filePath("home"));
+    env.insert("XDG_CONFIG_DIRS", dir.filePath("machine"));
+    env.insert("XDG_DATA_HOME", dir.filePath("home"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("<did not end>");
+    *status = process.exitCode();
+    return QString::fromLocal8Bit(process.readAllStandardError());
+}
+} // namespace
+
 class TestLanguageStart : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The machine hive decides (GlobalRegistry) and names no tables store, so that the start
+    // ends at once with message 504 in the language of the library that was loaded.
+    void languageValueChoosesTheLibrary_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("german");  // what cartela.deu is: "whole", "half", "missing"
+        QTest::addColumn<QString>("fallback");  // the reason English stands in; empty: none
+        QTest::addColumn<QString>("noStore");
+        QTest::newRow("ENG") << "ENG" << "whole" << "" << kNoStoreEnglish;
+        QTest::newRow("DEU") << "DEU" << "whole" << "" << kNoStoreGerman;
+        QTest::newRow("deu in small letters") << "deu" << "whole" << "" << kNoStoreGerman;
+        QTest::newRow("FRA, not installed") << "FRA" << "whole" << "bin/cartela.fra: no such file" << kNoStoreEnglish;
+        QTest::newRow("DEU, not installed") << "DEU" << "missing" << "bin/cartela.deu: no such file" << kNoStoreEnglish;
+        QTest::newRow("DEU, cut in half") << "DEU" << "half" << "bin/cartela.deu: not a whole language library"
+                                          << kNoStoreEnglish;
+        QTest::newRow("a path") << "../eng" << "whole" << "the registry value Language \"../eng\" is no language suffix"
+                                << kNoStoreEnglish;
+    }
+
+    void languageValueChoosesTheLibrary() {
+        QFETCH(QString, value);
+        QFETCH(QString, german);
+        QFETCH(QString, fallback);
+        QFETCH(QString, noStore);
+        const QFileInfo program(CARTELA_EXECUTABLE);
+        QTemporaryDir dir;
+        for (const char* folder : {"bin", "home", "run", "machine/tavex"})
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QFile::copy(program.filePath(), dir.filePath("bin/cartela")));
+        QVERIFY(QFile::copy(CARTELA_TOOL, dir.filePath("bin/cartela-tool")));
+        QVERIFY(QFile::copy(program.dir().filePath("cartela.eng"), dir.filePath("bin/cartela.eng")));
+        const QByteArray deu = readAll(program.dir().filePath("cartela.deu"));
+        QVERIFY(deu.size() > 64);
+        if (german != "missing")
+            QVERIFY(writeAll(dir.filePath("bin/cartela.deu"), german == "half" ? deu.left(deu.size() / 2) : deu));
+        QVERIFY(writeAll(dir.filePath("machine/tavex/registry.reg"),
+                         "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Tavex\\Orrin]\r\n"
+                         "\"GlobalRegistry\"=dword:00000001\r\n\"Language\"=\"" + value.toUtf8() + "\"\r\n"));
+
+        const QString wanted = "cartela." + value.toLower();
+        int status = -1;
+        const QString err = runIn(dir, dir.filePath("bin/cartela"), {}, &status);
+        QCOMPARE(status, 0);
+        QVERIFY2(err.contains("cartela: message 504 (error): " + noStore), qPrintable(err));
+        if (fallback.isEmpty()) {
+            QCOMPARE(err.count("cartela: message"), 1);
+        } else {
+            // One message names the library and says why, then the start goes on in English.
+            QCOMPARE(err.count("cartela: message"), 2);
+            QVERIFY2(err.contains("cartela: message (none): The language library " + wanted + " for the language " + value +
+                                  " could not be loaded, so Cartela shows its texts in English."),
+                     qPrintable(err));
+            QVERIFY2(err.contains(fallback), qPrintable(err));
+            QVERIFY(err.indexOf("language library") < err.indexOf("message 504"));
+        }
+
+        // cartela-tool reads the same value and the same library.
+        const QString toolErr = runIn(dir, dir.filePath("bin/cartela-tool"), {"list"}, &status);
+        QCOMPARE(status, 2);
+        QVERIFY2(toolErr.contains("cartela-tool: " + noStore), qPrintable(toolErr));
+        QCOMPARE(toolErr.contains("cartela-tool: The language library " + wanted), !fallback.isEmpty());
+        QVERIFY2(fallback.isEmpty() || toolErr.contains(fallback), qPrintable(toolErr));
+    }
+
     void damagedLibrary_data() {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("message");
