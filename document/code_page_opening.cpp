@@ -44,6 +44,10 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
     std::copy(pair, pair + kPairBytes, m_tables->begin());
     m_openedPair.assign(pair, pair + kPairBytes);
     m_currentIndex = position;
+    m_storedProperties.emplace();
+    if (!m_installation.ReadCodePageProperties(name, *m_storedProperties))
+        m_storedProperties.reset();
+    m_openProperties = m_storedProperties;
     if (m_editLink)
         m_editLink->Reset();
     if (m_recentList && m_recordsOpenings)
@@ -59,7 +63,7 @@ void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
     UpdateAllViews();
 }
 
-bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt); }
+bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt) && SaveOpenProperties(); }
 
 bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) {
     // The other program's pair that the user agreed to overwrite; one stored after the

@@ -53,6 +53,9 @@ CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
         return reference;
     }
     installation::ReferenceKeys keys = document.GetInstallation().ReadReferenceKeys(position);
+    // The open code page is what its properties in the window say, before they are saved.
+    if (const auto& open = document.OpenProperties(); open && document.PropertiesChanged() && position == document.CurrentIndex())
+        keys = {open->reference, std::to_string(open->codePageNumber), std::to_string(open->baseCharSet)};
     reference.choice = std::move(keys.choice);
     const std::optional<int> codePageNumber = number(keys.codePageNumber);
     const std::optional<int> baseCharSet = number(keys.baseCharSet);

@@ -12,9 +12,6 @@
 
 /// Longest text one entry of the number and character set lists holds.
 inline constexpr std::size_t kValueEntryLength = 79;
-/// Longest name, in bytes, whose display name still reads back whole from the relations
-/// file and the recent list.
-inline constexpr std::size_t kMaxNameLength = 240;
 
 /// True for a text of the digits 0 to 9 alone (not empty): what a number field takes.
 bool IsWholeNumberText(const std::string& text);

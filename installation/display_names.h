@@ -2,9 +2,14 @@
 // The rules a new code page's name meets: the name part of a display name, and what a line
 // of the relations file can keep.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+/// Longest name, in bytes, whose display name still reads back whole from the relations
+/// file and the recent list.
+inline constexpr std::size_t kMaxNameLength = 240;
 
 /// The name part of a display name: the text before the last "(" less the separating
 /// character, trailing white space removed; nullopt when the name holds no "(".

@@ -106,6 +106,11 @@ inline constexpr int IDS_INSTALLATION_LOCK_UNUSABLE = 590;  // detail: the lock 
 inline constexpr int IDS_SETTING_PATH_TOO_LONG = 591; // detail: the value and its length
 // A deletion that the relations file did not take: nothing of it was done.
 inline constexpr int IDS_DELETE_NOT_WRITTEN = 592;
+// Code page properties.
+inline constexpr int IDS_NUMBER_OUT_OF_RANGE = 670;          // detail: the number given
+inline constexpr int IDS_BASE_CHAR_SET_OUT_OF_RANGE = 671;   // detail: the number given
+inline constexpr int IDS_REFERENCE_NOT_LISTED = 672;         // detail: the name given
+inline constexpr int IDS_REFERENCE_IS_ITSELF = 673;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

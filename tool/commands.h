@@ -14,5 +14,6 @@ int RunCheck(const QStringList& arguments);
 int RunDiff(const QStringList& arguments);
 int RunNew(const QStringList& arguments);
 int RunDelete(const QStringList& arguments);
+int RunSet(const QStringList& arguments);
 
 } // namespace tool

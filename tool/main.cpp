@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"diff", tool::RunDiff, "where a code page differs from its standard or another (exit 1 when it does)"},
     {"new", tool::RunNew, "create a code page as a copy of another or from a standard definition"},
     {"delete", tool::RunDelete, "delete a code page and its tables"},
+    {"set", tool::RunSet, "change a code page's name, number, base character set or standard definition"},
 };
 
 void printUsage(std::FILE* out) {

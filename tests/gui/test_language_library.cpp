@@ -179,6 +179,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
+    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_REFERENCE_IS_ITSELF; ++id)
+        QTest::addRow("%d", id) << id;
 }
 
 void TestLanguageLibrary::everyStringIsThere() {
