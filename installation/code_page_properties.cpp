@@ -34,35 +34,6 @@ int positionOf(const std::vector<CodePageEntry>& codePages, const std::string& d
 /// A reference names a code page where it ends in a number in brackets, as display names do.
 bool namesCodePage(const std::string& reference) { return !reference.empty() && reference.back() == ')'; }
 
-/// Why the name or the reference is refused among `codePages`, the code page at `position`
-/// aside; none when they may be taken.
-std::optional<Problem> refusal(const std::vector<CodePageEntry>& codePages, int position,
-                               const CodePageProperties& properties) {
-    const std::string& name = properties.name;
-    if (name.empty())
-        return Problem{res::IDS_NAME_EMPTY, {}};
-    if (HasControlCharacter(name))
-        return Problem{res::IDS_NAME_CONTROL_CHARACTER, {}};
-    if (name.size() > kMaxNameLength)
-        return Problem{res::IDS_NAME_TOO_LONG, {}};
-    std::vector<std::string> others;
-    for (int i = 1; i <= static_cast<int>(codePages.size()); ++i)
-        if (i != position)
-            others.push_back(codePages[static_cast<std::size_t>(i - 1)].displayName);
-    if (IsNameTaken(others, name))
-        return Problem{res::IDS_NAME_IN_USE, {}};
-    if (std::optional<Problem> number = PropertyNumbersProblem(properties))
-        return number;
-    if (namesCodePage(properties.reference)) {
-        if (properties.reference == properties.DisplayName() ||
-            properties.reference == codePages[static_cast<std::size_t>(position - 1)].displayName)
-            return Problem{res::IDS_REFERENCE_IS_ITSELF, {}};
-        if (std::find(others.begin(), others.end(), properties.reference) == others.end())
-            return Problem{res::IDS_REFERENCE_NOT_LISTED, properties.reference};
-    }
-    return std::nullopt;
-}
-
 void writeReference(const char* path, const std::string& section, const std::string& reference) {
     if (reference.empty())
         Remove(path, section, kReferenceKey);
@@ -71,6 +42,35 @@ void writeReference(const char* path, const std::string& section, const std::str
 }
 
 } // namespace
+
+std::optional<Problem> PropertiesProblem(const std::vector<std::string>& displayNames, int position,
+                                         const CodePageProperties& properties) {
+    const std::string& name = properties.name;
+    if (name.empty())
+        return Problem{res::IDS_NAME_EMPTY, {}};
+    if (HasControlCharacter(name))
+        return Problem{res::IDS_NAME_CONTROL_CHARACTER, {}};
+    if (name.size() > kMaxNameLength)
+        return Problem{res::IDS_NAME_TOO_LONG, {}};
+    std::vector<std::string> others;
+    for (int i = 1; i <= static_cast<int>(displayNames.size()); ++i)
+        if (i != position)
+            others.push_back(displayNames[static_cast<std::size_t>(i - 1)]);
+    if (IsNameTaken(others, name))
+        return Problem{res::IDS_NAME_IN_USE, {}};
+    if (std::optional<Problem> number = PropertyNumbersProblem(properties))
+        return number;
+    if (namesCodePage(properties.reference)) {
+        const bool itself = properties.reference == properties.DisplayName() ||
+                            (position >= 1 && position <= static_cast<int>(displayNames.size()) &&
+                             properties.reference == displayNames[static_cast<std::size_t>(position - 1)]);
+        if (itself)
+            return Problem{res::IDS_REFERENCE_IS_ITSELF, {}};
+        if (std::find(others.begin(), others.end(), properties.reference) == others.end())
+            return Problem{res::IDS_REFERENCE_NOT_LISTED, properties.reference};
+    }
+    return std::nullopt;
+}
 
 std::optional<Problem> PropertyNumbersProblem(const CodePageProperties& properties) {
     const auto inRange = [](int number) { return number >= kLowestPropertyNumber && number <= kHighestPropertyNumber; };
@@ -108,7 +108,10 @@ Result Installation::SetCodePageProperties(const std::string& displayName, const
     const int position = positionOf(codePages, displayName);
     if (position == 0)
         return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
-    if (std::optional<Problem> refused = refusal(codePages, position, properties))
+    std::vector<std::string> displayNames;
+    for (const CodePageEntry& entry : codePages)
+        displayNames.push_back(entry.displayName);
+    if (std::optional<Problem> refused = PropertiesProblem(displayNames, position, properties))
         return Result{false, {std::move(*refused)}};
 
     const std::string newName = properties.DisplayName();

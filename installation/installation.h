@@ -131,6 +131,10 @@ struct CodePageProperties {
     bool operator==(const CodePageProperties&) const = default;
 };
 
+/// Why `properties` cannot be those of code page `position` (1-based) among `displayNames`,
+/// the listing in order: what SetCodePageProperties refuses; none when they may be taken.
+std::optional<Problem> PropertiesProblem(const std::vector<std::string>& displayNames, int position,
+                                         const CodePageProperties& properties);
 /// Why a number of the properties is refused (IDS_NUMBER_OUT_OF_RANGE or
 /// IDS_BASE_CHAR_SET_OUT_OF_RANGE with the number as detail); none when both are in range.
 std::optional<Problem> PropertyNumbersProblem(const CodePageProperties& properties);

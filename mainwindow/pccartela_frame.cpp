@@ -1,6 +1,7 @@
 #include "mainwindow/pccartela_frame.h"
 
 #include "ui/language_library.h"
+#include "dialogs/pcproperties_dialog.h"
 #include "dialogs/table_file_commands.h"
 #include "document/pccartela_doc.h"
 #include "mainwindow/pccartela_view.h"
@@ -95,7 +96,7 @@ void PCCartelaFrame::updateTitle() {
         return;
     }
     // The desktop's usual form: the document, its modified mark, the program.
-    const std::string name = document->CurrentName();
+    const std::string name = document->ShownName();
     setWindowTitle(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())) +
                    QStringLiteral("[*] - ") + application);
     setWindowModified(document->IsModified());
@@ -196,7 +197,8 @@ bool PCCartelaFrame::OnCommand(int id) {
     if (!handled && document)
         handled = document->OnCommand(id);
     if (!handled && document)
-        handled = RunTableFileCommand(this, *document, History(), id);
+        handled = RunTableFileCommand(this, *document, History(), id) ||
+                  RunPropertiesCommand(this, *document, History(), id);
     if (!handled && id == res::ID_APP_EXIT) {
         close();
         handled = true;

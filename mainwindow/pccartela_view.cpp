@@ -113,7 +113,7 @@ void PCCartelaView::RefreshCell(int row, int column) {
 void PCCartelaView::UpdateCaption() {
     m_frame->ToolBar()->SelectCodePage(m_document->CurrentName());
     m_caption->setText(QStringLiteral("%1 - %2").arg(local(m_document->DirectionLabel()),
-                                                     local(m_document->CurrentName())));
+                                                     local(m_document->ShownName())));
 }
 
 void PCCartelaView::OnUpdate() {
@@ -327,6 +327,7 @@ std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
     case res::ID_VIEW_DIFFERENCES:
         return CommandState{true, m_model->Look().ShowsDifferences()};
     case res::ID_DIFFERENCES_LIST:
+    case res::ID_CODE_PAGE_PROPERTIES:
         return CommandState{m_document->CurrentIndex() > 0, false};
     default:
         return std::nullopt;

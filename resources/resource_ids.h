@@ -111,6 +111,12 @@ inline constexpr int IDS_NUMBER_OUT_OF_RANGE = 670;          // detail: the numb
 inline constexpr int IDS_BASE_CHAR_SET_OUT_OF_RANGE = 671;   // detail: the number given
 inline constexpr int IDS_REFERENCE_NOT_LISTED = 672;         // detail: the name given
 inline constexpr int IDS_REFERENCE_IS_ITSELF = 673;
+inline constexpr int IDS_PROPERTIES_BY_NUMBER = 674;        // %1 the number's converter
+inline constexpr int IDS_PROPERTIES_BASE_EFFECT = 675;      // %1 new base set, %2 old, %3 count
+inline constexpr int IDS_PROPERTIES_STANDARD_EFFECT = 676;  // %1 standard, %2 entries differing, %3 before
+inline constexpr int IDS_PROPERTIES_NO_STANDARD = 677;      // %1 standard, %2 why
+inline constexpr int IDS_EDIT_PROPERTIES = 678;             // %1 the display name
+inline constexpr int IDS_PROPERTIES_UNCHANGED = 679;
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -123,6 +129,7 @@ inline constexpr int IDD_OPEN_CODE_PAGE = 135;
 inline constexpr int IDD_GO_TO_CODE = 137;
 inline constexpr int IDD_DELETE_CODE_PAGE = 139;
 inline constexpr int IDD_DIFFERENCES = 140;
+inline constexpr int IDD_CODE_PAGE_PROPERTIES = 142;
 
 // Commands of the program.
 inline constexpr int ID_CANCEL_EDIT_CNTR = 32768;
@@ -148,6 +155,7 @@ inline constexpr int ID_FIND_NEXT = 32801;
 inline constexpr int ID_FIND_PREVIOUS = 32802;
 inline constexpr int ID_COPY_TABLE = 32803;        // the shown table as hex text
 inline constexpr int ID_PASTE_TABLE = 32804;
+inline constexpr int ID_CODE_PAGE_PROPERTIES = 32820;
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -197,6 +205,11 @@ inline constexpr int IDC_FROM_COPY = 1035;            // new code page: copy of 
 inline constexpr int IDC_FROM_STANDARD = 1036;        // new code page: standard definition
 inline constexpr int IDC_STANDARD_FILTER = 1037;
 inline constexpr int IDC_STANDARD_LIST = 1038;
+inline constexpr int IDC_PROPERTIES_NAME = 1150;       // code page properties
+inline constexpr int IDC_PROPERTIES_NUMBER = 1151;
+inline constexpr int IDC_PROPERTIES_CHAR_SET = 1152;
+inline constexpr int IDC_PROPERTIES_STANDARD = 1153;
+inline constexpr int IDC_PROPERTIES_EFFECT = 1154;
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
