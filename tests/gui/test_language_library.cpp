@@ -179,7 +179,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
-    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_REFERENCE_IS_ITSELF; ++id)
+    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_PROPERTIES_UNCHANGED; ++id)
         QTest::addRow("%d", id) << id;
 }
 
@@ -332,6 +332,13 @@ void TestLanguageLibrary::templatesHaveTheirControls_data() {
         {res::IDD_DELETE_CODE_PAGE, res::IDC_CODE_PAGE_LIST, "QListWidget"},
         {res::IDD_DELETE_CODE_PAGE, res::IDOK, "QPushButton"},
         {res::IDD_DELETE_CODE_PAGE, res::IDCANCEL, "QPushButton"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_NAME, "QLineEdit"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_NUMBER, "QComboBox"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_CHAR_SET, "QComboBox"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_STANDARD, "QComboBox"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_EFFECT, "QLabel"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDOK, "QPushButton"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDCANCEL, "QPushButton"},
     };
     for (const auto& control : controls)
         QTest::addRow("%d/%d", control.templateId, control.controlId)
@@ -349,7 +356,8 @@ void TestLanguageLibrary::templatesHaveTheirControls() {
     QVERIFY(control);
     QVERIFY2(control->inherits(className.toLatin1().constData()), control->metaObject()->className());
 
-    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && controlId != res::IDC_NEW_NAME)
+    if (auto* edit = qobject_cast<QLineEdit*>(control);
+        edit && controlId != res::IDC_NEW_NAME && controlId != res::IDC_PROPERTIES_NAME)
         QCOMPARE(edit->maxLength(), 2);  // every hex field holds one byte
     if (auto* combo = qobject_cast<QComboBox*>(control))
         QVERIFY(!combo->isEditable());
