@@ -195,6 +195,7 @@ bool PCCartelaApp::InitInstance() {
         return false;  // the document has shown why
 
     m_view->OnInitialUpdate();
+    m_frame->RestoreWindowSettings();
     m_frame->show();
     MainWindowShown();
     PCCartelaDoc* document = m_document.get();

@@ -355,6 +355,15 @@ void CellEditor::hideEditor() {
     m_frame.UpdateCommandStates();
 }
 
+void CellEditor::FollowGrid() {
+    if (m_editor.isHidden() || m_editRow < 1 || m_editColumn < 1)
+        return;
+    const QRect g = m_grid.geometry();
+    m_editor.setGeometry((m_view.CellWidth() + 1) * m_editColumn + g.left() - 1 + cellInset(),
+                         (m_view.CellHeight() + 1) * m_editRow + g.top() - 1 + cellInset(), m_view.CellWidth() - 1,
+                         m_view.CellHeight() - 1);
+}
+
 void CellEditor::placeEditor(int x, int y) {
     m_editor.setGeometry(x, y, m_view.CellWidth() - 1, m_view.CellHeight() - 1);
     m_editor.raise();

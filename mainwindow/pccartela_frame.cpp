@@ -4,6 +4,7 @@
 #include "dialogs/pcproperties_dialog.h"
 #include "dialogs/table_file_commands.h"
 #include "document/pccartela_doc.h"
+#include "mainwindow/elided_label.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"
 #include "resources/resource_ids.h"
@@ -50,10 +51,7 @@ QLabel* makePane(QWidget* parent, int id) {
 } // namespace
 
 PCCartelaFrame::PCCartelaFrame(QWidget* parent) : QMainWindow(parent) {
-    // Neither resizable nor maximisable: the view fixes the size.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    // Resizable and maximisable: the view fixes the smallest size, the grid grows with the rest.
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
@@ -142,7 +140,7 @@ QString PCCartelaFrame::CodePairText() const { return m_codePairPane->text(); }
 
 void PCCartelaFrame::ShowCellDescription(const QString& text) {
     m_idlePane->setText(text);
-    m_idlePane->setToolTip(text);
+    m_idlePane->setToolTip(m_idlePane->ShownText() == text ? QString() : text);
 }
 
 QString PCCartelaFrame::CellDescriptionText() const { return m_idlePane->text(); }
@@ -168,8 +166,10 @@ void PCCartelaFrame::OnSettingChange(const QString& section) {
     if (layout())
         layout()->activate();
     const int h = statusBar()->height();
-    const int grownHeight = height() + h - m_statusUnit;
-    setFixedSize(width(), grownHeight);
+    const int grown = h - m_statusUnit;
+    const QSize target(width(), height() + grown);
+    setMinimumHeight(minimumHeight() + grown);
+    resize(target);
     raise();
     m_statusUnit = h;
 }
@@ -294,6 +294,7 @@ void PCCartelaFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowSettings();
     event->accept();
 }
 
@@ -420,8 +421,9 @@ bool PCCartelaFrame::createStatusBar() {
     bar->setObjectName(QStringLiteral("c%1").arg(res::AFX_IDW_STATUS_BAR));
     bar->setSizeGripEnabled(false);
 
-    m_idlePane = new QLabel(language::String(kIdleMessage), bar);
-    // A long description is cut at the pane's end rather than widening the fixed window.
+    m_idlePane = new ElidedLabel(language::String(kIdleMessage), bar);
+    // A long description is cut at the pane's end, whole in the tip, rather than widening
+    // the window.
     m_idlePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_idlePane->setMinimumWidth(0);
     bar->addWidget(m_idlePane, 1);

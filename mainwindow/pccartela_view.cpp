@@ -23,8 +23,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,8 +114,8 @@ void PCCartelaView::RefreshCell(int row, int column) {
 
 void PCCartelaView::UpdateCaption() {
     m_frame->ToolBar()->SelectCodePage(m_document->CurrentName());
-    m_caption->setText(QStringLiteral("%1 - %2").arg(local(m_document->DirectionLabel()),
-                                                     local(m_document->ShownName())));
+    m_captionText = QStringLiteral("%1 - %2").arg(local(m_document->DirectionLabel()), local(m_document->ShownName()));
+    showCaption();
 }
 
 void PCCartelaView::OnUpdate() {
@@ -135,6 +137,7 @@ void PCCartelaView::OnInitialUpdate() {
     captionFont.setPixelSize(12);
     captionFont.setBold(true);
     m_caption->setFont(captionFont);
+    showCaption();
     m_caption->repaint();
 
     m_cells->Start();
@@ -218,9 +221,55 @@ void PCCartelaView::FitWindowToGrid() {
     QRect placed(frameRect.topLeft(), QSize(frameWidth, frameHeight));
     if (const QScreen* screen = m_frame->screen())
         placed.moveCenter(screen->availableGeometry().center());
-    m_frame->setFixedSize(frameWidth, frameHeight);
+    // The fitted size is the smallest: a larger window gives the cells the room it adds.
+    m_baseColumnPixels = m_grid->columnWidth(columns > 1 ? 1 : 0);
+    m_baseRowPixels = m_grid->rowHeight(rows > 1 ? 1 : 0);
+    m_frame->setMinimumSize(frameWidth, frameHeight);
+    m_frame->resize(frameWidth, frameHeight);
     m_frame->move(placed.topLeft());
+    if (m_frame->layout())
+        m_frame->layout()->activate();
+    m_room = QSize(width() - m_grid->geometry().right(), height() - m_grid->geometry().bottom());
+    m_captionWidth = m_caption->width();
+    GrowGridToView();
     update();
+}
+
+void PCCartelaView::GrowGridToView() {
+    if (m_baseColumnPixels <= 0 || m_baseRowPixels <= 0)
+        return;  // not laid out yet
+    const int rows = m_grid->GetRowCount();
+    const int columns = m_grid->GetColumnCount();
+    const QPoint at = m_grid->pos();
+    // The room the fitted layout left right of and below the grid stays; the cells share the
+    // rest evenly, never below their fitted size.
+    const int column = std::max(m_baseColumnPixels, (width() - m_room.width() - at.x() - kGridBorder + 1) / columns);
+    const int row = std::max(m_baseRowPixels, (height() - m_room.height() - at.y() - kGridBorder + 1) / rows);
+    if (column != m_grid->columnWidth(1) || row != m_grid->rowHeight(1)) {
+        for (int r = 0; r < rows; ++r)
+            m_grid->setRowHeight(r, row);
+        for (int c = 0; c < columns; ++c)
+            m_grid->setColumnWidth(c, column);
+        m_cellHeight = row - 1;
+        m_cellWidth = column - 1;
+        m_grid->resize(column * columns + kGridBorder, row * rows + kGridBorder);
+        m_cells->FollowGrid();
+    }
+    m_caption->resize(std::max(m_captionWidth, m_grid->width()), m_caption->height());
+    showCaption();
+    update();
+}
+
+void PCCartelaView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    GrowGridToView();
+}
+
+void PCCartelaView::showCaption() {
+    // Cut at the end with the whole text in the tip, rather than cut off unseen.
+    const QString shown = m_caption->fontMetrics().elidedText(m_captionText, Qt::ElideRight, m_caption->width());
+    m_caption->setText(shown);
+    m_caption->setToolTip(shown == m_captionText ? QString() : m_captionText);
 }
 
 void PCCartelaView::SelectCell(int row, int column) { m_cells->SelectCell(row, column); }

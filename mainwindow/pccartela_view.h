@@ -63,7 +63,10 @@ public:
     virtual int GridDimension() const;
 
     void SetupGrid();
+    /// Gives the main window the size that fits the grid, as its smallest, and places it.
     void FitWindowToGrid();
+    /// Shares the view's room out to the cells beyond their fitted size.
+    void GrowGridToView();
     void UpdateCaption();
     /// Makes (row, column) current and shows its entry afresh.
     void RefreshCell(int row, int column) override;
@@ -120,6 +123,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -138,6 +142,15 @@ private:
     std::unique_ptr<TableFindCommand> m_find;
     std::unique_ptr<TableClipboard> m_clipboard;
 
+    /// The caption's whole text, shown cut where the caption is too narrow.
+    void showCaption();
+
     int m_rowTwips = 0;
     int m_columnTwips = 0;
+    // The fitted layout: cell pitch, the room beside and below the grid, the caption's width.
+    int m_baseColumnPixels = 0;
+    int m_baseRowPixels = 0;
+    QSize m_room;
+    int m_captionWidth = 0;
+    QString m_captionText;
 };

@@ -717,9 +717,11 @@ private Q_SLOTS:
         QCOMPARE(w.view->CellHeight(), 16);
         QCOMPARE(w.Grid()->size(), gridSize);
         QCOMPARE(w.frame->width(), frameWidth);
-        // Fixed size, and the whole grid and the status bar fit in.
-        QCOMPARE(w.frame->minimumSize(), w.frame->maximumSize());
-        QVERIFY(!(w.frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // The fitted size is the smallest the window takes, and the whole grid and the status
+        // bar fit in.
+        QCOMPARE(w.frame->minimumSize(), w.frame->size());
+        QVERIFY(w.frame->maximumSize().width() > 4000 && w.frame->maximumSize().height() > 4000);
+        QVERIFY(w.frame->windowFlags() & Qt::WindowMaximizeButtonHint);
         const QRect gridInFrame(w.Grid()->mapTo(w.frame.get(), QPoint(0, 0)), w.Grid()->size());
         QVERIFY(w.frame->rect().contains(gridInFrame));
         QVERIFY(gridInFrame.bottom() < w.frame->statusBar()->geometry().top());
