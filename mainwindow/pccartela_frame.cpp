@@ -129,7 +129,8 @@ void PCCartelaFrame::SetDpiScaleOverride(float horizontal, float vertical) {
 }
 
 void PCCartelaFrame::ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi) {
-    const char* format = showEbcdicToAnsi != 0 ? "EBCDIC %X, ANSI %X" : "ANSI %X, EBCDIC %X";
+    // Two digits always, as in the grid and on the clipboard: 0A, never A.
+    const char* format = showEbcdicToAnsi != 0 ? "EBCDIC %02X, ANSI %02X" : "ANSI %02X, EBCDIC %02X";
     m_codePairPane->setText(QString::asprintf(format, code & 0xFF, value & 0xFF));
     m_codePairPane->repaint();
 }
@@ -451,7 +452,7 @@ int PCCartelaFrame::widestCodePair(const QFontMetrics& metrics) const {
     // Digits differ in width: the pane fits string 5 and the widest pair of either direction.
     QString widestValue;
     for (unsigned value = 0; value < 256; ++value) {
-        const QString text = QString::asprintf("%X", value);
+        const QString text = QString::asprintf("%02X", value);
         if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widestValue))
             widestValue = text;
     }

@@ -4,6 +4,7 @@
 #include "dialogs/pcgotocode_dialog.h"
 #include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
+#include "mainwindow/cell_commands.h"
 #include "mainwindow/cell_editor.h"
 #include "ui/grid_ctrl.h"
 #include "mainwindow/label_guard.h"
@@ -92,6 +93,9 @@ bool PCCartelaView::Create() {
     m_guard = std::make_unique<LabelGuard>(*this, *m_grid);
     m_find = std::make_unique<TableFindCommand>(*this, *m_frame, *m_document, *m_model);
     m_clipboard = std::make_unique<TableClipboard>(*m_document, *m_history);
+    m_cellCommands = std::make_unique<CellCommands>(*this, *m_frame, *m_document, *m_history, *m_model, *m_grid);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { m_cellCommands->ShowGridMenu(at); });
 
     connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);
@@ -319,7 +323,7 @@ void PCCartelaView::CopyTable() { m_clipboard->Copy(); }
 void PCCartelaView::PasteTable() { m_clipboard->Paste([this] { CommitEntry(); }); }
 
 bool PCCartelaView::OnCommand(int id) {
-    if (m_cells->OnCommand(id))
+    if (m_cells->OnCommand(id) || m_cellCommands->OnCommand(id))
         return true;
     switch (id) {
     case res::ID_GO_TO_CODE:
@@ -361,6 +365,8 @@ bool PCCartelaView::OnCommand(int id) {
 
 std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
     if (std::optional<CommandState> state = m_cells->UpdateCommand(id))
+        return state;
+    if (std::optional<CommandState> state = m_cellCommands->UpdateCommand(id))
         return state;
     switch (id) {
     case res::ID_EDIT_FIND:

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class CellCommands;
 class CellEditor;
 class CGridCtrl;
 struct CommandState;
@@ -113,6 +114,8 @@ public:
     int ColumnTwips() const { return m_columnTwips; }
     /// The editor's menu while it is open, else null.
     QMenu* EditorMenu() const;
+    /// The grid's context menu and its cell commands.
+    CellCommands* Commands() const { return m_cellCommands.get(); }
     /// True while the view holds the mouse to keep it off the label cells.
     bool HoldsMouse() const;
     /// The grid's data area in view coordinates, painted white.
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<LabelGuard> m_guard;
     std::unique_ptr<TableFindCommand> m_find;
     std::unique_ptr<TableClipboard> m_clipboard;
+    std::unique_ptr<CellCommands> m_cellCommands;
 
     /// The caption's whole text, shown cut where the caption is too narrow.
     void showCaption();

@@ -156,6 +156,9 @@ inline constexpr int ID_FIND_PREVIOUS = 32802;
 inline constexpr int ID_COPY_TABLE = 32803;        // the shown table as hex text
 inline constexpr int ID_PASTE_TABLE = 32804;
 inline constexpr int ID_CODE_PAGE_PROPERTIES = 32820;
+inline constexpr int ID_GO_TO_OTHER_TABLE = 32821;     // the cell of the entry in the other table
+inline constexpr int ID_DESCRIBE_CHARACTER = 32822;
+inline constexpr int ID_APPLY_STANDARD_HERE = 32823;   // the standard's entry in the selected cell
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;

@@ -345,7 +345,7 @@ private Q_SLOTS:
         dialog.script = confirm("7", "41");
         doubleClick(dialog.List(), 0);
         QCOMPARE(dialog.List()->topLevelItemCount(), 0);
-        QCOMPARE(w.CellText(5, 2), QString("7"));
+        QCOMPARE(w.CellText(5, 2), QString("07"));
         QCOMPARE(w.Grid()->GetCurrentRow(), short(5));
         QCOMPARE(w.Grid()->GetCurrentColumn(), short(2));
         QCOMPARE(doc.OppositeEntry(0x07), 0x41u);

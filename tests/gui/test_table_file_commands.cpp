@@ -130,7 +130,7 @@ private Q_SLOTS:
         window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
         QVERIFY(window.document->IsModified());
         QCOMPARE(pairOf(*window.document), incoming);
-        QCOMPARE(window.CellText(1, 1), QString::number(static_cast<unsigned char>(incoming[0]), 16).toUpper());
+        QCOMPARE(window.CellText(1, 1), QString::asprintf("%02X", static_cast<unsigned char>(incoming[0])));
         QCOMPARE(*window.fixture.StoredPair("CP273"), stored);
         window.frame->Action(res::ID_FILE_SAVE)->trigger();
         QCOMPARE(*window.fixture.StoredPair("CP273"), incoming);
