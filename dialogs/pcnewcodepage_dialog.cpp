@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 
 #include "platform/message_box.h"
+#include "standards/base_char_set.h"
 #include "standards/ebcdic_converters.h"
 #include "standards/reference_pair.h"
 
@@ -17,6 +18,12 @@
 #include <QRadioButton>
 
 using namespace dialogs;
+
+QString CharSetLabel(const std::string& number) {
+    if (!IsWholeNumberText(number) || number.size() > 9)
+        return LocalText(number);
+    return QString::fromStdString(number + " " + standards::BaseCharSetConverterName(std::stoi(number)));
+}
 
 PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     if (!language::LoadTemplateInto(res::IDD_NEW_CODE_PAGE, this))
@@ -135,12 +142,18 @@ void PCNewCodePageDialog::OnInitDialog() {
     m_charSetEntries = ValueListEntries(m_document->ReadBaseCharSets());
     for (const std::string& number : DistinctEntries(m_numberEntries))
         AddEntry(m_number, number);
+    // Each base character set with the name of its character set: "1252 windows-1252".
     for (const std::string& charSet : DistinctEntries(m_charSetEntries))
-        AddEntry(m_charSet, charSet);
-    // The first section's values, whichever base is shown first.
+        m_charSet->addItem(CharSetLabel(charSet), QByteArray::fromStdString(charSet));
+    // The first section's values, then the open code page's where one is open: a copy is
+    // most often of the code page at hand.
     m_base->setCurrentIndex(m_base->count() > 0 ? 0 : -1);
     m_charSet->setCurrentIndex(m_charSet->count() > 0 ? 0 : -1);
     m_number->setCurrentIndex(m_number->count() > 0 ? 0 : -1);
+    if (const int open = m_base->findData(QByteArray::fromStdString(m_document->CurrentName())); open >= 0) {
+        m_base->setCurrentIndex(open);
+        OnBaseChanged();
+    }
     if (m_standards) {
         OnFilterChanged(QString());
         m_standards->setCurrentRow(-1);
@@ -159,7 +172,7 @@ void PCNewCodePageDialog::OnBaseChanged() {
     m_number->setCurrentIndex(m_number->findText(LocalText(m_numberEntries[*match])));
     // The sections' lists are parallel; a shorter character set list has no entry to select.
     m_charSet->setCurrentIndex(*match < m_charSetEntries.size()
-                                   ? m_charSet->findText(LocalText(m_charSetEntries[*match]))
+                                   ? m_charSet->findData(QByteArray::fromStdString(m_charSetEntries[*match]))
                                    : -1);
 }
 
@@ -169,7 +182,8 @@ void PCNewCodePageDialog::OnCreate() {
     NewCodePageRequest request;
     request.baseName = SelectedEntry(m_base).value_or(std::string());
     request.name = LocalBytes(m_name->text());
-    const std::string charSet = LocalBytes(m_charSet->currentText());
+    // The number before the character set's name, whether picked or typed.
+    const std::string charSet = LocalBytes(m_charSet->currentText().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
     const std::string number = LocalBytes(m_number->currentText());
     if (!IsWholeNumberText(charSet) || !IsWholeNumberText(number)) {
         ShowMessage(res::IDS_NUMBER_EXPECTED, MessageIcon::Error, MessageButtons::Ok);

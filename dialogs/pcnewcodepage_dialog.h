@@ -16,6 +16,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+/// A base character set's entry: its number and the name of its character set
+/// ("1252 windows-1252"); the text itself where it is no number.
+QString CharSetLabel(const std::string& number);
+
 class PCNewCodePageDialog : public QDialog {
     Q_OBJECT
 public:

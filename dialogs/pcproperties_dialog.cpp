@@ -1,5 +1,7 @@
 #include "dialogs/pcproperties_dialog.h"
 
+#include "dialogs/pcnewcodepage_dialog.h"
+
 #include "document/code_page_properties_logic.h"
 #include "document/new_code_page_logic.h"
 #include "document/pccartela_doc.h"
@@ -21,13 +23,19 @@ namespace {
 
 /// A number field's entries: the values the code pages have, each once, the code page's own
 /// among them.
-void fillNumbers(QComboBox* list, const std::string& valuesText, int own) {
+void fillNumbers(QComboBox* list, const std::string& valuesText, int own, bool named) {
     std::vector<std::string> entries = DistinctEntries(ValueListEntries(valuesText));
     if (std::find(entries.begin(), entries.end(), std::to_string(own)) == entries.end())
         entries.push_back(std::to_string(own));
     for (const std::string& entry : entries)
-        AddEntry(list, entry);
-    list->setCurrentIndex(list->findText(QString::number(own)));
+        list->addItem(named ? CharSetLabel(entry) : LocalText(entry), QByteArray::fromStdString(entry));
+    list->setCurrentIndex(list->findData(QByteArray::fromStdString(std::to_string(own))));
+}
+
+/// The number a field holds: its text up to the first blank, as a picked entry carries the
+/// character set's name behind it.
+std::string fieldNumber(const QComboBox* list) {
+    return LocalBytes(list->currentText().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
 }
 
 } // namespace
@@ -71,8 +79,8 @@ void PCPropertiesDialog::fill() {
     m_before = *m_document->OpenProperties();
     m_name->setText(LocalText(m_before.name));
     m_name->selectAll();
-    fillNumbers(m_number, m_document->ReadCodePageNumbers(), m_before.codePageNumber);
-    fillNumbers(m_charSet, m_document->ReadBaseCharSets(), m_before.baseCharSet);
+    fillNumbers(m_number, m_document->ReadCodePageNumbers(), m_before.codePageNumber, false);
+    fillNumbers(m_charSet, m_document->ReadBaseCharSets(), m_before.baseCharSet, true);
 
     // The number's own definition first, then ICU's definitions, then the other code pages.
     m_standard->addItem(language::String(res::IDS_PROPERTIES_BY_NUMBER)
@@ -98,8 +106,8 @@ void PCPropertiesDialog::fill() {
 }
 
 std::optional<installation::CodePageProperties> PCPropertiesDialog::quietFieldProperties() const {
-    const std::string number = LocalBytes(m_number->currentText());
-    const std::string charSet = LocalBytes(m_charSet->currentText());
+    const std::string number = fieldNumber(m_number);
+    const std::string charSet = fieldNumber(m_charSet);
     if (!IsWholeNumberText(number) || !IsWholeNumberText(charSet) || number.size() > 9 || charSet.size() > 9)
         return std::nullopt;
     return installation::CodePageProperties{TrimmedName(LocalBytes(m_name->text())), std::stoi(number),
@@ -140,8 +148,8 @@ void PCPropertiesDialog::UpdateEffect() {
 std::optional<installation::CodePageProperties> PCPropertiesDialog::FieldProperties() {
     int badField = -1;
     std::optional<installation::CodePageProperties> properties =
-        TakeProperties(*m_document, LocalBytes(m_name->text()), LocalBytes(m_number->currentText()),
-                       LocalBytes(m_charSet->currentText()), SelectedEntry(m_standard).value_or(std::string()), badField);
+        TakeProperties(*m_document, LocalBytes(m_name->text()), fieldNumber(m_number), fieldNumber(m_charSet),
+                       SelectedEntry(m_standard).value_or(std::string()), badField);
     if (!properties) {
         QWidget* fields[] = {m_name, m_number, m_charSet, m_standard};
         if (badField >= 0 && badField < 4)

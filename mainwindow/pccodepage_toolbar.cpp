@@ -1,5 +1,6 @@
 #include "mainwindow/pccodepage_toolbar.h"
 
+#include "document/code_page_list_logic.h"
 #include "resources/resource_ids.h"
 
 #include <QAbstractItemView>
@@ -65,9 +66,9 @@ void PCCodePageToolBar::SetCodePages(const std::vector<std::string>& names) {
     entries.reserve(names.size());
     for (const std::string& name : names)
         entries.emplace_back(displayText(name), &name);
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    // The order of the code page dialogs: letter case ignored, numbers by their value.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return NaturalLess(*a.second, *b.second); });
     auto* model = new QStandardItemModel(static_cast<int>(entries.size()), 1, m_codePageList);
     for (std::size_t row = 0; row < entries.size(); ++row) {
         const std::string& name = *entries[row].second;

@@ -117,6 +117,7 @@ inline constexpr int IDS_PROPERTIES_STANDARD_EFFECT = 676;  // %1 standard, %2 e
 inline constexpr int IDS_PROPERTIES_NO_STANDARD = 677;      // %1 standard, %2 why
 inline constexpr int IDS_EDIT_PROPERTIES = 678;             // %1 the display name
 inline constexpr int IDS_PROPERTIES_UNCHANGED = 679;
+inline constexpr int IDS_DELETE_OPEN_NOTE = 680;            // %1 the open code page
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -213,6 +214,8 @@ inline constexpr int IDC_PROPERTIES_NUMBER = 1151;
 inline constexpr int IDC_PROPERTIES_CHAR_SET = 1152;
 inline constexpr int IDC_PROPERTIES_STANDARD = 1153;
 inline constexpr int IDC_PROPERTIES_EFFECT = 1154;
+inline constexpr int IDC_OPEN_FILTER = 1156;           // open code page: filter of the list
+inline constexpr int IDC_DELETE_OPEN_NOTE = 1157;      // delete code page: why the open one is missing
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

@@ -56,7 +56,7 @@ private Q_SLOTS:
             QVERIFY(dialog.IsReady());
             QCOMPARE(dialog.NameField()->text(), QString("Beta"));
             QCOMPARE(dialog.NumberList()->currentText(), QString("273"));
-            QCOMPARE(dialog.CharSetList()->currentText(), QString("819"));
+            QCOMPARE(dialog.CharSetList()->currentText(), QString("819 ISO-8859-1"));
             QCOMPARE(dialog.StandardList()->currentIndex(), 0);  // by its number
             fill(dialog, "Bravo", "1141", "1252", "ibm-1141");
             dialog.OnOk();

@@ -179,7 +179,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
-    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_PROPERTIES_UNCHANGED; ++id)
+    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_DELETE_OPEN_NOTE; ++id)
         QTest::addRow("%d", id) << id;
 }
 
@@ -381,8 +381,10 @@ void TestLanguageLibrary::templatesLookFinished_data() {
     QTest::newRow("new code page") << res::IDD_NEW_CODE_PAGE << res::IDC_CREATE;
     QTest::newRow("open code page") << res::IDD_OPEN_CODE_PAGE << res::IDOK;
     QTest::newRow("go to code") << res::IDD_GO_TO_CODE << res::IDOK;
-    QTest::newRow("delete code page") << res::IDD_DELETE_CODE_PAGE << res::IDOK;
+    // Enter alone never deletes: no button is the default.
+    QTest::newRow("delete code page") << res::IDD_DELETE_CODE_PAGE << 0;
     QTest::newRow("differences") << res::IDD_DIFFERENCES << res::IDOK;
+    QTest::newRow("code page properties") << res::IDD_CODE_PAGE_PROPERTIES << res::IDOK;
 }
 
 void TestLanguageLibrary::templatesLookFinished() {
@@ -399,15 +401,25 @@ void TestLanguageLibrary::templatesLookFinished() {
     QVERIFY2(needed.width() <= dialog->width() && needed.height() <= dialog->height(),
              qPrintable(QStringLiteral("%1x%2").arg(needed.width()).arg(needed.height())));
     // Enter presses the button that does the dialog's work.
-    auto* button = language::FindControl<QPushButton>(root.get(), defaultButton);
-    QVERIFY(button);
-    QVERIFY(button->isDefault());
+    if (defaultButton != 0) {
+        auto* button = language::FindControl<QPushButton>(root.get(), defaultButton);
+        QVERIFY(button);
+        QVERIFY(button->isDefault());
+    }
     int defaults = 0;
-    for (QPushButton* any : root->findChildren<QPushButton*>())
+    int autoDefaults = 0;
+    for (QPushButton* any : root->findChildren<QPushButton*>()) {
         defaults += any->isDefault() ? 1 : 0;
-    QCOMPARE(defaults, 1);
+        autoDefaults += any->autoDefault() ? 1 : 0;
+    }
+    QCOMPARE(defaults, defaultButton != 0 ? 1 : 0);
+    if (defaultButton == 0)
+        QCOMPARE(autoDefaults, 0);
+    // Labels of the template's own say what they are; a control label (named for its
+    // number) gets its text from the program.
     for (QLabel* label : root->findChildren<QLabel*>())
-        QVERIFY2(!label->text().isEmpty(), qPrintable(label->objectName()));
+        QVERIFY2(!label->text().isEmpty() || label->objectName().startsWith(QLatin1Char('c')),
+                 qPrintable(label->objectName()));
 }
 
 void TestLanguageLibrary::tableFormPlacesEditorOverGrid() {

@@ -394,7 +394,7 @@ private Q_SLOTS:
             QCOMPARE(dialog.NumberList()->currentText(), QString::number(number));
             firstShown = dialog.StandardList()->currentItem()->text();
             dialog.NameField()->setText("Deutsch");
-            dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findText("819"));
+            dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("819")));
             QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
         });
         w.frame->OnCommand(res::ID_FILE_NEW);
