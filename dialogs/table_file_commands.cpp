@@ -81,9 +81,9 @@ bool ImportTables(PCCartelaDoc& document, ui::EditHistory* history, const TableF
         error = localPath(choice.path) + ": not imported: no code page is open";
     if (current && exchange::ReadForOpenCodePage(document, localPath(choice.path), choice.format, pair, error)) {
         const int changed = exchange::CountChangedEntries(*current, pair);
-        SetMessageDetail(language::String(res::IDS_IMPORT_CHANGES)
-                             .arg(changed)
-                             .arg(QFileInfo(choice.path).fileName())
+        const QString file = QFileInfo(choice.path).fileName();
+        SetMessageDetail((changed == 1 ? language::String(res::IDS_IMPORT_CHANGES_ONE).arg(file)
+                                       : language::String(res::IDS_IMPORT_CHANGES).arg(changed).arg(file))
                              .toLocal8Bit()
                              .toStdString());
         if (ShowMessage(res::IDS_IMPORT_CONFIRM, MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes)

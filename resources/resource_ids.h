@@ -118,6 +118,8 @@ inline constexpr int IDS_PROPERTIES_NO_STANDARD = 677;      // %1 standard, %2 w
 inline constexpr int IDS_EDIT_PROPERTIES = 678;             // %1 the display name
 inline constexpr int IDS_PROPERTIES_UNCHANGED = 679;
 inline constexpr int IDS_DELETE_OPEN_NOTE = 680;            // %1 the open code page
+inline constexpr int IDS_DIFFERENCES_COUNT_ONE = 681;       // %1 reference name: 546 for one
+inline constexpr int IDS_IMPORT_CHANGES_ONE = 682;          // %1 the file: 534 for one
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

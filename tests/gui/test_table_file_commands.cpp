@@ -107,6 +107,29 @@ private Q_SLOTS:
         QVERIFY(window.frame->Action(res::ID_IMPORT_TABLES)->isEnabled());
     }
 
+    void theCountIsWordedForOneAndForMore_data() {
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("one") << 1 << "1 of the 512 entries changes (file in.bin).";
+        QTest::newRow("two") << 2 << "2 of the 512 entries change (file in.bin).";
+    }
+
+    void theCountIsWordedForOneAndForMore() {
+        QFETCH(int, changed);
+        QFETCH(QString, detail);
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        DetailRecorder messages;
+        QByteArray incoming = *window.fixture.StoredPair("CP273");
+        for (int i = 0; i < changed; ++i)
+            incoming[100 + i] = static_cast<char>(incoming[100 + i] ^ 0x01);
+        writeFile(m_files.path() + "/in.bin", incoming);
+        choose("in.bin", exchange::TableFormat::Binary);
+        window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(messages.shown[0].detail), detail);
+    }
+
     void anImportAsksWithTheCountAndIsOneEditThatSaveStores() {
         StartedWindow window;
         QVERIFY(window.Ready());
