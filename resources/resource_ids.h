@@ -120,6 +120,10 @@ inline constexpr int IDS_PROPERTIES_UNCHANGED = 679;
 inline constexpr int IDS_DELETE_OPEN_NOTE = 680;            // %1 the open code page
 inline constexpr int IDS_DIFFERENCES_COUNT_ONE = 681;       // %1 reference name: 546 for one
 inline constexpr int IDS_IMPORT_CHANGES_ONE = 682;          // %1 the file: 534 for one
+inline constexpr int IDS_FILTER_ALL_TABLE_FILES = 683;      // %1 the patterns of every format
+inline constexpr int IDS_FILTER_ALL_FILES = 684;
+inline constexpr int IDS_TABLES_IMPORTED = 685;             // %1 the file, %2 the code page
+inline constexpr int IDS_TABLES_EXPORTED = 686;             // %1 the code page, %2 the file
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;

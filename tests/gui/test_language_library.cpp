@@ -179,7 +179,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
-    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_IMPORT_CHANGES_ONE; ++id)
+    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_TABLES_EXPORTED; ++id)
         QTest::addRow("%d", id) << id;
 }
 

@@ -130,6 +130,35 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(messages.shown[0].detail), detail);
     }
 
+    void theFileDialogOffersEveryFormatAndAll_data() {
+        QTest::addColumn<bool>("forImport");
+        QTest::newRow("import") << true;
+        QTest::newRow("export") << false;
+    }
+
+    void theFileDialogOffersEveryFormatAndAll() {
+        QFETCH(bool, forImport);
+        const QStringList filters = TableFileFilters(forImport);
+        QVERIFY2(filters.size() >= 4, qPrintable(filters.join('|')));
+        QVERIFY2(filters.front().startsWith("All table files (*.ttbl *.ucm *.bin"), qPrintable(filters.front()));
+        QCOMPARE(filters.back(), QString("All files (*)"));
+        QVERIFY(filters.contains(language::String(res::IDS_FILTER_UCM)));
+        // The C source is written, never read.
+        QCOMPARE(filters.contains(language::String(res::IDS_FILTER_C_SOURCE)), !forImport);
+        QCOMPARE(filters.front().contains("*.c"), !forImport);
+    }
+
+    void anExportStartsWithTheCodePagesName() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        QCOMPARE(DefaultTableFileName(*window.document), QString("Beta (273).ttbl"));
+        installation::CodePageProperties properties = *window.document->OpenProperties();
+        properties.name = "EBCDIC/ANSI";
+        window.document->SetOpenProperties(properties);
+        window.frame->OnCommand(res::ID_FILE_SAVE);
+        QCOMPARE(DefaultTableFileName(*window.document), QString("EBCDIC_ANSI (273).ttbl"));
+    }
+
     void anImportAsksWithTheCountAndIsOneEditThatSaveStores() {
         StartedWindow window;
         QVERIFY(window.Ready());
@@ -147,10 +176,12 @@ private Q_SLOTS:
         QCOMPARE(messages.shown[0].detail, std::string("512 of the 512 entries change (file in.bin)."));
         QVERIFY(!window.document->IsModified());
         QCOMPARE(pairOf(*window.document), stored);
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString());
 
         // Yes: both tables replaced, shown at once, stored on Save.
         messages.answers.push_back(MessageAnswer::Yes);
         window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString("Imported in.bin into Beta (273); saved with Save."));
         QVERIFY(window.document->IsModified());
         QCOMPARE(pairOf(*window.document), incoming);
         QCOMPARE(window.CellText(1, 1), QString::asprintf("%02X", static_cast<unsigned char>(incoming[0])));
@@ -191,9 +222,13 @@ private Q_SLOTS:
                                          {"", 273, 819}, read, error), error.c_str());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.data()), 512), pairOf(*window.document));
         QCOMPARE(int(read[0x41]), 0x99);
+        // The status bar says what was done.
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString("Exported the tables of Beta (273) to out.ucm."));
 
+        window.frame->statusBar()->clearMessage();
         choose("no/such/folder/out.ttbl", exchange::TableFormat::HexText);
         window.frame->Action(res::ID_EXPORT_TABLES)->trigger();
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString());
         QCOMPARE(messages.shown.size(), std::size_t(1));
         QCOMPARE(messages.shown[0].id, res::IDS_EXPORT_FAILED);
         QVERIFY(QString::fromStdString(messages.shown[0].detail).startsWith(m_files.path() + "/no/such/folder/out.ttbl: could not be written"));
