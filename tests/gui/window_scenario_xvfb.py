@@ -49,7 +49,7 @@ def run(s, tool, installation, home, dpi):
     print("scenario: window at %d x %d" % geometry(s.main))
 
     # The other dialogs, for a look at this resolution.
-    for keys, shot in (("ctrl+n", "new"), ("ctrl+o", "open"), (("alt+c", "d"), "delete")):
+    for keys, shot in (("ctrl+n", "new"), ("ctrl+o", "open"), (("alt+c", "d"), "delete"), (("alt+f", "p"), "export")):
         user.keys(s.main, *([keys] if isinstance(keys, str) else keys))
         dialog = s.box()
         time.sleep(0.5)
