@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QMap>
+#include <functional>
 #include <QTest>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void stringsFitTheirRoles();
     void coreReadsStringsThroughItsSeam();
     void menuHoldsEveryCommand();
+    void menuLettersAreOneAnItem();
     void acceleratorsGiveTheKeys_data();
     void acceleratorsGiveTheKeys();
     void acceleratorsAreUnambiguous();
@@ -215,6 +218,26 @@ void TestLanguageLibrary::coreReadsStringsThroughItsSeam() {
     language::Unload();
     QCOMPARE(LoadString(res::IDS_APP_TITLE), std::string("outer"));
     SetStringLoader({});
+}
+
+// Within one menu (the bar's titles among themselves too) no two items share the letter
+// that Alt or the open menu's key chooses them by: the second could never be reached.
+void TestLanguageLibrary::menuLettersAreOneAnItem() {
+    std::function<void(const std::vector<MenuItemDefinition>&, const QString&)> check =
+        [&](const std::vector<MenuItemDefinition>& items, const QString& where) {
+            QMap<QChar, QString> taken;
+            for (const MenuItemDefinition& item : items) {
+                const qsizetype at = QString(item.text).replace(QLatin1String("&&"), QLatin1String("__")).indexOf('&');
+                if (at >= 0 && at + 1 < item.text.size()) {
+                    const QChar letter = item.text.at(at + 1).toLower();
+                    QVERIFY2(!taken.contains(letter), qPrintable(where + ": " + taken.value(letter) + " and " + item.text));
+                    taken.insert(letter, item.text);
+                }
+                if (!item.children.empty())
+                    check(item.children, item.text);
+            }
+        };
+    check(language::Menu(res::IDR_MAINFRAME), QStringLiteral("menu bar"));
 }
 
 void TestLanguageLibrary::menuHoldsEveryCommand() {
