@@ -12,6 +12,7 @@
 #include "standards/reference_pair.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -71,6 +72,45 @@ PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     connect(m_filter, &QLineEdit::textChanged, this, &PCNewCodePageDialog::OnFilterChanged);
     connect(m_standards, &QListWidget::itemClicked, this, [this] { SetFromStandard(true); });
     connect(m_standards, &QListWidget::currentItemChanged, this, [this] { showStandardNumber(); });
+    m_warning = language::FindControl<QLabel>(this, res::IDC_STANDARD_WARNING);
+    if (m_warning) {
+        m_warning->hide();
+        connect(m_standards, &QListWidget::currentItemChanged, this, &PCNewCodePageDialog::UpdateStandardWarning);
+        connect(m_charSet, &QComboBox::currentTextChanged, this, &PCNewCodePageDialog::UpdateStandardWarning);
+        connect(m_fromStandard, &QRadioButton::toggled, this, &PCNewCodePageDialog::UpdateStandardWarning);
+    }
+}
+
+void PCNewCodePageDialog::UpdateStandardWarning() {
+    if (!m_warning)
+        return;
+    const QListWidgetItem* chosen = m_standards->currentItem();
+    const std::string charSet =
+        LocalBytes(m_charSet->currentText().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+    std::u32string lacking;
+    const std::string definition = chosen ? chosen->data(kBytesRole).toString().toStdString() : std::string();
+    const int base = IsWholeNumberText(charSet) && charSet.size() <= 9 ? std::stoi(charSet) : 0;
+    if (CreatesFromStandard() && chosen && base > 0)
+        lacking = CharactersTheBaseLacks(definition, base);
+    if (lacking.empty()) {
+        m_warning->hide();
+        return;
+    }
+    // A base set that has them all, of the two most used, for the user to pick instead.
+    int better = 0;
+    for (int candidate : {1252, 819})
+        if (candidate != base && better == 0 && CharactersTheBaseLacks(definition, candidate).empty())
+            better = candidate;
+    QString characters;
+    for (char32_t c : lacking.substr(0, 8))
+        characters += QStringLiteral("%1 (U+%2) ").arg(QString::fromUcs4(&c, 1)).arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    const QString text = language::String(better ? res::IDS_BASE_SET_LOSES_TRY : res::IDS_BASE_SET_LOSES)
+                             .arg(QString::fromStdString(definition))
+                             .arg(base)
+                             .arg(characters.trimmed())
+                             .arg(lacking.size());
+    m_warning->setText(better ? text.arg(better) : text);
+    m_warning->show();
 }
 
 void PCNewCodePageDialog::showStandardNumber() {

@@ -11,6 +11,7 @@
 
 class PCCartelaDoc;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -42,6 +43,9 @@ public:
     bool CreatesFromStandard() const;
     /// Switches between the copy and the standard definition.
     void SetFromStandard(bool fromStandard);
+    /// Warns when the chosen standard has characters the base character set lacks.
+    void UpdateStandardWarning();
+    QLabel* StandardWarning() const { return m_warning; }
 
     std::string MakeDefaultName() const { return m_logic.MakeDefaultName(); }
     bool IsNameInUse(std::string name) const { return m_logic.IsNameInUse(std::move(name)); }
@@ -80,4 +84,5 @@ private:
     QRadioButton* m_fromStandard = nullptr;
     QLineEdit* m_filter = nullptr;
     QListWidget* m_standards = nullptr;
+    QLabel* m_warning = nullptr;
 };

@@ -124,6 +124,8 @@ inline constexpr int IDS_FILTER_ALL_TABLE_FILES = 683;      // %1 the patterns o
 inline constexpr int IDS_FILTER_ALL_FILES = 684;
 inline constexpr int IDS_TABLES_IMPORTED = 685;             // %1 the file, %2 the code page
 inline constexpr int IDS_TABLES_EXPORTED = 686;             // %1 the code page, %2 the file
+inline constexpr int IDS_BASE_SET_LOSES = 687;              // %1 standard, %2 base set, %3 characters, %4 count
+inline constexpr int IDS_BASE_SET_LOSES_TRY = 688;          // the same, %5 a base set that has them
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -222,6 +224,7 @@ inline constexpr int IDC_PROPERTIES_STANDARD = 1153;
 inline constexpr int IDC_PROPERTIES_EFFECT = 1154;
 inline constexpr int IDC_OPEN_FILTER = 1156;           // open code page: filter of the list
 inline constexpr int IDC_DELETE_OPEN_NOTE = 1157;      // delete code page: why the open one is missing
+inline constexpr int IDC_STANDARD_WARNING = 1159;      // new code page: what the base set loses
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

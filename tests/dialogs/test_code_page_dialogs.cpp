@@ -7,12 +7,14 @@
 #include "dialogs/pcnewcodepage_dialog.h"
 #include "dialogs/pcopencodepage_dialog.h"
 #include "dialogs/pcroundtrip_dialog.h"
+#include "document/standard_code_page.h"
 #include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +77,37 @@ private Q_SLOTS:
         QVERIFY(dialog.CreateButton()->isDefault());
         QCOMPARE(dialog.NameSnapshot(), (std::vector<std::string>{"A (37)", "B (273)", "C (500)"}));
         QVERIFY(page.messages.Ids().empty());
+    }
+
+    void standardOnABaseThatLacksItsCharactersIsWarnedOf() {
+        // The euro of ibm-1141 has no byte in ISO-8859-1; windows-1252 has one.
+        QVERIFY(CharactersTheBaseLacks("ibm-1141", 819).find(U'\u20AC') != std::u32string::npos);
+        QCOMPARE(CharactersTheBaseLacks("ibm-1141", 1252), std::u32string());
+        QCOMPARE(CharactersTheBaseLacks("ibm-273", 819), std::u32string());
+
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QVERIFY(dialog.StandardWarning());
+        QVERIFY(dialog.StandardWarning()->isHidden());
+        QTest::keyClicks(dialog.StandardFilter(), "1141");
+        QVERIFY(dialog.CreatesFromStandard());
+        QVERIFY(dialog.StandardList()->currentItem()->text().startsWith("ibm-1141 "));
+        dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("819")));
+        QVERIFY(!dialog.StandardWarning()->isHidden());
+        const QString warning = dialog.StandardWarning()->text();
+        QVERIFY2(warning.contains(QString::fromUtf8("\u20AC (U+20AC)")) && warning.contains("819") &&
+                     warning.contains("base character set 1252 has them"),
+                 qPrintable(warning));
+        dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("1252")));
+        QVERIFY(dialog.StandardWarning()->isHidden());
+        // A copy makes nothing of ICU's: no warning.
+        dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("819")));
+        QVERIFY(!dialog.StandardWarning()->isHidden());
+        dialog.FromCopyButton()->setChecked(true);
+        QVERIFY(dialog.StandardWarning()->isHidden());
     }
 
     void defaultNameSkipsNamesInUse() {

@@ -182,7 +182,7 @@ void TestLanguageLibrary::everyStringIsThere_data() {
         if (id != res::IDS_UNUSED_514 && id != res::IDS_UNUSED_523)
             QTest::addRow("%d", id) << id;
     }
-    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_TABLES_EXPORTED; ++id)
+    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_BASE_SET_LOSES_TRY; ++id)
         QTest::addRow("%d", id) << id;
 }
 
