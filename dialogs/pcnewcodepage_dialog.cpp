@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -111,6 +112,10 @@ void PCNewCodePageDialog::UpdateStandardWarning() {
                              .arg(lacking.size());
     m_warning->setText(better ? text.arg(better) : text);
     m_warning->show();
+    // The dialog grows by the warning rather than squeezing the lists.
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(sizeHint()));
 }
 
 void PCNewCodePageDialog::showStandardNumber() {

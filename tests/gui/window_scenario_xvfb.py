@@ -57,6 +57,22 @@ def run(s, tool, installation, home, dpi):
         user.keys(dialog, "Escape")
         s.no_box()
 
+    # The round-trip check, and a standard on a base set that lacks its euro.
+    user.keys(s.main, "alt+c", "r")
+    dialog = s.box()
+    time.sleep(0.5)
+    s.shot("dialog-round-trip-%d" % dpi)
+    user.keys(dialog, "Escape")
+    s.no_box()
+    user.keys(s.main, "ctrl+n")
+    dialog = s.box()
+    user.keys(dialog, "alt+t", "Tab")  # the standard definition, then its filter
+    user.typed(dialog, "1141")
+    time.sleep(0.5)
+    s.shot("dialog-new-standard-%d" % dpi)
+    user.keys(dialog, "Escape")
+    s.no_box()
+
     # Code Page > Properties: a new name, OK, then Save.
     user.keys(s.main, "alt+c", "p")
     dialog = s.box()
