@@ -1,5 +1,6 @@
 #include "app/instance_channel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,17 @@ QString Folder(const QString& runtimeFolder, const QString& fallbackParent, cons
         return {};
     }
     return QFile::decodeName(made);
+}
+
+QString InstallationKey(const QString& userConfigFolder, const QString& machineConfigFolder) {
+    const auto resolved = [](const QString& folder) {
+        const QFileInfo info(folder);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QByteArray folders = QFile::encodeName(resolved(userConfigFolder)) + '\0' +
+                               QFile::encodeName(resolved(machineConfigFolder));
+    return QString::fromLatin1(QCryptographicHash::hash(folders, QCryptographicHash::Sha256).toHex().left(16));
 }
 
 bool PeerIsOwnUser(qintptr descriptor) {

@@ -19,6 +19,12 @@ namespace instance_channel {
 QString Folder(const QString& runtimeFolder, const QString& fallbackParent, const QString& fallbackName,
                const QString& pointer, std::string& problem);
 
+/// What tells one installation from another for the channel's name: a short hash of the
+/// settings folders of the user and of the machine (where the hives that name the relations
+/// file and the tables store live), each made absolute and resolved, so that two spellings of
+/// one folder give one key and another XDG_CONFIG_HOME another.
+QString InstallationKey(const QString& userConfigFolder, const QString& machineConfigFolder);
+
 /// Whether the process at the other end of the connected local socket `descriptor` runs as
 /// this process's user.
 bool PeerIsOwnUser(qintptr descriptor);

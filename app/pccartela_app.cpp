@@ -12,12 +12,14 @@
 #include "platform/installed_data.h"
 #include "platform/language_choice.h"
 #include "platform/message_box.h"
+#include "platform/xdg_paths.h"
 #include "resources/resource_ids.h"
 #include "ui/owner_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMessageBox>
@@ -201,6 +203,7 @@ bool PCCartelaApp::InitInstance() {
         return false;  // the document has shown why
 
     m_view->OnInitialUpdate();
+    m_frame->RestoreWindowSettings();
     m_frame->show();
     MainWindowShown();
     PCCartelaDoc* document = m_document.get();
@@ -216,9 +219,6 @@ QString PCCartelaApp::InstanceServerName(std::string& problem) const {
     problem.clear();
     if (!m_serverName.isEmpty())
         return m_serverName;
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = QString::number(getuid());
     QString title = language::String(res::IDS_APP_TITLE);
     if (title.isEmpty())
         title = QStringLiteral("Cartela");
@@ -232,8 +232,10 @@ QString PCCartelaApp::InstanceServerName(std::string& problem) const {
                                                     QDir::tempPath(), fallbackName, pointer, problem);
     if (folder.isEmpty())
         return {};
-    return folder + QLatin1Char('/') + sanitized(title) + QLatin1Char('-') + sanitized(user) +
-           QStringLiteral(".instance");
+    // One channel per installation: a start with other settings folders has a window of its own.
+    const QString installation = instance_channel::InstallationKey(QFile::decodeName(UserConfigFolder().c_str()),
+                                                                   QFile::decodeName(MachineConfigFolder().c_str()));
+    return folder + QLatin1Char('/') + sanitized(title) + QLatin1Char('-') + installation + QStringLiteral(".instance");
 }
 
 bool PCCartelaApp::IsFirstInstance() {

@@ -27,7 +27,8 @@ public:
     /// true, after message 583, when no folder for the channel can be had.
     bool IsFirstInstance();
 
-    /// The channel's name: the application title and the user, in the user's runtime folder
+    /// The channel's name: the application title and the installation
+    /// (instance_channel::InstallationKey), in the user's runtime folder
     /// or else in a folder of the user's own that the program makes in the temporary folder
     /// (instance_channel::Folder); empty, with `problem` set, when none can be had.
     QString InstanceServerName(std::string& problem) const;

@@ -137,7 +137,9 @@ void PCDifferencesDialog::fillRows() {
     } else if (m_differences.empty()) {
         m_summary->setText(language::String(res::IDS_NO_DIFFERENCES).arg(name));
     } else {
-        m_summary->setText(language::String(res::IDS_DIFFERENCES_COUNT).arg(m_differences.size()).arg(name));
+        m_summary->setText(m_differences.size() == 1
+                               ? language::String(res::IDS_DIFFERENCES_COUNT_ONE).arg(name)
+                               : language::String(res::IDS_DIFFERENCES_COUNT).arg(m_differences.size()).arg(name));
     }
     m_goTo->setEnabled(!m_differences.empty());
     m_applySelected->setEnabled(!m_differences.empty());

@@ -7,16 +7,25 @@
 #include "resources/resource_ids.h"
 
 #include "platform/message_box.h"
+#include "standards/base_char_set.h"
 #include "standards/ebcdic_converters.h"
 #include "standards/reference_pair.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 using namespace dialogs;
+
+QString CharSetLabel(const std::string& number) {
+    if (!IsWholeNumberText(number) || number.size() > 9)
+        return LocalText(number);
+    return QString::fromStdString(number + " " + standards::BaseCharSetConverterName(std::stoi(number)));
+}
 
 PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     if (!language::LoadTemplateInto(res::IDD_NEW_CODE_PAGE, this))
@@ -64,6 +73,49 @@ PCNewCodePageDialog::PCNewCodePageDialog(QWidget* parent) : QDialog(parent) {
     connect(m_filter, &QLineEdit::textChanged, this, &PCNewCodePageDialog::OnFilterChanged);
     connect(m_standards, &QListWidget::itemClicked, this, [this] { SetFromStandard(true); });
     connect(m_standards, &QListWidget::currentItemChanged, this, [this] { showStandardNumber(); });
+    m_warning = language::FindControl<QLabel>(this, res::IDC_STANDARD_WARNING);
+    if (m_warning) {
+        m_warning->hide();
+        connect(m_standards, &QListWidget::currentItemChanged, this, &PCNewCodePageDialog::UpdateStandardWarning);
+        connect(m_charSet, &QComboBox::currentTextChanged, this, &PCNewCodePageDialog::UpdateStandardWarning);
+        connect(m_fromStandard, &QRadioButton::toggled, this, &PCNewCodePageDialog::UpdateStandardWarning);
+    }
+}
+
+void PCNewCodePageDialog::UpdateStandardWarning() {
+    if (!m_warning)
+        return;
+    const QListWidgetItem* chosen = m_standards->currentItem();
+    const std::string charSet =
+        LocalBytes(m_charSet->currentText().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+    std::u32string lacking;
+    const std::string definition = chosen ? chosen->data(kBytesRole).toString().toStdString() : std::string();
+    const int base = IsWholeNumberText(charSet) && charSet.size() <= 9 ? std::stoi(charSet) : 0;
+    if (CreatesFromStandard() && chosen && base > 0)
+        lacking = CharactersTheBaseLacks(definition, base);
+    if (lacking.empty()) {
+        m_warning->hide();
+        return;
+    }
+    // A base set that has them all, of the two most used, for the user to pick instead.
+    int better = 0;
+    for (int candidate : {1252, 819})
+        if (candidate != base && better == 0 && CharactersTheBaseLacks(definition, candidate).empty())
+            better = candidate;
+    QString characters;
+    for (char32_t c : lacking.substr(0, 8))
+        characters += QStringLiteral("%1 (U+%2) ").arg(QString::fromUcs4(&c, 1)).arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+    const QString text = language::String(better ? res::IDS_BASE_SET_LOSES_TRY : res::IDS_BASE_SET_LOSES)
+                             .arg(QString::fromStdString(definition))
+                             .arg(base)
+                             .arg(characters.trimmed())
+                             .arg(lacking.size());
+    m_warning->setText(better ? text.arg(better) : text);
+    m_warning->show();
+    // The dialog grows by the warning rather than squeezing the lists.
+    if (layout())
+        layout()->activate();
+    resize(size().expandedTo(sizeHint()));
 }
 
 void PCNewCodePageDialog::showStandardNumber() {
@@ -135,12 +187,18 @@ void PCNewCodePageDialog::OnInitDialog() {
     m_charSetEntries = ValueListEntries(m_document->ReadBaseCharSets());
     for (const std::string& number : DistinctEntries(m_numberEntries))
         AddEntry(m_number, number);
+    // Each base character set with the name of its character set: "1252 windows-1252".
     for (const std::string& charSet : DistinctEntries(m_charSetEntries))
-        AddEntry(m_charSet, charSet);
-    // The first section's values, whichever base is shown first.
+        m_charSet->addItem(CharSetLabel(charSet), QByteArray::fromStdString(charSet));
+    // The first section's values, then the open code page's where one is open: a copy is
+    // most often of the code page at hand.
     m_base->setCurrentIndex(m_base->count() > 0 ? 0 : -1);
     m_charSet->setCurrentIndex(m_charSet->count() > 0 ? 0 : -1);
     m_number->setCurrentIndex(m_number->count() > 0 ? 0 : -1);
+    if (const int open = m_base->findData(QByteArray::fromStdString(m_document->CurrentName())); open >= 0) {
+        m_base->setCurrentIndex(open);
+        OnBaseChanged();
+    }
     if (m_standards) {
         OnFilterChanged(QString());
         m_standards->setCurrentRow(-1);
@@ -159,7 +217,7 @@ void PCNewCodePageDialog::OnBaseChanged() {
     m_number->setCurrentIndex(m_number->findText(LocalText(m_numberEntries[*match])));
     // The sections' lists are parallel; a shorter character set list has no entry to select.
     m_charSet->setCurrentIndex(*match < m_charSetEntries.size()
-                                   ? m_charSet->findText(LocalText(m_charSetEntries[*match]))
+                                   ? m_charSet->findData(QByteArray::fromStdString(m_charSetEntries[*match]))
                                    : -1);
 }
 
@@ -169,7 +227,8 @@ void PCNewCodePageDialog::OnCreate() {
     NewCodePageRequest request;
     request.baseName = SelectedEntry(m_base).value_or(std::string());
     request.name = LocalBytes(m_name->text());
-    const std::string charSet = LocalBytes(m_charSet->currentText());
+    // The number before the character set's name, whether picked or typed.
+    const std::string charSet = LocalBytes(m_charSet->currentText().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
     const std::string number = LocalBytes(m_number->currentText());
     if (!IsWholeNumberText(charSet) || !IsWholeNumberText(number)) {
         ShowMessage(res::IDS_NUMBER_EXPECTED, MessageIcon::Error, MessageButtons::Ok);

@@ -11,10 +11,15 @@
 
 class PCCartelaDoc;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+
+/// A base character set's entry: its number and the name of its character set
+/// ("1252 windows-1252"); the text itself where it is no number.
+QString CharSetLabel(const std::string& number);
 
 class PCNewCodePageDialog : public QDialog {
     Q_OBJECT
@@ -38,6 +43,9 @@ public:
     bool CreatesFromStandard() const;
     /// Switches between the copy and the standard definition.
     void SetFromStandard(bool fromStandard);
+    /// Warns when the chosen standard has characters the base character set lacks.
+    void UpdateStandardWarning();
+    QLabel* StandardWarning() const { return m_warning; }
 
     std::string MakeDefaultName() const { return m_logic.MakeDefaultName(); }
     bool IsNameInUse(std::string name) const { return m_logic.IsNameInUse(std::move(name)); }
@@ -76,4 +84,5 @@ private:
     QRadioButton* m_fromStandard = nullptr;
     QLineEdit* m_filter = nullptr;
     QListWidget* m_standards = nullptr;
+    QLabel* m_warning = nullptr;
 };

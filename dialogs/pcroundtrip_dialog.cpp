@@ -29,7 +29,9 @@ PCRoundTripDialog::PCRoundTripDialog(QWidget* parent, PCCartelaDoc* document, PC
     if (!IsReady())
         return;
     MakeDefaultButton(m_ok);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // The one other button goes to the selected row's cell; Close is the only way out
+    // without moving.
+    connect(m_ok, &QPushButton::clicked, this, &PCRoundTripDialog::OnGoTo);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Only a click on an item reports one: a double click below the last item opens nothing.
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
@@ -97,6 +99,15 @@ void PCRoundTripDialog::OnInitDialog() {
         for (int column = 0; column < 3; ++column)
             item->setText(column, LocalText(texts[static_cast<std::size_t>(column)]));
     }
+}
+
+void PCRoundTripDialog::OnGoTo() {
+    const QTreeWidgetItem* item = m_list ? m_list->currentItem() : nullptr;
+    bool ok = false;
+    const int code = item && (item->flags() & Qt::ItemIsEnabled) ? item->text(0).toInt(&ok, 16) : -1;
+    if (ok && m_view && code >= 0 && code < kTableBytes)
+        m_view->GoToCode(code);
+    accept();
 }
 
 int PCRoundTripDialog::RunCodePairDialog(PCCodePairDialog& dialog) {

@@ -29,6 +29,9 @@ public:
     void OnInitDialog();
     /// A double click on the list; `item` is the item hit, null when none was.
     void OnDoubleClick(QTreeWidgetItem* item);
+    /// Go to Cell (the OK button): the view goes to the selected row's code, and the
+    /// dialog closes.
+    void OnGoTo();
 
     QTreeWidget* List() const { return m_list; }
     QPushButton* OkButton() const { return m_ok; }

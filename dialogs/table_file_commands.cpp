@@ -9,10 +9,14 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include <utility>
 
 namespace {
+
+constexpr int kDoneMessageMs = 5000;
 
 int filterId(exchange::TableFormat format) {
     switch (format) {
@@ -38,19 +42,46 @@ std::vector<exchange::TableFormat> offeredFormats(bool forImport) {
     return formats;
 }
 
+/// Where the last import or export was, for the next file dialog; empty before the first.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+/// The name the open code page's tables get by default: its display name, without what a
+/// file name cannot hold.
+QString defaultFileName(const PCCartelaDoc* document) {
+    QString name = document ? QString::fromLocal8Bit(document->CurrentName().c_str()) : QString();
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return name.isEmpty() ? name
+                          : name + QLatin1Char('.') +
+                                QString::fromStdString(exchange::FormatExtension(exchange::TableFormat::HexText));
+}
+
+const PCCartelaDoc*& dialogDocument() {
+    static const PCCartelaDoc* document = nullptr;
+    return document;
+}
+
 std::optional<TableFileChoice> askWithFileDialog(QWidget* parent, bool forImport) {
     QFileDialog dialog(parent, language::String(forImport ? res::IDS_IMPORT_TITLE : res::IDS_EXPORT_TITLE));
     dialog.setAcceptMode(forImport ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(forImport ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    QStringList filters;
-    const std::vector<exchange::TableFormat> formats = offeredFormats(forImport);
-    for (exchange::TableFormat format : formats)
-        filters << language::String(filterId(format));
+    const QStringList filters = TableFileFilters(forImport);
     dialog.setNameFilters(filters);
+    if (!lastFolder().isEmpty())
+        dialog.setDirectory(lastFolder());
+    if (!forImport)
+        dialog.selectFile(defaultFileName(dialogDocument()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-    const exchange::TableFormat filterFormat = formats[chosen < 0 ? 0 : static_cast<std::size_t>(chosen)];
+    const std::vector<exchange::TableFormat> formats = offeredFormats(forImport);
+    // "All table files" first, then one a format, then "All files"; either of the two
+    // leaves the format to the file's extension, or hex text.
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter()) - 1;
+    const exchange::TableFormat filterFormat =
+        chosen >= 0 && chosen < static_cast<qsizetype>(formats.size()) ? formats[static_cast<std::size_t>(chosen)]
+                                                                        : exchange::TableFormat::HexText;
     return ResolveTableFileChoice(dialog.selectedFiles().front(), filterFormat, forImport);
 }
 
@@ -62,6 +93,25 @@ TableFileChooser& chooser() {
 std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace
+
+QStringList TableFileFilters(bool forImport) {
+    QStringList filters;
+    QStringList patterns;
+    for (exchange::TableFormat format : offeredFormats(forImport)) {
+        const QString filter = language::String(filterId(format));
+        filters << filter;
+        // The patterns are what the format's filter holds in brackets.
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open)
+            patterns << filter.mid(open + 1, close - open - 1);
+    }
+    filters.prepend(language::String(res::IDS_FILTER_ALL_TABLE_FILES).arg(patterns.join(QLatin1Char(' '))));
+    filters << language::String(res::IDS_FILTER_ALL_FILES);
+    return filters;
+}
+
+QString DefaultTableFileName(const PCCartelaDoc& document) { return defaultFileName(&document); }
 
 TableFileChooser SetTableFileChooser(TableFileChooser newChooser) {
     return std::exchange(chooser(), newChooser ? std::move(newChooser) : TableFileChooser(askWithFileDialog));
@@ -83,7 +133,9 @@ bool ImportTables(PCCartelaDoc& document, ui::EditHistory* history, const TableF
         error = localPath(choice.path) + ": not imported: no code page is open";
     if (current && exchange::ReadForOpenCodePage(document, localPath(choice.path), choice.format, pair, error)) {
         const int changed = exchange::CountChangedEntries(*current, pair);
-        QString detail = language::String(res::IDS_IMPORT_CHANGES).arg(changed).arg(QFileInfo(choice.path).fileName());
+        const QString file = QFileInfo(choice.path).fileName();
+        QString detail = changed == 1 ? language::String(res::IDS_IMPORT_CHANGES_ONE).arg(file)
+                                      : language::String(res::IDS_IMPORT_CHANGES).arg(changed).arg(file);
         if (const int oneWay = exchange::CountOneWayEntries(pair); oneWay > 0)
             detail += QLatin1Char(' ') + language::String(res::IDS_IMPORT_ONE_WAY).arg(oneWay);
         SetMessageDetail(detail.toLocal8Bit().toStdString());
@@ -122,11 +174,19 @@ bool RunTableFileCommand(QWidget* parent, PCCartelaDoc& document, ui::EditHistor
     if (commandId != res::ID_IMPORT_TABLES && commandId != res::ID_EXPORT_TABLES)
         return false;
     const bool forImport = commandId == res::ID_IMPORT_TABLES;
-    if (const std::optional<TableFileChoice> choice = chooser()(parent, forImport)) {
-        if (forImport)
-            ImportTables(document, history, *choice);
-        else
-            ExportTables(document, *choice);
-    }
+    dialogDocument() = &document;
+    const std::optional<TableFileChoice> choice = chooser()(parent, forImport);
+    dialogDocument() = nullptr;
+    if (!choice)
+        return true;
+    lastFolder() = QFileInfo(choice->path).absolutePath();
+    const QString file = QFileInfo(choice->path).fileName();
+    const QString name = QString::fromLocal8Bit(document.CurrentName().c_str());
+    const bool done = forImport ? ImportTables(document, history, *choice) : ExportTables(document, *choice);
+    // What was done shows in the status bar; a failure has shown its message.
+    if (auto* window = qobject_cast<QMainWindow*>(parent); window && done)
+        window->statusBar()->showMessage(forImport ? language::String(res::IDS_TABLES_IMPORTED).arg(file, name)
+                                                   : language::String(res::IDS_TABLES_EXPORTED).arg(name, file),
+                                         kDoneMessageMs);
     return true;
 }

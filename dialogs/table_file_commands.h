@@ -5,6 +5,7 @@
 #include "exchange/table_file.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,13 @@ struct TableFileChoice {
 /// put their own in place of the file dialog.
 using TableFileChooser = std::function<std::optional<TableFileChoice>(QWidget* parent, bool forImport)>;
 TableFileChooser SetTableFileChooser(TableFileChooser chooser);
+
+/// The file dialog's filters: "All table files" with the patterns of every format offered,
+/// one a format, then "All files".
+QStringList TableFileFilters(bool forImport);
+/// The file name an export starts with: the open code page's display name and the hex
+/// text extension.
+QString DefaultTableFileName(const PCCartelaDoc& document);
 
 /// The format of a chosen file: the one its extension names, else the chosen filter's. On
 /// export a name without an extension gets the filter's.

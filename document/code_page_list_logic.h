@@ -7,9 +7,17 @@
 
 class PCCartelaDoc;
 
-/// Every display name, in code-page order.
+/// The order of the lists of code pages (the toolbar's and the dialogs'): letter case
+/// ignored and runs of digits by their value, so "page 2" comes before "page 10".
+bool NaturalLess(const std::string& a, const std::string& b);
+/// `names` in that order; equal ones as given.
+void SortNaturally(std::vector<std::string>& names);
+/// Whether `name` holds `filter`, letter case ignored; every name holds an empty filter.
+bool MatchesNameFilter(const std::string& name, const std::string& filter);
+
+/// Every display name, in natural order.
 std::vector<std::string> OpenableCodePages(const PCCartelaDoc& document);
-/// Every display name except the open one (exact comparison), in code-page order.
+/// Every display name except the open one (exact comparison), in natural order.
 std::vector<std::string> DeletableCodePages(const PCCartelaDoc& document);
 
 /// The open dialog's OK: opens the selected code page; false (nothing done) without one.

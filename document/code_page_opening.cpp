@@ -47,7 +47,10 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
     m_tables = pair;
     m_openedPair = pair;
     m_currentIndex = position;
-    m_openedKeys = position > 0 ? m_installation.ReadReferenceKeys(position) : installation::ReferenceKeys{};
+    m_storedProperties.emplace();
+    if (!m_installation.ReadCodePageProperties(name, *m_storedProperties))
+        m_storedProperties.reset();
+    m_openProperties = m_storedProperties;
     if (m_editLink)
         m_editLink->Reset();
     if (m_recentList)
@@ -63,7 +66,7 @@ void PCCartelaDoc::SwitchToCodePage(const std::string& name) {
     UpdateAllViews();
 }
 
-bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt); }
+bool PCCartelaDoc::SaveTables() { return SaveOpenPair(std::nullopt) && SaveOpenProperties(); }
 
 bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) {
     // The other program's pair that the user agreed to overwrite; one stored after the

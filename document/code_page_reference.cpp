@@ -3,15 +3,33 @@
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
 
+namespace {
+
+/// The keys of code page `position`: for the open code page what its properties in the window
+/// say, before they are saved.
+installation::ReferenceKeys keysOf(PCCartelaDoc& document, int position) {
+    if (const auto& open = document.OpenProperties();
+        open && document.PropertiesChanged() && position == document.CurrentIndex())
+        return {open->reference, std::to_string(open->codePageNumber), std::to_string(open->baseCharSet)};
+    return document.GetInstallation().ReadReferenceKeys(position);
+}
+
+} // namespace
+
 CodePageReference ReadCodePageReference(PCCartelaDoc& document, int position) {
-    return ReadCodePageReference(document.GetInstallation(), position);
+    if (position < 1 || position > document.CodePageCount())
+        return ReadCodePageReference(document.GetInstallation(), position);
+    const installation::ReferenceKeys keys = keysOf(document, position);
+    return ReadCodePageReference(document.GetInstallation(), position, &keys);
 }
 
 CodePageReference ReadComparison(PCCartelaDoc& document, int position, const std::string& compareWith) {
-    CodePageReference own = ReadCodePageReference(document.GetInstallation(), position);
+    CodePageReference own = ReadCodePageReference(document, position);
     if (compareWith.empty() || compareWith == own.choice || own.failure == ReferenceFailure::NoCodePage)
         return own;
-    CodePageReference other = ReadCodePageReference(document.GetInstallation(), position, &compareWith);
+    installation::ReferenceKeys keys = keysOf(document, position);
+    keys.choice = compareWith;
+    CodePageReference other = ReadCodePageReference(document.GetInstallation(), position, &keys);
     // The bytes stand for the characters of the code page's own standard, whatever it is
     // compared with.
     other.ebcdicCharacters = own.ebcdicCharacters;

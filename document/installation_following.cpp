@@ -70,9 +70,12 @@ void PCCartelaDoc::LeaveGoneCodePage() {
 bool PCCartelaDoc::RecreateGoneCodePage(const std::string& name) {
     NewCodePageRequest request;
     request.name = DisplayNameKey(name).value_or(name);
-    request.codePageNumber = static_cast<int>(std::strtol(m_openedKeys.codePageNumber.c_str(), nullptr, 10));
-    request.baseCharSet = static_cast<int>(std::strtol(m_openedKeys.baseCharSet.c_str(), nullptr, 10));
-    request.reference = m_openedKeys.choice;
+    // With the properties as the window has them, saved or not.
+    if (!m_openProperties)
+        return false;
+    request.codePageNumber = m_openProperties->codePageNumber;
+    request.baseCharSet = m_openProperties->baseCharSet;
+    request.reference = m_openProperties->reference;
     request.standardPair = *m_tables;
     // The tables go into the new code page: its opening has nothing to offer for saving.
     SetModifiedFlag(false);

@@ -94,6 +94,21 @@ public:
     /// Asked before the main frame closes.
     bool CanCloseFrame();
 
+    // Properties of the open code page: its name, host number, base character set and
+    // standard definition. Changed in the window, they are written by the next save.
+    /// The open code page's properties as the window holds them; nullopt while none is open.
+    const std::optional<installation::CodePageProperties>& OpenProperties() const { return m_openProperties; }
+    /// Holds `properties` for the next save and refreshes the views; nothing while no code
+    /// page is open.
+    void SetOpenProperties(const installation::CodePageProperties& properties);
+    /// Whether the open properties differ from the stored ones: the next save writes them.
+    bool PropertiesChanged() const { return m_openProperties != m_storedProperties; }
+    /// The open code page's display name as its properties now give it.
+    std::string ShownName() const;
+    /// Another operation renamed code page `from` to `to`: the lists, the open code page and
+    /// the recent list (on disk too) follow.
+    void FollowRename(const std::string& from, const std::string& to);
+
     // Start of a run and its end.
     /// The start of a run; false after a start failure has been reported.
     bool OnNewDocument();
@@ -179,6 +194,9 @@ private:
     void LeaveGoneCodePage();
     /// Stores the open tables as a new code page of the gone one's name, number and sets.
     bool RecreateGoneCodePage(const std::string& name);
+    /// Writes the open properties where they differ from the stored ones; false after a
+    /// message when the relations file did not take them.
+    bool SaveOpenProperties();
     /// Where the shown table starts in the pair.
     int shownOffset() const { return ShowsEbcdicToAnsi() ? 0 : kTableBytes; }
 
@@ -192,8 +210,9 @@ private:
     std::optional<standards::TablePair> m_tables;
     /// The pair as the store held it when the open code page was opened or last saved.
     standards::TablePair m_openedPair{};
-    /// The open code page's numbers as its section gave them at the opening.
-    installation::ReferenceKeys m_openedKeys;
+    /// The open code page's properties: as the window changed them, and as stored.
+    std::optional<installation::CodePageProperties> m_openProperties;
+    std::optional<installation::CodePageProperties> m_storedProperties;
     /// Set once the start of a run has found the installation usable: only then is there
     /// anything to follow.
     bool m_runStarted = false;

@@ -75,3 +75,7 @@ void PCRecentList::RemoveUnless(const std::function<bool(const std::string&)>& k
     kept.resize(m_entries.size());
     m_entries = std::move(kept);
 }
+
+void PCRecentList::Rename(const std::string& from, const std::string& to) {
+    std::replace(m_entries.begin(), m_entries.end(), from, to);
+}

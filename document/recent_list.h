@@ -20,6 +20,8 @@ public:
     void Add(const std::string& name);
     /// Takes out every entry equal to `name` (exactly); the later ones move up.
     void Remove(const std::string& name);
+    /// Every entry equal to `from` (exactly) becomes `to`, in its place.
+    void Rename(const std::string& from, const std::string& to);
     /// Keeps only the entries for which `keep` is true, in their order.
     void RemoveUnless(const std::function<bool(const std::string&)>& keep);
 

@@ -20,3 +20,8 @@ standards::ReferenceResult RequestStandardDefinition(const standards::EbcdicConv
 /// definition as its "Reference". CreateCodePage's result: true when the code page is listed
 /// and stored.
 bool CreateRequestedCodePage(PCCartelaDoc& document, NewCodePageRequest request);
+
+/// The characters of the definition that the base character set has no byte for (the euro
+/// of ibm-1141 on 819), in the order of their EBCDIC bytes; they end up as leftover codes.
+/// Control characters do not count. Empty when ICU cannot build the pair.
+std::u32string CharactersTheBaseLacks(const std::string& definition, int baseCharSet);

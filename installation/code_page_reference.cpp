@@ -46,7 +46,7 @@ void fail(CodePageReference& reference, ReferenceFailure failure, std::string mi
 } // namespace
 
 CodePageReference ReadCodePageReference(const installation::Installation& installation, int position,
-                                        const std::string* choice) {
+                                        const installation::ReferenceKeys* given) {
     CodePageReference reference;
     std::vector<installation::CodePageEntry> codePages;
     installation.ListCodePages(codePages);
@@ -54,8 +54,8 @@ CodePageReference ReadCodePageReference(const installation::Installation& instal
         reference.failure = ReferenceFailure::NoCodePage;
         return reference;
     }
-    installation::ReferenceKeys keys = installation.ReadReferenceKeys(position);
-    reference.choice = choice ? *choice : std::move(keys.choice);
+    installation::ReferenceKeys keys = given ? *given : installation.ReadReferenceKeys(position);
+    reference.choice = std::move(keys.choice);
     const std::optional<int> codePageNumber = number(keys.codePageNumber);
     const std::optional<int> baseCharSet = number(keys.baseCharSet);
     if (!codePageNumber || !baseCharSet) {

@@ -16,6 +16,7 @@
 
 namespace installation {
 class Installation;
+struct ReferenceKeys;
 }
 
 using relations::kReferenceKey;
@@ -49,7 +50,8 @@ struct CodePageReference {
 };
 
 /// The reference of code page `position` (1-based) as its section of the relations file
-/// gives it, a code page named as reference by its pair in the store; with `choice`, that in
-/// place of its "Reference" key.
+/// gives it, a code page named as reference by its pair in the store; with `keys`, those in
+/// place of its section's (properties changed in the window and not saved yet, or another
+/// choice to compare with).
 CodePageReference ReadCodePageReference(const installation::Installation& installation, int position,
-                                        const std::string* choice = nullptr);
+                                        const installation::ReferenceKeys* keys = nullptr);

@@ -2,6 +2,7 @@
 // The rules a new code page's name meets: the name part of a display name, and what a line
 // of the relations file can keep.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>

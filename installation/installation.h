@@ -136,6 +136,34 @@ struct Deletion {
     int moved = 0;    ///< later code pages moved down one number
 };
 
+// ---- Properties of a code page ----
+
+/// The lowest and highest host code page number and base character set a code page takes.
+inline constexpr int kLowestPropertyNumber = 1;
+inline constexpr int kHighestPropertyNumber = 65535;
+
+/// What a code page is besides its pair: the name part of its display name and the keys of
+/// its section that say what its characters are.
+struct CodePageProperties {
+    std::string name;
+    int codePageNumber = 0;
+    int baseCharSet = 0;
+    /// "Reference": a converter such as "ibm-273" or another code page's display name; empty
+    /// when the number decides.
+    std::string reference;
+
+    std::string DisplayName() const { return name + " (" + std::to_string(codePageNumber) + ")"; }
+    bool operator==(const CodePageProperties&) const = default;
+};
+
+/// Why `properties` cannot be those of code page `position` (1-based) among `displayNames`,
+/// the listing in order: what SetCodePageProperties refuses; none when they may be taken.
+std::optional<Problem> PropertiesProblem(const std::vector<std::string>& displayNames, int position,
+                                         const CodePageProperties& properties);
+/// Why a number of the properties is refused (IDS_NUMBER_OUT_OF_RANGE or
+/// IDS_BASE_CHAR_SET_OUT_OF_RANGE with the number as detail); none when both are in range.
+std::optional<Problem> PropertyNumbersProblem(const CodePageProperties& properties);
+
 // ---- Repair of shared repository names ----
 
 /// A code page that gets a copy of a shared pair under a name of its own.
@@ -219,6 +247,20 @@ public:
     /// 511, 592 (the file could not be written: it and the store stay as they were), or with
     /// no problem for the open code page.
     Result DeleteCodePage(const DeletionRequest& request, Deletion& deletion) const;
+
+    // ---- Properties of a code page ----
+    /// The properties of the first code page listed as `displayName`, as its section has
+    /// them (a number that is no number reads as 0). Fails with 511 when none is listed.
+    Result ReadCodePageProperties(const std::string& displayName, CodePageProperties& properties) const;
+    /// Gives the first code page listed as `displayName` the new properties, under the
+    /// exclusive lock and in one atomic write of the relations file: its display name in
+    /// [CodePage], its section's CodePageNumber, BaseCharSet and Reference, and the Reference
+    /// of every other code page that named it by its old display name. Refuses what creation
+    /// refuses (518 empty name, 587, 561, 519 a name another code page has) and numbers out
+    /// of range (670, 671), a Reference naming no listed code page (672, the name) or the code
+    /// page itself (673). Fails with 511 when it is no longer listed, 528 when the file could
+    /// not be written (it stays as it was), 585 or 590 (lock).
+    Result SetCodePageProperties(const std::string& displayName, const CodePageProperties& properties) const;
 
     // ---- Repair of shared repository names ----
     /// Under the exclusive lock, on the lists as they stand then, makes the repairs that

@@ -24,7 +24,8 @@
 #include <QTimer>
 
 namespace {
-QString hexText(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
+// Two digits always, as the status panes and the clipboard show them.
+QString hexText(unsigned value) { return QString::asprintf("%02X", value & 0xFF); }
 } // namespace
 
 CellEditor::CellEditor(PCCartelaView& view, PCCartelaFrame& frame, PCCartelaDoc& document, ui::EditHistory& history,
@@ -156,9 +157,16 @@ bool CellEditor::OnCommand(int id) {
         // Only an edit the user can see: a hidden editor still holds the last cell.
         if (UpdateCommand(id).value_or(CommandState{}).enabled) {
             // Copy and cut take the cell's whole value when none of it is selected, as after
-            // the menu bar took the keys.
-            if ((id == res::ID_EDIT_COPY || id == res::ID_EDIT_CUT) && !m_editor.hasSelectedText())
+            // the menu bar took the keys, in two digits as the cell shows it.
+            if ((id == res::ID_EDIT_COPY || id == res::ID_EDIT_CUT) && !m_editor.hasSelectedText()) {
                 m_editor.selectAll();
+                if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard && SelectedCode() >= 0) {
+                    clipboard->setText(hexText(m_document.ShownEntry(SelectedCode())));
+                    if (id == res::ID_EDIT_CUT)
+                        m_editor.del();
+                    return true;
+                }
+            }
             if (id == res::ID_EDIT_COPY)
                 m_editor.copy();
             else if (id == res::ID_EDIT_CUT)
@@ -355,6 +363,15 @@ void CellEditor::hideEditor() {
     m_frame.UpdateCommandStates();
 }
 
+void CellEditor::FollowGrid() {
+    if (m_editor.isHidden() || m_editRow < 1 || m_editColumn < 1)
+        return;
+    const QRect g = m_grid.geometry();
+    m_editor.setGeometry((m_view.CellWidth() + 1) * m_editColumn + g.left() - 1 + cellInset(),
+                         (m_view.CellHeight() + 1) * m_editRow + g.top() - 1 + cellInset(), m_view.CellWidth() - 1,
+                         m_view.CellHeight() - 1);
+}
+
 void CellEditor::placeEditor(int x, int y) {
     m_editor.setGeometry(x, y, m_view.CellWidth() - 1, m_view.CellHeight() - 1);
     m_editor.raise();
@@ -420,7 +437,8 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event) {
 void CellEditor::showEditorMenu(const QPoint& at) {
     m_frame.UpdateCommandStates();
     QMenu menu(&m_editor);
-    for (int id : {res::ID_EDIT_UNDO, 0, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE}) {
+    for (int id : {res::ID_EDIT_UNDO, 0, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE, 0,
+                   res::ID_GO_TO_OTHER_TABLE, res::ID_DESCRIBE_CHARACTER, res::ID_APPLY_STANDARD_HERE}) {
         if (id == 0)
             menu.addSeparator();
         else if (QAction* action = m_frame.Action(id))

@@ -40,6 +40,8 @@ public:
 
     /// Selects data cell (row, column); the caller has set the edit cell to it.
     void SelectCell(int row, int column);
+    /// The cells changed size: the editor moves onto its cell again, its text as it is.
+    void FollowGrid();
     /// The grid's current cell was clicked: keeps the entry of the cell left and selects the
     /// clicked one, or hides the editor for a label cell.
     void CellClicked();

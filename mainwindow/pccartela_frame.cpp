@@ -2,9 +2,11 @@
 
 #include "ui/language_library.h"
 #include "dialogs/code_chart_commands.h"
+#include "dialogs/pcproperties_dialog.h"
 #include "dialogs/table_file_commands.h"
 #include "ui/help_links.h"
 #include "document/pccartela_doc.h"
+#include "mainwindow/elided_label.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/installation_watcher.h"
 #include "mainwindow/pccodepage_toolbar.h"
@@ -53,10 +55,7 @@ QLabel* makePane(QWidget* parent, int id) {
 } // namespace
 
 PCCartelaFrame::PCCartelaFrame(QWidget* parent) : QMainWindow(parent) {
-    // Neither resizable nor maximisable: the view fixes the size.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    // Resizable and maximisable: the view fixes the smallest size, the grid grows with the rest.
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
@@ -118,7 +117,7 @@ void PCCartelaFrame::updateTitle() {
         return;
     }
     // The desktop's usual form: the document, its modified mark, the program.
-    const std::string name = document->CurrentName();
+    const std::string name = document->ShownName();
     setWindowTitle(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())) +
                    QStringLiteral("[*] - ") + application);
     setWindowModified(document->IsModified());
@@ -153,7 +152,8 @@ void PCCartelaFrame::SetDpiScaleOverride(float horizontal, float vertical) {
 }
 
 void PCCartelaFrame::ShowCodePair(unsigned code, unsigned value, int showEbcdicToAnsi) {
-    const char* format = showEbcdicToAnsi != 0 ? "EBCDIC %X, ANSI %X" : "ANSI %X, EBCDIC %X";
+    // Two digits always, as in the grid and on the clipboard: 0A, never A.
+    const char* format = showEbcdicToAnsi != 0 ? "EBCDIC %02X, ANSI %02X" : "ANSI %02X, EBCDIC %02X";
     m_codePairPane->setText(QString::asprintf(format, code & 0xFF, value & 0xFF));
     m_codePairPane->repaint();
 }
@@ -164,7 +164,7 @@ QString PCCartelaFrame::CodePairText() const { return m_codePairPane->text(); }
 
 void PCCartelaFrame::ShowCellDescription(const QString& text) {
     m_idlePane->setText(text);
-    m_idlePane->setToolTip(text);
+    m_idlePane->setToolTip(m_idlePane->ShownText() == text ? QString() : text);
 }
 
 QString PCCartelaFrame::CellDescriptionText() const { return m_idlePane->text(); }
@@ -190,8 +190,10 @@ void PCCartelaFrame::OnSettingChange(const QString& section) {
     if (layout())
         layout()->activate();
     const int h = statusBar()->height();
-    const int grownHeight = height() + h - m_statusUnit;
-    setFixedSize(width(), grownHeight);
+    const int grown = h - m_statusUnit;
+    const QSize target(width(), height() + grown);
+    setMinimumHeight(minimumHeight() + grown);
+    resize(target);
     raise();
     m_statusUnit = h;
 }
@@ -219,7 +221,8 @@ bool PCCartelaFrame::OnCommand(int id) {
     if (!handled && document)
         handled = document->OnCommand(id);
     if (!handled && document)
-        handled = RunTableFileCommand(this, *document, History(), id);
+        handled = RunTableFileCommand(this, *document, History(), id) ||
+                  RunPropertiesCommand(this, *document, History(), id);
     if (!handled && document)
         handled = RunCodeChartCommand(this, *document, id);
     if (!handled && id == res::ID_HELP_CONTENTS) {
@@ -321,6 +324,7 @@ void PCCartelaFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveWindowSettings();
     event->accept();
 }
 
@@ -447,8 +451,9 @@ bool PCCartelaFrame::createStatusBar() {
     bar->setObjectName(QStringLiteral("c%1").arg(res::AFX_IDW_STATUS_BAR));
     bar->setSizeGripEnabled(false);
 
-    m_idlePane = new QLabel(language::String(kIdleMessage), bar);
-    // A long description is cut at the pane's end rather than widening the fixed window.
+    m_idlePane = new ElidedLabel(language::String(kIdleMessage), bar);
+    // A long description is cut at the pane's end, whole in the tip, rather than widening
+    // the window.
     m_idlePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_idlePane->setMinimumWidth(0);
     bar->addWidget(m_idlePane, 1);
@@ -476,7 +481,7 @@ int PCCartelaFrame::widestCodePair(const QFontMetrics& metrics) const {
     // Digits differ in width: the pane fits string 5 and the widest pair of either direction.
     QString widestValue;
     for (unsigned value = 0; value < 256; ++value) {
-        const QString text = QString::asprintf("%X", value);
+        const QString text = QString::asprintf("%02X", value);
         if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widestValue))
             widestValue = text;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The program's one top-level window: menu, toolbar with the code-page list, status bar,
-// and the table view in between. Its size is fixed by the view's layout.
+// and the table view in between. The view's layout gives its smallest size.
 
 #include "document/document_links.h"
 
@@ -16,6 +16,7 @@ class PCCartelaDoc;
 class PCCartelaView;
 class PCCodePageToolBar;
 class InstallationWatcher;
+class ElidedLabel;
 class QAction;
 class QFontMetrics;
 class QLabel;
@@ -85,6 +86,12 @@ public:
     /// What another program changed in the installation: lists, menus and commands follow.
     void FollowInstallation();
 
+    /// Takes the place, size, maximised state, toggles and direction of the last run, where
+    /// they fit a screen; before the window is first shown.
+    void RestoreWindowSettings();
+    /// Keeps them for the next run; false when the profile was not written.
+    bool SaveWindowSettings() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -114,7 +121,7 @@ private:
     bool m_created = false;
     QString m_appTitle;
 
-    QLabel* m_idlePane = nullptr;
+    ElidedLabel* m_idlePane = nullptr;
     QLabel* m_codePairPane = nullptr;
     QLabel* m_indicatorPanes[3] = {};
     QString m_indicatorTexts[3];

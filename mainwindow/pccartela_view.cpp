@@ -5,6 +5,7 @@
 #include "dialogs/pctesttext_panel.h"
 #include "document/grid_cells.h"
 #include "document/pccartela_doc.h"
+#include "mainwindow/cell_commands.h"
 #include "mainwindow/cell_editor.h"
 #include "ui/grid_ctrl.h"
 #include "mainwindow/label_guard.h"
@@ -24,8 +25,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,6 +95,9 @@ bool PCCartelaView::Create() {
     m_guard = std::make_unique<LabelGuard>(*this, *m_grid);
     m_find = std::make_unique<TableFindCommand>(*this, *m_frame, *m_document, *m_model);
     m_clipboard = std::make_unique<TableClipboard>(*m_document, *m_history);
+    m_cellCommands = std::make_unique<CellCommands>(*this, *m_frame, *m_document, *m_history, *m_model, *m_grid);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { m_cellCommands->ShowGridMenu(at); });
 
     connect(m_grid, &CGridCtrl::Click, this, &PCCartelaView::CellClicked);
     connect(m_grid, &CGridCtrl::DblClick, this, &PCCartelaView::CellClicked);
@@ -114,8 +120,8 @@ void PCCartelaView::RefreshCell(int row, int column) {
 
 void PCCartelaView::UpdateCaption() {
     m_frame->ToolBar()->SelectCodePage(m_document->CurrentName());
-    m_caption->setText(QStringLiteral("%1 - %2").arg(local(m_document->DirectionLabel()),
-                                                     local(m_document->CurrentName())));
+    m_captionText = QStringLiteral("%1 - %2").arg(local(m_document->DirectionLabel()), local(m_document->ShownName()));
+    showCaption();
 }
 
 void PCCartelaView::OnUpdate() {
@@ -149,6 +155,7 @@ void PCCartelaView::OnInitialUpdate() {
     captionFont.setPixelSize(12);
     captionFont.setBold(true);
     m_caption->setFont(captionFont);
+    showCaption();
     m_caption->repaint();
 
     m_cells->Start();
@@ -232,9 +239,55 @@ void PCCartelaView::FitWindowToGrid() {
     QRect placed(frameRect.topLeft(), QSize(frameWidth, frameHeight));
     if (const QScreen* screen = m_frame->screen())
         placed.moveCenter(screen->availableGeometry().center());
-    m_frame->setFixedSize(frameWidth, frameHeight);
+    // The fitted size is the smallest: a larger window gives the cells the room it adds.
+    m_baseColumnPixels = m_grid->columnWidth(columns > 1 ? 1 : 0);
+    m_baseRowPixels = m_grid->rowHeight(rows > 1 ? 1 : 0);
+    m_frame->setMinimumSize(frameWidth, frameHeight);
+    m_frame->resize(frameWidth, frameHeight);
     m_frame->move(placed.topLeft());
+    if (m_frame->layout())
+        m_frame->layout()->activate();
+    m_room = QSize(width() - m_grid->geometry().right(), height() - m_grid->geometry().bottom());
+    m_captionWidth = m_caption->width();
+    GrowGridToView();
     update();
+}
+
+void PCCartelaView::GrowGridToView() {
+    if (m_baseColumnPixels <= 0 || m_baseRowPixels <= 0)
+        return;  // not laid out yet
+    const int rows = m_grid->GetRowCount();
+    const int columns = m_grid->GetColumnCount();
+    const QPoint at = m_grid->pos();
+    // The room the fitted layout left right of and below the grid stays; the cells share the
+    // rest evenly, never below their fitted size.
+    const int column = std::max(m_baseColumnPixels, (width() - m_room.width() - at.x() - kGridBorder + 1) / columns);
+    const int row = std::max(m_baseRowPixels, (height() - m_room.height() - at.y() - kGridBorder + 1) / rows);
+    if (column != m_grid->columnWidth(1) || row != m_grid->rowHeight(1)) {
+        for (int r = 0; r < rows; ++r)
+            m_grid->setRowHeight(r, row);
+        for (int c = 0; c < columns; ++c)
+            m_grid->setColumnWidth(c, column);
+        m_cellHeight = row - 1;
+        m_cellWidth = column - 1;
+        m_grid->resize(column * columns + kGridBorder, row * rows + kGridBorder);
+        m_cells->FollowGrid();
+    }
+    m_caption->resize(std::max(m_captionWidth, m_grid->width()), m_caption->height());
+    showCaption();
+    update();
+}
+
+void PCCartelaView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    GrowGridToView();
+}
+
+void PCCartelaView::showCaption() {
+    // Cut at the end with the whole text in the tip, rather than cut off unseen.
+    const QString shown = m_caption->fontMetrics().elidedText(m_captionText, Qt::ElideRight, m_caption->width());
+    m_caption->setText(shown);
+    m_caption->setToolTip(shown == m_captionText ? QString() : m_captionText);
 }
 
 void PCCartelaView::SelectCell(int row, int column) { m_cells->SelectCell(row, column); }
@@ -284,7 +337,7 @@ void PCCartelaView::CopyTable() { m_clipboard->Copy(); }
 void PCCartelaView::PasteTable() { m_clipboard->Paste([this] { CommitEntry(); }); }
 
 bool PCCartelaView::OnCommand(int id) {
-    if (m_cells->OnCommand(id))
+    if (m_cells->OnCommand(id) || m_cellCommands->OnCommand(id))
         return true;
     switch (id) {
     case res::ID_GO_TO_CODE:
@@ -330,6 +383,8 @@ bool PCCartelaView::OnCommand(int id) {
 std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
     if (std::optional<CommandState> state = m_cells->UpdateCommand(id))
         return state;
+    if (std::optional<CommandState> state = m_cellCommands->UpdateCommand(id))
+        return state;
     switch (id) {
     case res::ID_EDIT_FIND:
     case res::ID_COPY_TABLE:
@@ -345,6 +400,7 @@ std::optional<CommandState> PCCartelaView::UpdateCommand(int id) const {
         return CommandState{true, m_model->Look().ShowsDifferences()};
     case res::ID_DIFFERENCES_LIST:
     case res::ID_TEST_TEXT:
+    case res::ID_CODE_PAGE_PROPERTIES:
         return CommandState{m_document->CurrentIndex() > 0, false};
     default:
         return std::nullopt;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CellCommands;
 class CellEditor;
 class CGridCtrl;
 struct CommandState;
@@ -71,7 +72,10 @@ public:
     virtual int GridDimension() const;
 
     void SetupGrid();
+    /// Gives the main window the size that fits the grid, as its smallest, and places it.
     void FitWindowToGrid();
+    /// Shares the view's room out to the cells beyond their fitted size.
+    void GrowGridToView();
     void UpdateCaption();
     /// Makes (row, column) current and shows its entry afresh.
     void RefreshCell(int row, int column) override;
@@ -118,6 +122,8 @@ public:
     int ColumnTwips() const { return m_columnTwips; }
     /// The editor's menu while it is open, else null.
     QMenu* EditorMenu() const;
+    /// The grid's context menu and its cell commands.
+    CellCommands* Commands() const { return m_cellCommands.get(); }
     /// True while the view holds the mouse to keep it off the label cells.
     bool HoldsMouse() const;
     /// The grid's data area in view coordinates, painted white.
@@ -128,6 +134,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -146,9 +153,19 @@ private:
     std::unique_ptr<TableFindCommand> m_find;
     std::unique_ptr<TableClipboard> m_clipboard;
     std::unique_ptr<PCTestTextPanel> m_testText;  // a window of the frame's, made on first use
+    std::unique_ptr<CellCommands> m_cellCommands;
+
+    /// The caption's whole text, shown cut where the caption is too narrow.
+    void showCaption();
 
     int m_rowTwips = 0;
     int m_columnTwips = 0;
+    // The fitted layout: cell pitch, the room beside and below the grid, the caption's width.
+    int m_baseColumnPixels = 0;
+    int m_baseRowPixels = 0;
+    QSize m_room;
+    int m_captionWidth = 0;
+    QString m_captionText;
     /// What each code page (by display name) is compared with during this run.
     std::map<std::string, std::string> m_compareWith;
 };

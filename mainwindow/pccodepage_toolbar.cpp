@@ -1,11 +1,13 @@
 #include "mainwindow/pccodepage_toolbar.h"
 
+#include "document/code_page_list_logic.h"
 #include "resources/resource_ids.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -37,7 +39,10 @@ void PCCodePageToolBar::AddCodePageList() {
     m_codePageList = new QComboBox(this);
     m_codePageList->setObjectName(QStringLiteral("c%1").arg(res::ID_OPEN_CODE_PAGE));
     m_codePageList->setEditable(false);
-    m_codePageList->setFixedWidth(kListWidth);
+    // It grows with the window, up to three times its width: long names show whole.
+    m_codePageList->setMinimumWidth(kListWidth);
+    m_codePageList->setMaximumWidth(3 * kListWidth);
+    m_codePageList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_codePageList->setFocusPolicy(Qt::StrongFocus);
     m_codePageList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The opened list is about 200 pixels high, as many rows as fit.
@@ -61,19 +66,23 @@ void PCCodePageToolBar::SetCodePages(const std::vector<std::string>& names) {
     entries.reserve(names.size());
     for (const std::string& name : names)
         entries.emplace_back(displayText(name), &name);
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    // The order of the code page dialogs: letter case ignored, numbers by their value.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return NaturalLess(*a.second, *b.second); });
     auto* model = new QStandardItemModel(static_cast<int>(entries.size()), 1, m_codePageList);
     for (std::size_t row = 0; row < entries.size(); ++row) {
         const std::string& name = *entries[row].second;
         auto* item = new QStandardItem(entries[row].first);
+        item->setToolTip(entries[row].first);
         item->setData(QByteArray(name.data(), static_cast<qsizetype>(name.size())), Qt::UserRole);
         model->setItem(static_cast<int>(row), item);
     }
     const QSignalBlocker blocker(m_codePageList);
     m_codePageList->setModel(model);  // the list's earlier model goes with it
     m_codePageList->setCurrentIndex(-1);
+    // The opened list shows every name whole, however narrow the box.
+    m_codePageList->view()->setMinimumWidth(m_codePageList->view()->sizeHintForColumn(0) +
+                                            m_codePageList->view()->verticalScrollBar()->sizeHint().width());
 }
 
 int PCCodePageToolBar::CodePageListCount() const { return m_codePageList->count(); }
@@ -124,6 +133,7 @@ void PCCodePageToolBar::openDropDown() {
 void PCCodePageToolBar::selectIndex(int index) {
     const QSignalBlocker blocker(m_codePageList);
     m_codePageList->setCurrentIndex(index);
+    m_codePageList->setToolTip(m_codePageList->currentText());
     // An open drop-down follows the selection, as the list's own keys would move it.
     if (m_codePageList->view()->isVisible() && index >= 0)
         m_codePageList->view()->setCurrentIndex(m_codePageList->model()->index(index, 0));

@@ -166,6 +166,26 @@ inline constexpr int IDS_PRINTING_MISSING = 718;       // detail: why the module
 // The library of the Language value could not be loaded: %1 its file, %2 the value; detail:
 // where it was looked for and why it failed. The English library stands in.
 inline constexpr int IDS_LANGUAGE_LIBRARY_MISSING = 720;
+// Code page properties.
+inline constexpr int IDS_NUMBER_OUT_OF_RANGE = 670;          // detail: the number given
+inline constexpr int IDS_BASE_CHAR_SET_OUT_OF_RANGE = 671;   // detail: the number given
+inline constexpr int IDS_REFERENCE_NOT_LISTED = 672;         // detail: the name given
+inline constexpr int IDS_REFERENCE_IS_ITSELF = 673;
+inline constexpr int IDS_PROPERTIES_BY_NUMBER = 674;        // %1 the number's converter
+inline constexpr int IDS_PROPERTIES_BASE_EFFECT = 675;      // %1 new base set, %2 old, %3 count
+inline constexpr int IDS_PROPERTIES_STANDARD_EFFECT = 676;  // %1 standard, %2 entries differing, %3 before
+inline constexpr int IDS_PROPERTIES_NO_STANDARD = 677;      // %1 standard, %2 why
+inline constexpr int IDS_EDIT_PROPERTIES = 678;             // %1 the display name
+inline constexpr int IDS_PROPERTIES_UNCHANGED = 679;
+inline constexpr int IDS_DELETE_OPEN_NOTE = 680;            // %1 the open code page
+inline constexpr int IDS_DIFFERENCES_COUNT_ONE = 681;       // %1 reference name: 546 for one
+inline constexpr int IDS_IMPORT_CHANGES_ONE = 682;          // %1 the file: 534 for one
+inline constexpr int IDS_FILTER_ALL_TABLE_FILES = 683;      // %1 the patterns of every format
+inline constexpr int IDS_FILTER_ALL_FILES = 684;
+inline constexpr int IDS_TABLES_IMPORTED = 685;             // %1 the file, %2 the code page
+inline constexpr int IDS_TABLES_EXPORTED = 686;             // %1 the code page, %2 the file
+inline constexpr int IDS_BASE_SET_LOSES = 687;              // %1 standard, %2 base set, %3 characters, %4 count
+inline constexpr int IDS_BASE_SET_LOSES_TRY = 688;          // the same, %5 a base set that has them
 
 // Menus, toolbars, accelerators and templates.
 inline constexpr int IDR_MAINFRAME = 128;
@@ -179,6 +199,7 @@ inline constexpr int IDD_GO_TO_CODE = 137;
 inline constexpr int IDD_DELETE_CODE_PAGE = 139;
 inline constexpr int IDD_DIFFERENCES = 140;
 inline constexpr int IDD_TEST_TEXT = 141;             // the test text panel
+inline constexpr int IDD_CODE_PAGE_PROPERTIES = 142;
 
 // Commands of the program.
 inline constexpr int ID_CANCEL_EDIT_CNTR = 32768;
@@ -208,6 +229,10 @@ inline constexpr int ID_TEST_TEXT = 32810;         // the test text panel
 inline constexpr int ID_PRINT_CHART = 32830;       // the code chart of the shown table
 inline constexpr int ID_EXPORT_CHART = 32831;      // the same as a PDF or SVG file
 inline constexpr int ID_HELP_CONTENTS = 32832;     // the user's manual
+inline constexpr int ID_CODE_PAGE_PROPERTIES = 32820;
+inline constexpr int ID_GO_TO_OTHER_TABLE = 32821;     // the cell of the entry in the other table
+inline constexpr int ID_DESCRIBE_CHARACTER = 32822;
+inline constexpr int ID_APPLY_STANDARD_HERE = 32823;   // the standard's entry in the selected cell
 
 // Standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -276,6 +301,14 @@ inline constexpr int IDC_TRIAL_COPY_HEX = 1113;
 inline constexpr int IDC_TRIAL_SAVE = 1114;
 inline constexpr int IDC_TRIAL_MESSAGE = 1115;        // what went wrong with the input or a file
 inline constexpr int IDC_HELP = 1180;                // Help button of every dialog with a manual section
+inline constexpr int IDC_PROPERTIES_NAME = 1150;       // code page properties
+inline constexpr int IDC_PROPERTIES_NUMBER = 1151;
+inline constexpr int IDC_PROPERTIES_CHAR_SET = 1152;
+inline constexpr int IDC_PROPERTIES_STANDARD = 1153;
+inline constexpr int IDC_PROPERTIES_EFFECT = 1154;
+inline constexpr int IDC_OPEN_FILTER = 1156;           // open code page: filter of the list
+inline constexpr int IDC_DELETE_OPEN_NOTE = 1157;      // delete code page: why the open one is missing
+inline constexpr int IDC_STANDARD_WARNING = 1159;      // new code page: what the base set loses
 inline constexpr int IDC_GO_TO_CODE_TEXT = 61446;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

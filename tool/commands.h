@@ -32,5 +32,6 @@ std::optional<exchange::TableFormat> ChosenReadFormat(CommandParser& command, co
 /// The arrays of --array and --direction; nullopt, with `status`, after a usage error.
 std::optional<exchange::CSourceChoice> ChosenArrays(CommandParser& command, int& status);
 int RunChart(const QStringList& arguments);
+int RunSet(const QStringList& arguments);
 
 } // namespace tool

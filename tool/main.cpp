@@ -31,6 +31,7 @@ const Command kCommands[] = {
     {"delete", tool::RunDelete, "delete a code page and its tables"},
     {"convert", tool::RunConvert, "data through a code page's tables, or its round trip (exit 1 when a code is lost)"},
     {"chart", tool::RunChart, "draw a table as a code chart (PDF or SVG)"},
+    {"set", tool::RunSet, "change a code page's name, number, base character set or standard definition"},
 };
 
 void printUsage(std::FILE* out) {

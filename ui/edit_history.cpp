@@ -46,6 +46,22 @@ private:
     bool m_pushed = false;
 };
 
+// A change of the open code page's properties: the ones before and after it.
+class PropertiesCommand : public QUndoCommand {
+public:
+    PropertiesCommand(PCCartelaDoc& document, const QString& name, installation::CodePageProperties before,
+                      installation::CodePageProperties after)
+        : QUndoCommand(name), m_document(document), m_before(std::move(before)), m_after(std::move(after)) {}
+
+    void undo() override { m_document.SetOpenProperties(m_before); }
+    void redo() override { m_document.SetOpenProperties(m_after); }
+
+private:
+    PCCartelaDoc& m_document;
+    installation::CodePageProperties m_before;
+    installation::CodePageProperties m_after;
+};
+
 } // namespace
 
 EditHistory::EditHistory(PCCartelaDoc& document) : m_document(document) {
@@ -68,6 +84,14 @@ bool EditHistory::Perform(const QString& name, const std::function<void()>& chan
         return false;
     m_stack.push(new PairEditCommand(*this, name, *before, *after));
     return true;
+}
+
+void EditHistory::ChangeProperties(const QString& name, const installation::CodePageProperties& properties) {
+    const std::optional<installation::CodePageProperties>& before = m_document.OpenProperties();
+    if (!before || *before == properties)
+        return;
+    EndEntry();
+    m_stack.push(new PropertiesCommand(m_document, name, *before, properties));
 }
 
 void EditHistory::EnterEntry(int code, unsigned value, const QString& name) {

@@ -29,6 +29,10 @@ public:
     /// pair changed.
     bool Perform(const QString& name, const std::function<void()>& change);
 
+    /// Gives the open code page `properties` as one command named `name`, written by the
+    /// next save like any edit of the tables. Nothing when they are the ones it has.
+    void ChangeProperties(const QString& name, const installation::CodePageProperties& properties);
+
     /// Writes `value` at `code` of the shown table. The entries typed into one cell until
     /// EndEntry are one command, named `name`; typing the old value back leaves none.
     void EnterEntry(int code, unsigned value, const QString& name);

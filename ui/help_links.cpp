@@ -54,6 +54,8 @@ QString HelpSection(int templateId) {
         return QStringLiteral("go-to-code");
     case res::IDD_DIFFERENCES:
         return QStringLiteral("differences");
+    case res::IDD_CODE_PAGE_PROPERTIES:
+        return QStringLiteral("properties");
     default:
         return {};
     }

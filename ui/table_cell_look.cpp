@@ -10,7 +10,8 @@
 
 namespace {
 
-QString hexText(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
+// Two digits always, as the status panes and the clipboard show them.
+QString hexText(unsigned value) { return QString::asprintf("%02X", value & 0xFF); }
 
 QString utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 

@@ -877,6 +877,36 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Hexwert oder Zeichen in der angezeigten Tabelle suchen</translation>
         </message>
         <message>
+            <source>Go to Cell in the &amp;Other Table</source>
+            <comment>command 32821</comment>
+            <translation>&amp;Zur Zelle in der anderen Tabelle</translation>
+        </message>
+        <message>
+            <source>Show the other table at the cell of this entry</source>
+            <comment>command 32821 status bar</comment>
+            <translation>Die andere Tabelle an der Zelle dieses Eintrags zeigen</translation>
+        </message>
+        <message>
+            <source>&amp;Describe Character</source>
+            <comment>command 32822</comment>
+            <translation>Zeichen &amp;beschreiben</translation>
+        </message>
+        <message>
+            <source>Both sides of the selected entry and its character, in a box</source>
+            <comment>command 32822 status bar</comment>
+            <translation>Beide Seiten des gewählten Eintrags und sein Zeichen in einem Fenster</translation>
+        </message>
+        <message>
+            <source>Apply &amp;Standard Here</source>
+            <comment>command 32823</comment>
+            <translation>Standar&amp;d hier anwenden</translation>
+        </message>
+        <message>
+            <source>Put the standard definition's entry in the selected cell</source>
+            <comment>command 32823 status bar</comment>
+            <translation>Den Eintrag der Standarddefinition in die gewählte Zelle setzen</translation>
+        </message>
+        <message>
             <source>Find &amp;Next</source>
             <comment>command 32801</comment>
             <translation>&amp;Weitersuchen</translation>

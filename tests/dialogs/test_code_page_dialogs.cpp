@@ -7,11 +7,14 @@
 #include "dialogs/pcnewcodepage_dialog.h"
 #include "dialogs/pcopencodepage_dialog.h"
 #include "dialogs/pcroundtrip_dialog.h"
+#include "document/standard_code_page.h"
 #include "resources/resource_ids.h"
 #include "tests/dialogs/dialog_test_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -64,14 +67,47 @@ private Q_SLOTS:
         QCOMPARE(dialog.NameField()->selectedText(), QString("MyCodePage"));  // typing replaces it
         QCOMPARE(dialog.focusWidget(), dialog.NameField());
         QCOMPARE(entries(dialog.NumberList()), (QStringList{"37", "273", "500"}));
-        QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819", "1141", "1252"}));
-        // The first entries, though the open code page is C (500).
-        QCOMPARE(dialog.BaseList()->currentIndex(), 0);
-        QCOMPARE(dialog.NumberList()->currentIndex(), 0);
-        QCOMPARE(dialog.CharSetList()->currentIndex(), 0);
+        // Each base character set with its character set's name.
+        QCOMPARE(entries(dialog.CharSetList()),
+                 (QStringList{"819 ISO-8859-1", "1141 ibm-1141", "1252 windows-1252"}));
+        // A copy of the open code page, C (500), with its number and character set.
+        QCOMPARE(dialog.BaseList()->currentText(), QString("C (500)"));
+        QCOMPARE(dialog.NumberList()->currentText(), QString("500"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1252 windows-1252"));
         QVERIFY(dialog.CreateButton()->isDefault());
         QCOMPARE(dialog.NameSnapshot(), (std::vector<std::string>{"A (37)", "B (273)", "C (500)"}));
         QVERIFY(page.messages.Ids().empty());
+    }
+
+    void standardOnABaseThatLacksItsCharactersIsWarnedOf() {
+        // The euro of ibm-1141 has no byte in ISO-8859-1; windows-1252 has one.
+        QVERIFY(CharactersTheBaseLacks("ibm-1141", 819).find(U'\u20AC') != std::u32string::npos);
+        QCOMPARE(CharactersTheBaseLacks("ibm-1141", 1252), std::u32string());
+        QCOMPARE(CharactersTheBaseLacks("ibm-273", 819), std::u32string());
+
+        OpenedDocument page({kA, kB, kC});
+        QVERIFY(page.document);
+        PCNewCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QVERIFY(dialog.StandardWarning());
+        QVERIFY(dialog.StandardWarning()->isHidden());
+        QTest::keyClicks(dialog.StandardFilter(), "1141");
+        QVERIFY(dialog.CreatesFromStandard());
+        QVERIFY(dialog.StandardList()->currentItem()->text().startsWith("ibm-1141 "));
+        dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("819")));
+        QVERIFY(!dialog.StandardWarning()->isHidden());
+        const QString warning = dialog.StandardWarning()->text();
+        QVERIFY2(warning.contains(QString::fromUtf8("\u20AC (U+20AC)")) && warning.contains("819") &&
+                     warning.contains("base character set 1252 has them"),
+                 qPrintable(warning));
+        dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("1252")));
+        QVERIFY(dialog.StandardWarning()->isHidden());
+        // A copy makes nothing of ICU's: no warning.
+        dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("819")));
+        QVERIFY(!dialog.StandardWarning()->isHidden());
+        dialog.FromCopyButton()->setChecked(true);
+        QVERIFY(dialog.StandardWarning()->isHidden());
     }
 
     void defaultNameSkipsNamesInUse() {
@@ -99,10 +135,10 @@ private Q_SLOTS:
         QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
         QCOMPARE(dialog.BaseList()->currentText(), QString("B (273)"));
         QCOMPARE(dialog.NumberList()->currentText(), QString("273"));
-        QCOMPARE(dialog.CharSetList()->currentText(), QString("1141"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1141 ibm-1141"));
         QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
         QCOMPARE(dialog.NumberList()->currentText(), QString("500"));
-        QCOMPARE(dialog.CharSetList()->currentText(), QString("1252"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1252 windows-1252"));
     }
 
     void createHandsTheRequestToTheDocument() {
@@ -260,13 +296,13 @@ private Q_SLOTS:
         dialog.SetDocument(page.document.get());
         dialog.show();
         QCOMPARE(entries(dialog.NumberList()), (QStringList{"37", "273"}));
-        QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819", "1141"}));
+        QCOMPARE(entries(dialog.CharSetList()), (QStringList{"819 ISO-8859-1", "1141 ibm-1141"}));
         // The base still brings its own section's values.
         QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
         QTest::keyClick(dialog.BaseList(), Qt::Key_Down);
         QCOMPARE(dialog.BaseList()->currentText(), QString("B (273)"));
         QCOMPARE(dialog.NumberList()->currentText(), QString("273"));
-        QCOMPARE(dialog.CharSetList()->currentText(), QString("1141"));
+        QCOMPARE(dialog.CharSetList()->currentText(), QString("1141 ibm-1141"));
     }
 
     void longNameIsRefusedNotCut() {
@@ -350,11 +386,18 @@ private Q_SLOTS:
         dialog.SetDocument(page.document.get());
         dialog.show();
         QCOMPARE(entries(dialog.List()), (QStringList{"A (37)", "C (500)"}));
+        // The open code page is named as the one that cannot be deleted.
+        QVERIFY(dialog.OpenNote()->text().startsWith("B (273) is open"));
         while (dialog.List()->count() > 0) {
+            const int before = dialog.List()->count();
             dialog.List()->setCurrentRow(0);
-            page.messages.AnswerNext(MessageAnswer::Yes);
-            // Enter presses the delete button.
+            // Enter alone never deletes: nothing is asked, nothing goes.
             QTest::keyClick(dialog.List(), Qt::Key_Return);
+            QCOMPARE(page.messages.Count(res::IDS_CONFIRM_DELETE), 2 - before);
+            QCOMPARE(dialog.List()->count(), before);
+            QVERIFY(dialog.isVisible());
+            page.messages.AnswerNext(MessageAnswer::Yes);
+            dialog.OkButton()->click();
         }
         QCOMPARE(page.messages.Count(res::IDS_CONFIRM_DELETE), 2);
         QVERIFY(dialog.isVisible());
@@ -388,6 +431,43 @@ private Q_SLOTS:
         QCOMPARE(page.messages.Ids(), (std::vector<int>{res::IDS_SAVE_CHANGES}));
         QCOMPARE(page.document->CurrentName(), std::string("A (37)"));
         QCOMPARE(ShownPair(*page.document), FixtureInstallation::MakePair(1));
+    }
+
+    void openFiltersTheList_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("none") << "" << QStringList{"page 2 (37)", "page 10 (273)", "Zeta (500)"};
+        QTest::newRow("letter case ignored") << "PAGE" << QStringList{"page 2 (37)", "page 10 (273)"};
+        QTest::newRow("a number") << "273" << QStringList{"page 10 (273)"};
+        QTest::newRow("nothing matches") << "xyz" << QStringList{};
+    }
+
+    void openFiltersTheList() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        OpenedDocument page({{"Zeta (500)", "CP500", 500, 819}, {"page 10 (273)", "CP273", 273, 819},
+                             {"page 2 (37)", "CP037", 37, 819}});
+        QVERIFY(page.document);
+        PCOpenCodePageDialog dialog;
+        dialog.SetDocument(page.document.get());
+        dialog.show();
+        QVERIFY(dialog.Filter());
+        QTest::keyClicks(dialog.Filter(), filter);
+        QStringList visible;
+        for (int i = 0; i < dialog.List()->count(); ++i)
+            if (!dialog.List()->item(i)->isHidden())
+                visible << dialog.List()->item(i)->text();
+        QCOMPARE(visible, shown);
+        // Enter opens the entry selected among those shown; with none shown, nothing.
+        const std::string before = page.document->CurrentName();
+        QTest::keyClick(dialog.Filter(), Qt::Key_Return);
+        if (shown.isEmpty()) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(page.document->CurrentName(), before);
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(shown.contains(QString::fromStdString(page.document->CurrentName())));
+        }
     }
 
     void openStartsOnTheOpenOneAndOpensOnDoubleClick() {

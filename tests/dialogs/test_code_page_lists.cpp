@@ -36,13 +36,41 @@ private Q_SLOTS:
         QCOMPARE(OpenableCodePages(*doc), (Names{"A (37)", "B (273)", "C (500)"}));
     }
 
+    void naturalOrder_data() {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("sorted");
+        QTest::newRow("numbers by value") << QStringList{"page 10 (37)", "page 2 (37)", "page 1 (37)"}
+                                          << QStringList{"page 1 (37)", "page 2 (37)", "page 10 (37)"};
+        QTest::newRow("the number in brackets") << QStringList{"X (1141)", "X (273)", "X (37)"}
+                                                << QStringList{"X (37)", "X (273)", "X (1141)"};
+        QTest::newRow("letter case ignored, equal ones as given")
+            << QStringList{"b (1)", "A (2)", "a (2)", "B (1)"} << QStringList{"A (2)", "a (2)", "b (1)", "B (1)"};
+        QTest::newRow("leading zeros") << QStringList{"v010", "v9", "v09"} << QStringList{"v9", "v09", "v010"};
+        QTest::newRow("a prefix first") << QStringList{"Latin 1", "Latin", "Lat"} << QStringList{"Lat", "Latin", "Latin 1"};
+        QTest::newRow("digits before letters") << QStringList{"Ab", "A1"} << QStringList{"A1", "Ab"};
+    }
+
+    void naturalOrder() {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, sorted);
+        Names names;
+        for (const QString& name : given)
+            names.push_back(name.toStdString());
+        SortNaturally(names);
+        QStringList result;
+        for (const std::string& name : names)
+            result << QString::fromStdString(name);
+        QCOMPARE(result, sorted);
+    }
+
     void deleteListLeavesOutTheOpenOne_data() {
         QTest::addColumn<QByteArray>("open");
         QTest::addColumn<QStringList>("listed");
+        // In natural order: letter case ignored, equal names as listed.
         QTest::newRow("first open")
-            << QByteArray("A (37)") << QStringList{"B (273)", "C (500)", "a (37)"};
+            << QByteArray("A (37)") << QStringList{"a (37)", "B (273)", "C (500)"};
         QTest::newRow("middle open")
-            << QByteArray("B (273)") << QStringList{"A (37)", "C (500)", "a (37)"};
+            << QByteArray("B (273)") << QStringList{"A (37)", "a (37)", "C (500)"};
         // Another spelling of the open name is a code page of its own.
         QTest::newRow("other case open")
             << QByteArray("a (37)") << QStringList{"A (37)", "B (273)", "C (500)"};

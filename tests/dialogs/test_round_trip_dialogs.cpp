@@ -394,7 +394,7 @@ private Q_SLOTS:
         dialog.script = confirm("7", "41");
         doubleClick(dialog.List(), 0);
         QCOMPARE(dialog.List()->topLevelItemCount(), 0);
-        QCOMPARE(w.CellText(5, 2), QString("7"));
+        QCOMPARE(w.CellText(5, 2), QString("07"));
         QCOMPARE(w.Grid()->GetCurrentRow(), short(5));
         QCOMPARE(w.Grid()->GetCurrentColumn(), short(2));
         QCOMPARE(doc.OppositeEntry(0x07), 0x41u);
@@ -470,6 +470,35 @@ private Q_SLOTS:
         QVERIFY(reached);
         QCOMPARE(codeAtCell(*w.view), 0xA5);
         QCOMPARE(w.view->Editor()->text(), QString::asprintf("%X", TestEntry(0xA5)));
+    }
+
+    void goToCellMovesToTheRowsCode_data() {
+        QTest::addColumn<int>("row");   // the list row selected; -1 for none
+        QTest::addColumn<int>("code");  // where the view is afterwards
+        QTest::newRow("first row") << 0 << 0x41;
+        QTest::newRow("second row") << 1 << 0x9A;
+        QTest::newRow("none selected") << -1 << 0x22;
+    }
+
+    void goToCellMovesToTheRowsCode() {
+        QFETCH(int, row);
+        QFETCH(int, code);
+        StartedWindow w;
+        QVERIFY(w.Ready());
+        w.Select(0x22);
+        PCRoundTripDialog dialog(w.frame.get(), w.document.get(), w.view,
+                                 {RoundTripEntry{0x41, 0x71, 0x40}, RoundTripEntry{0x9A, 0xCA, 0x9B}});
+        QVERIFY(dialog.IsReady());
+        dialog.show();
+        QCOMPARE(dialog.OkButton()->text(), QString("&Go to Cell"));
+        if (row >= 0)
+            dialog.List()->setCurrentItem(dialog.List()->topLevelItem(row));
+        else
+            dialog.List()->setCurrentItem(nullptr);
+        dialog.OkButton()->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(codeAtCell(*w.view), code);
+        QCOMPARE(w.view->SelectedCode(), code);
     }
 };
 

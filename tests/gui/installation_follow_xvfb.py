@@ -38,13 +38,14 @@ def run(s, installation, home):
     s.start()
     s.expect_title(first + " - " + user.APP)
 
-    # A code page made by the tool is the open dialog's last entry without a restart.
+    # A code page made by the tool is in the open dialog without a restart.
     tool(s, "new", "Made Elsewhere", "--copy-of", first)
     time.sleep(1.0)
     user.keys(s.main, "ctrl+o")
     dialog = s.box()
     s.shot("follow-open-dialog")
-    user.keys(dialog, "End", "Return")
+    user.typed(dialog, "elsewhere")
+    user.keys(dialog, "Return")
     s.no_box()
     s.expect_title("Made Elsewhere (37) - " + user.APP)
 

@@ -8,11 +8,13 @@
 #include "mainwindow/pccartela_frame.h"
 #include "mainwindow/pccartela_view.h"
 #include "mainwindow/pccodepage_toolbar.h"
+#include "platform/profile.h"
 #include "platform/string_table.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -53,9 +55,10 @@ struct StartedWindow {
 
     /// Installs the three code pages, "Beta (273)" with the test pair and opened first.
     /// `unstored` code pages are listed in the relations file without tables in the store.
+    /// `profileLines` go into the application profile after the recent list.
     explicit StartedWindow(std::optional<std::pair<float, float>> dpi = std::nullopt,
                            std::vector<std::string> recent = {"Beta (273)"},
-                           const std::vector<FixtureCodePage>& unstored = {}) {
+                           const std::vector<FixtureCodePage>& unstored = {}, const std::string& profileLines = {}) {
         fixture.Install(Pages());
         if (!unstored.empty()) {
             std::vector<FixtureCodePage> listed = Pages();
@@ -63,7 +66,7 @@ struct StartedWindow {
             fixture.WriteRelations(FixtureInstallation::RelationsText(listed));
         }
         fixture.StorePair("CP273", TestPair());
-        start(dpi, recent);
+        start(dpi, recent, profileLines);
     }
 
     /// Installs `pages` with the pairs given by repository name, and opens `recent`'s first.
@@ -75,8 +78,11 @@ struct StartedWindow {
         start(std::nullopt, recent);
     }
 
-    void start(std::optional<std::pair<float, float>> dpi, const std::vector<std::string>& recent) {
+    void start(std::optional<std::pair<float, float>> dpi, const std::vector<std::string>& recent,
+               const std::string& profileLines = {}) {
         fixture.WriteRecentList(recent);
+        if (!profileLines.empty())
+            AppendToProfile(profileLines);
         RegisterAboutBoxComponent();
         document = std::make_unique<PCCartelaDoc>();
         frame = std::make_unique<PCCartelaFrame>();
@@ -96,6 +102,7 @@ struct StartedWindow {
             return;
         }
         view->OnInitialUpdate();
+        frame->RestoreWindowSettings();
         frame->show();
         frame->activateWindow();
         document->OnShowViews(true);
@@ -105,6 +112,14 @@ struct StartedWindow {
     ~StartedWindow() {
         frame.reset();
         document.reset();
+    }
+
+    void AppendToProfile(const std::string& lines) {
+        QFile profile(QString::fromStdString(fixture.ProfilePath()));
+        if (profile.open(QIODevice::Append))
+            profile.write(QByteArray::fromStdString(lines));
+        profile.close();
+        DropProfileCache(fixture.ProfilePath().c_str());
     }
 
     bool Ready() const {

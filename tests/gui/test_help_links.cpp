@@ -21,7 +21,7 @@ class TestHelpLinks : public QObject {
     static void templates() {
         QTest::addColumn<int>("templateId");
         for (int id : {res::IDD_NEW_CODE_PAGE, res::IDD_OPEN_CODE_PAGE, res::IDD_DELETE_CODE_PAGE, res::IDD_ROUND_TRIP,
-                       res::IDD_CODE_PAIR, res::IDD_GO_TO_CODE, res::IDD_DIFFERENCES})
+                       res::IDD_CODE_PAIR, res::IDD_GO_TO_CODE, res::IDD_DIFFERENCES, res::IDD_CODE_PAGE_PROPERTIES})
             QTest::addRow("%d", id) << id;
     }
 

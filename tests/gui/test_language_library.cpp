@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QMap>
+#include <functional>
 #include <QTest>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -131,6 +133,7 @@ private Q_SLOTS:
     void stringsFitTheirRoles();
     void coreReadsStringsThroughItsSeam();
     void menuHoldsEveryCommand();
+    void menuLettersAreOneAnItem();
     void acceleratorsGiveTheKeys_data();
     void acceleratorsGiveTheKeys();
     void acceleratorsAreUnambiguous();
@@ -195,6 +198,8 @@ void TestLanguageLibrary::everyStringIsThere_data() {
     // The code chart, the About box and the manual.
     for (int id = res::IDS_CHART_HEADING; id <= res::IDS_PRINTING_MISSING; ++id)
         QTest::addRow("%d", id) << id;
+    for (int id = res::IDS_NUMBER_OUT_OF_RANGE; id <= res::IDS_BASE_SET_LOSES_TRY; ++id)
+        QTest::addRow("%d", id) << id;
 }
 
 void TestLanguageLibrary::everyStringIsThere() {
@@ -229,6 +234,26 @@ void TestLanguageLibrary::coreReadsStringsThroughItsSeam() {
     language::Unload();
     QCOMPARE(LoadString(res::IDS_APP_TITLE), std::string("outer"));
     SetStringLoader({});
+}
+
+// Within one menu (the bar's titles among themselves too) no two items share the letter
+// that Alt or the open menu's key chooses them by: the second could never be reached.
+void TestLanguageLibrary::menuLettersAreOneAnItem() {
+    std::function<void(const std::vector<MenuItemDefinition>&, const QString&)> check =
+        [&](const std::vector<MenuItemDefinition>& items, const QString& where) {
+            QMap<QChar, QString> taken;
+            for (const MenuItemDefinition& item : items) {
+                const qsizetype at = QString(item.text).replace(QLatin1String("&&"), QLatin1String("__")).indexOf('&');
+                if (at >= 0 && at + 1 < item.text.size()) {
+                    const QChar letter = item.text.at(at + 1).toLower();
+                    QVERIFY2(!taken.contains(letter), qPrintable(where + ": " + taken.value(letter) + " and " + item.text));
+                    taken.insert(letter, item.text);
+                }
+                if (!item.children.empty())
+                    check(item.children, item.text);
+            }
+        };
+    check(language::Menu(res::IDR_MAINFRAME), QStringLiteral("menu bar"));
 }
 
 void TestLanguageLibrary::menuHoldsEveryCommand() {
@@ -363,6 +388,13 @@ void TestLanguageLibrary::templatesHaveTheirControls_data() {
         {res::IDD_TEST_TEXT, res::IDC_TRIAL_COPY_HEX, "QPushButton"},
         {res::IDD_TEST_TEXT, res::IDC_TRIAL_SAVE, "QPushButton"},
         {res::IDD_TEST_TEXT, res::IDCANCEL, "QPushButton"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_NAME, "QLineEdit"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_NUMBER, "QComboBox"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_CHAR_SET, "QComboBox"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_STANDARD, "QComboBox"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDC_PROPERTIES_EFFECT, "QLabel"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDOK, "QPushButton"},
+        {res::IDD_CODE_PAGE_PROPERTIES, res::IDCANCEL, "QPushButton"},
     };
     for (const auto& control : controls)
         QTest::addRow("%d/%d", control.templateId, control.controlId)
@@ -380,7 +412,8 @@ void TestLanguageLibrary::templatesHaveTheirControls() {
     QVERIFY(control);
     QVERIFY2(control->inherits(className.toLatin1().constData()), control->metaObject()->className());
 
-    if (auto* edit = qobject_cast<QLineEdit*>(control); edit && controlId != res::IDC_NEW_NAME)
+    if (auto* edit = qobject_cast<QLineEdit*>(control);
+        edit && controlId != res::IDC_NEW_NAME && controlId != res::IDC_PROPERTIES_NAME)
         QCOMPARE(edit->maxLength(), 2);  // every hex field holds one byte
     if (auto* combo = qobject_cast<QComboBox*>(control))
         QVERIFY(!combo->isEditable());
@@ -404,10 +437,12 @@ void TestLanguageLibrary::templatesLookFinished_data() {
     QTest::newRow("new code page") << res::IDD_NEW_CODE_PAGE << res::IDC_CREATE;
     QTest::newRow("open code page") << res::IDD_OPEN_CODE_PAGE << res::IDOK;
     QTest::newRow("go to code") << res::IDD_GO_TO_CODE << res::IDOK;
-    QTest::newRow("delete code page") << res::IDD_DELETE_CODE_PAGE << res::IDOK;
+    // Enter alone never deletes: no button is the default.
+    QTest::newRow("delete code page") << res::IDD_DELETE_CODE_PAGE << 0;
     QTest::newRow("differences") << res::IDD_DIFFERENCES << res::IDOK;
     // A panel beside the window: Enter belongs to its input and its rows.
     QTest::newRow("test text") << res::IDD_TEST_TEXT << 0;
+    QTest::newRow("code page properties") << res::IDD_CODE_PAGE_PROPERTIES << res::IDOK;
 }
 
 void TestLanguageLibrary::templatesLookFinished() {
@@ -430,11 +465,19 @@ void TestLanguageLibrary::templatesLookFinished() {
         QVERIFY(button->isDefault());
     }
     int defaults = 0;
-    for (QPushButton* any : root->findChildren<QPushButton*>())
+    int autoDefaults = 0;
+    for (QPushButton* any : root->findChildren<QPushButton*>()) {
         defaults += any->isDefault() ? 1 : 0;
+        autoDefaults += any->autoDefault() ? 1 : 0;
+    }
     QCOMPARE(defaults, defaultButton != 0 ? 1 : 0);
+    if (defaultButton == 0)
+        QCOMPARE(autoDefaults, 0);
+    // Labels of the template's own say what they are; a control label (named for its
+    // number) gets its text from the program.
     for (QLabel* label : root->findChildren<QLabel*>())
-        QVERIFY2(!label->text().isEmpty(), qPrintable(label->objectName()));
+        QVERIFY2(!label->text().isEmpty() || label->objectName().startsWith(QLatin1Char('c')),
+                 qPrintable(label->objectName()));
 }
 
 void TestLanguageLibrary::tableFormPlacesEditorOverGrid() {

@@ -32,7 +32,8 @@
 #include <unicode/uversion.h>
 
 namespace {
-QString hex(unsigned value) { return QString::asprintf("%X", value & 0xFF); }
+// Entries and codes show with two digits everywhere: 0A, never A.
+QString hex(unsigned value) { return QString::asprintf("%02X", value & 0xFF); }
 QString local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 int codeOf(const PCCartelaView& view) { return (view.EditRow() - 1) * 16 + view.EditColumn() - 1; }
 }
@@ -48,18 +49,19 @@ private Q_SLOTS:
         QVERIFY(w.Ready());
         QCOMPARE(w.view->GridDimension(), 16);
         for (int i = 1; i <= 16; ++i) {
-            QCOMPARE(w.CellText(0, i), hex(static_cast<unsigned>(i - 1)));
-            QCOMPARE(w.CellText(i, 0), hex(static_cast<unsigned>(i - 1)) + "0");
+            // The column labels are the low digit, the row labels the high one with its 0.
+            QCOMPARE(w.CellText(0, i), QString::asprintf("%X", i - 1));
+            QCOMPARE(w.CellText(i, 0), QString::asprintf("%X0", i - 1));
         }
         QCOMPARE(w.CellText(0, 0), QString());
         for (int r = 1; r <= 16; ++r)
             for (int c = 1; c <= 16; ++c)
                 QCOMPARE(w.CellText(r, c), hex(TestEntry((r - 1) * 16 + c - 1)));
-        // Code 0 at (1, 1), 255 at (16, 16), 16 at (2, 1); no leading zeros.
+        // Code 0 at (1, 1), 255 at (16, 16), 16 at (2, 1); always two digits.
         QCOMPARE(w.CellText(1, 1), QString("30"));
         QCOMPARE(w.CellText(16, 16), QString("2F"));
         QCOMPARE(w.CellText(2, 1), QString("40"));
-        QCOMPARE(w.CellText(14, 6), QString("5"));    // code 0xD5
+        QCOMPARE(w.CellText(14, 6), QString("05"));   // code 0xD5
         QCOMPARE(w.CellText(8, 1), QString("A0"));    // code 0x70
         QVERIFY(w.messages.Ids().empty());
     }
@@ -77,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(w.Grid()->visualRect(w.Grid()->Cell(1, 1)).topLeft() + QPoint(1, 1),
                  QPoint(32, 18));
         QCOMPARE(editor->maxLength(), 2);
-        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 0, ANSI 30"));
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 00, ANSI 30"));
     }
 
     void captionAndToolbarList() {
@@ -183,8 +185,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("direction");
         QTest::addColumn<QString>("text");
         QTest::newRow("EBCDIC to ANSI") << 0x41u << 0xC1u << 1 << "EBCDIC 41, ANSI C1";
-        QTest::newRow("ANSI to EBCDIC") << 0x0Au << 0x25u << 0 << "ANSI A, EBCDIC 25";
-        QTest::newRow("low bytes only") << 0x1FFu << 0x100u << 1 << "EBCDIC FF, ANSI 0";
+        QTest::newRow("ANSI to EBCDIC") << 0x0Au << 0x25u << 0 << "ANSI 0A, EBCDIC 25";
+        QTest::newRow("low bytes only") << 0x1FFu << 0x100u << 1 << "EBCDIC FF, ANSI 00";
     }
 
     void codePair() {
@@ -206,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QString("30"));
         QTest::keyClick(editor, Qt::Key_4);
         QCOMPARE(w.document->ShownEntry(0), 0x4u);
-        QCOMPARE(w.CellText(1, 1), QString("4"));
+        QCOMPARE(w.CellText(1, 1), QString("04"));
         QTest::keyClick(editor, Qt::Key_1);
         QCOMPARE(w.document->ShownEntry(0), 0x41u);
         QCOMPARE(w.CellText(1, 1), QString("41"));
@@ -304,7 +306,7 @@ private Q_SLOTS:
         w.Select(0x12);
         QLineEdit* editor = w.view->Editor();
         QTest::keyClick(editor, Qt::Key_7);
-        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 12, ANSI 7"));  // follows the typing
+        QCOMPARE(w.frame->CodePairText(), QString("EBCDIC 12, ANSI 07"));  // follows the typing
         QTest::keyClick(editor, Qt::Key_Escape);
         QCOMPARE(w.document->ShownEntry(0x12), TestEntry(0x12));
         QCOMPARE(editor->text(), hex(TestEntry(0x12)));
@@ -720,9 +722,11 @@ private Q_SLOTS:
         QCOMPARE(w.view->CellHeight(), 16);
         QCOMPARE(w.Grid()->size(), gridSize);
         QCOMPARE(w.frame->width(), frameWidth);
-        // Fixed size, and the whole grid and the status bar fit in.
-        QCOMPARE(w.frame->minimumSize(), w.frame->maximumSize());
-        QVERIFY(!(w.frame->windowFlags() & Qt::WindowMaximizeButtonHint));
+        // The fitted size is the smallest the window takes, and the whole grid and the status
+        // bar fit in.
+        QCOMPARE(w.frame->minimumSize(), w.frame->size());
+        QVERIFY(w.frame->maximumSize().width() > 4000 && w.frame->maximumSize().height() > 4000);
+        QVERIFY(w.frame->windowFlags() & Qt::WindowMaximizeButtonHint);
         const QRect gridInFrame(w.Grid()->mapTo(w.frame.get(), QPoint(0, 0)), w.Grid()->size());
         QVERIFY(w.frame->rect().contains(gridInFrame));
         QVERIFY(gridInFrame.bottom() < w.frame->statusBar()->geometry().top());
@@ -1027,7 +1031,8 @@ private Q_SLOTS:
         });
         Q_EMIT w.view->Editor()->customContextMenuRequested(QPoint(2, 2));
         QStringList expected;
-        for (int id : {res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE})
+        for (int id : {res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE,
+                       res::ID_GO_TO_OTHER_TABLE, res::ID_DESCRIBE_CHARACTER, res::ID_APPLY_STANDARD_HERE})
             expected << w.frame->Action(id)->text();
         QCOMPARE(texts, expected);  // the menu's words, from the language library
         QCOMPARE(enabled.value(0), false);  // nothing typed: no undo
@@ -1112,7 +1117,7 @@ private Q_SLOTS:
         Q_EMIT w.ToolBar()->CodePagePicked("Gamma (500)");
         QCOMPARE(w.document->CurrentName(), std::string("Beta (273)"));
         QCOMPARE(w.ToolBar()->CodePageAt(w.ToolBar()->SelectedIndex()), std::string("Beta (273)"));
-        QCOMPARE(w.CellText(1, 1), QString("7"));
+        QCOMPARE(w.CellText(1, 1), QString("07"));
         QCOMPARE(w.messages.Count(res::IDS_SAVE_CHANGES), 2);
     }
 

@@ -195,9 +195,11 @@ private Q_SLOTS:
         bool reached = false;
         int rowsAtStart = -1, rowsAfterOne = -1, rowsAfterAll = -1;
         QString summary;
+        QStringList summaries;
         WhenModal<PCDifferencesDialog>(&reached, [&](PCDifferencesDialog& dialog) {
             QTreeWidget* list = dialog.List();
             rowsAtStart = list->topLevelItemCount();
+            summaries << dialog.Summary()->text();
             QCOMPARE(list->topLevelItem(0)->text(1), QString("C1"));
             QCOMPARE(list->topLevelItem(0)->text(2), QString("42"));
             QCOMPARE(list->topLevelItem(0)->text(3), QString("41"));
@@ -207,6 +209,7 @@ private Q_SLOTS:
             list->topLevelItem(1)->setSelected(true);
             QTest::mouseClick(dialog.ApplySelectedButton(), Qt::LeftButton);
             rowsAfterOne = list->topLevelItemCount();
+            summaries << dialog.Summary()->text();
             QCOMPARE(list->topLevelItem(0)->text(1), QString("C1"));
             QTest::mouseClick(dialog.ApplyAllButton(), Qt::LeftButton);
             rowsAfterAll = list->topLevelItemCount();
@@ -220,6 +223,8 @@ private Q_SLOTS:
         QCOMPARE(rowsAfterOne, 1);
         QCOMPARE(rowsAfterAll, 0);
         QCOMPARE(summary, language::String(res::IDS_NO_DIFFERENCES).arg("ibm-37"));
+        // The count in words for more than one and for one.
+        QCOMPARE(summaries, (QStringList{"2 entries differ from ibm-37.", "1 entry differs from ibm-37."}));
         // Edits of the document: the marks are gone, the tables are modified until saved.
         QVERIFY(w.MarkedCodes().empty());
         QVERIFY(w.document->IsModified());
@@ -430,7 +435,7 @@ private Q_SLOTS:
             QCOMPARE(dialog.NumberList()->currentText(), QString::number(number));
             firstShown = dialog.StandardList()->currentItem()->text();
             dialog.NameField()->setText("Deutsch");
-            dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findText("819"));
+            dialog.CharSetList()->setCurrentIndex(dialog.CharSetList()->findData(QByteArray("819")));
             QTest::mouseClick(dialog.CreateButton(), Qt::LeftButton);
         });
         w.frame->OnCommand(res::ID_FILE_NEW);

@@ -1,6 +1,7 @@
 // The program's start: the real executable's start failures and command line, and the
 // single-instance rule between two copies.
 
+#include "app/instance_channel.h"
 #include "app/pccartela_app.h"
 #include "resources/resource_ids.h"
 #include "tests/common/fixture_installation.h"
@@ -232,6 +233,71 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(10000));
         QVERIFY2(!QString::fromLocal8Bit(first.readAllStandardError()).contains("cartela: message"),
                  "the first copy started without a message");
+    }
+
+    void secondStartOfAnotherInstallationRuns() {
+        QTemporaryDir dir;
+        const QString runtime = privateRuntime(dir);
+        FixtureInstallation one;
+        one.Install(kPages);
+        const QProcessEnvironment firstEnvironment = programEnvironment(runtime);
+        // Its own settings folders: another XDG_CONFIG_HOME, the same user and runtime folder.
+        FixtureInstallation other;
+        other.Install(kPages);
+        const QProcessEnvironment secondEnvironment = programEnvironment(runtime);
+        QVERIFY(firstEnvironment.value("XDG_CONFIG_HOME") != secondEnvironment.value("XDG_CONFIG_HOME"));
+
+        QProcess first;
+        QProcess second;
+        const auto stop = qScopeGuard([&] {
+            for (QProcess* copy : {&first, &second}) {
+                copy->terminate();
+                copy->waitForFinished(10000);
+            }
+        });
+        const auto sockets = [&] { return QDir(runtime).entryList(QDir::System | QDir::NoDotAndDotDot).size(); };
+        first.setProcessEnvironment(firstEnvironment);
+        first.setWorkingDirectory(one.Root() + "/install");
+        first.start(CARTELA_EXECUTABLE, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(sockets(), 1, 20000);
+        second.setProcessEnvironment(secondEnvironment);
+        second.setWorkingDirectory(other.Root() + "/install");
+        second.start(CARTELA_EXECUTABLE, {});
+        QVERIFY(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(sockets(), 2, 20000);
+        QTest::qWait(500);
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(second.state(), QProcess::Running);
+        QVERIFY2(!QString::fromLocal8Bit(second.readAllStandardError()).contains("cartela: message"),
+                 "the second installation's copy started without a message");
+    }
+
+    void installationKey_data() {
+        QTest::addColumn<QString>("user");     // spelled under the temporary folder
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<bool>("same");        // as home/ with machine/
+        QTest::newRow("the same folders") << "home" << "machine" << true;
+        QTest::newRow("a trailing slash") << "home/" << "machine" << true;
+        QTest::newRow("a dot and a dot-dot") << "./home/../home" << "machine/." << true;
+        QTest::newRow("a link to the folder") << "link" << "machine" << true;
+        QTest::newRow("not made yet, spelled twice") << "missing/../home" << "machine" << true;
+        QTest::newRow("another user folder") << "other" << "machine" << false;
+        QTest::newRow("another machine folder") << "home" << "other" << false;
+        QTest::newRow("the two swapped") << "machine" << "home" << false;
+    }
+
+    void installationKey() {
+        QFETCH(QString, user);
+        QFETCH(QString, machine);
+        QFETCH(bool, same);
+        QTemporaryDir dir;
+        for (const char* folder : {"home", "machine", "other"})
+            QVERIFY(QDir(dir.path()).mkdir(folder));
+        QVERIFY(QFile::link(dir.path() + "/home", dir.path() + "/link"));
+        const QString key = instance_channel::InstallationKey(dir.path() + "/home", dir.path() + "/machine");
+        QCOMPARE(key.size(), 16);
+        QCOMPARE(instance_channel::InstallationKey(dir.path() + "/" + user, dir.path() + "/" + machine) == key, same);
     }
 
     void secondStartRestoresMinimisedWindow() {

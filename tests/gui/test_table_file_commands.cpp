@@ -107,6 +107,64 @@ private Q_SLOTS:
         QVERIFY(window.frame->Action(res::ID_IMPORT_TABLES)->isEnabled());
     }
 
+    void theCountIsWordedForOneAndForMore_data() {
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QString>("detail");
+        // A changed entry no longer comes back, which the question says too.
+        QTest::newRow("one") << 1
+                             << "1 of the 512 entries changes (file in.bin). 2 entries of the file's tables do not "
+                                "translate back to their code; the round-trip check lists them.";
+        QTest::newRow("two") << 2
+                             << "2 of the 512 entries change (file in.bin). 4 entries of the file's tables do not "
+                                "translate back to their code; the round-trip check lists them.";
+    }
+
+    void theCountIsWordedForOneAndForMore() {
+        QFETCH(int, changed);
+        QFETCH(QString, detail);
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        DetailRecorder messages;
+        QByteArray incoming = *window.fixture.StoredPair("CP273");
+        for (int i = 0; i < changed; ++i)
+            incoming[100 + i] = static_cast<char>(incoming[100 + i] ^ 0x01);
+        writeFile(m_files.path() + "/in.bin", incoming);
+        choose("in.bin", exchange::TableFormat::Binary);
+        window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
+        QCOMPARE(messages.shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(messages.shown[0].detail), detail);
+    }
+
+    void theFileDialogOffersEveryFormatAndAll_data() {
+        QTest::addColumn<bool>("forImport");
+        QTest::newRow("import") << true;
+        QTest::newRow("export") << false;
+    }
+
+    void theFileDialogOffersEveryFormatAndAll() {
+        QFETCH(bool, forImport);
+        const QStringList filters = TableFileFilters(forImport);
+        QVERIFY2(filters.size() >= 4, qPrintable(filters.join('|')));
+        QVERIFY2(filters.front().startsWith("All table files (*.ttbl *.ucm *.bin"), qPrintable(filters.front()));
+        QCOMPARE(filters.back(), QString("All files (*)"));
+        QVERIFY(filters.contains(language::String(res::IDS_FILTER_UCM)));
+        // C source is read as well as written; a character map only read.
+        QVERIFY(filters.contains(language::String(res::IDS_FILTER_C_SOURCE)));
+        QVERIFY(filters.front().contains("*.c"));
+        QCOMPARE(filters.contains(language::String(res::IDS_FILTER_CHARMAP)), forImport);
+    }
+
+    void anExportStartsWithTheCodePagesName() {
+        StartedWindow window;
+        QVERIFY(window.Ready());
+        QCOMPARE(DefaultTableFileName(*window.document), QString("Beta (273).ttbl"));
+        installation::CodePageProperties properties = *window.document->OpenProperties();
+        properties.name = "EBCDIC/ANSI";
+        window.document->SetOpenProperties(properties);
+        window.frame->OnCommand(res::ID_FILE_SAVE);
+        QCOMPARE(DefaultTableFileName(*window.document), QString("EBCDIC_ANSI (273).ttbl"));
+    }
+
     void anImportAsksWithTheCountAndIsOneEditThatSaveStores() {
         StartedWindow window;
         QVERIFY(window.Ready());
@@ -124,13 +182,15 @@ private Q_SLOTS:
         QCOMPARE(messages.shown[0].detail, std::string("512 of the 512 entries change (file in.bin)."));
         QVERIFY(!window.document->IsModified());
         QCOMPARE(pairOf(*window.document), stored);
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString());
 
         // Yes: both tables replaced, shown at once, stored on Save.
         messages.answers.push_back(MessageAnswer::Yes);
         window.frame->Action(res::ID_IMPORT_TABLES)->trigger();
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString("Imported in.bin into Beta (273); saved with Save."));
         QVERIFY(window.document->IsModified());
         QCOMPARE(pairOf(*window.document), incoming);
-        QCOMPARE(window.CellText(1, 1), QString::number(static_cast<unsigned char>(incoming[0]), 16).toUpper());
+        QCOMPARE(window.CellText(1, 1), QString::asprintf("%02X", static_cast<unsigned char>(incoming[0])));
         QCOMPARE(*window.fixture.StoredPair("CP273"), stored);
         window.frame->Action(res::ID_FILE_SAVE)->trigger();
         QCOMPARE(*window.fixture.StoredPair("CP273"), incoming);
@@ -193,9 +253,13 @@ private Q_SLOTS:
                                          {"", 273, 819}, read, error), error.c_str());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.data()), 512), pairOf(*window.document));
         QCOMPARE(int(read[0x41]), 0x99);
+        // The status bar says what was done.
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString("Exported the tables of Beta (273) to out.ucm."));
 
+        window.frame->statusBar()->clearMessage();
         choose("no/such/folder/out.ttbl", exchange::TableFormat::HexText);
         window.frame->Action(res::ID_EXPORT_TABLES)->trigger();
+        QCOMPARE(window.frame->statusBar()->currentMessage(), QString());
         QCOMPARE(messages.shown.size(), std::size_t(1));
         QCOMPARE(messages.shown[0].id, res::IDS_EXPORT_FAILED);
         QVERIFY(QString::fromStdString(messages.shown[0].detail).startsWith(m_files.path() + "/no/such/folder/out.ttbl: could not be written"));

@@ -99,9 +99,11 @@ def run(s, installation, home):
     faults = "Round-trip faults (37)"
     repository = repository_of(installation, faults)
     s.start()
+    # The open dialog's filter finds it.
     keys(s.main, "ctrl+o")
     dialog = s.box()
-    keys(dialog, "End", "Return")
+    typed(dialog, "faults")
+    keys(dialog, "Return")
     s.no_box()
     s.expect_title(faults + " - Cartela")
     xdotool("windowmove", s.main, 0, 0)

@@ -171,10 +171,11 @@ def run(s, installation, home):
     s.start()
     s.expect_title(first + " - " + APP)
 
-    # Open the faults code page from the open dialog: it is the last entry.
+    # Open the faults code page from the open dialog, found by its filter.
     keys(s.main, "ctrl+o")
     dialog = s.box()
-    keys(dialog, "End", "Return")
+    typed(dialog, "faults")
+    keys(dialog, "Return")
     s.no_box()
     s.expect_title(faults + " - " + APP)
 
@@ -235,12 +236,18 @@ def run(s, installation, home):
     s.no_box()
     s.expect_title("Lead (37) - " + APP)
 
-    # Back to the first, then delete Lead (37): the last entry of the delete list.
+    # Back to the first, then delete Lead (37), found by typing its name in the list; Enter
+    # alone never deletes, the Delete button does.
     keys(s.main, "alt+f", "2")
     s.expect_title(first + " - " + APP)
     keys(s.main, "alt+c", "d")
     dialog = s.box()
-    keys(dialog, "End", "Return")
+    typed(dialog, "Lead")
+    keys(dialog, "Return")
+    time.sleep(0.5)
+    if [w for w in windows(".") if w not in (s.main, dialog) and title(w)]:
+        fail("Enter alone asked to delete")
+    keys(dialog, "alt+d")
     question = wait_for("the delete question",
                         lambda: ([w for w in windows(".") if w not in (s.main, dialog) and title(w)] or [None])[0])
     s.shot("scenario-delete-question")

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -458,6 +459,65 @@ private Q_SLOTS:
         QCOMPARE(missing.status, 2);
         QCOMPARE(missing.err, QString("cartela-tool: delete: \"German (273)\": no such code page in the relations file "
                                       "(cartela-tool list shows them)\n"));
+    }
+
+    void setChangesPropertiesAndLeavesTheEditorsRecentList() {
+        m_fixture->WriteRecentList({"Faults (37)", "German (273)"});
+        QFile before(QString::fromStdString(m_fixture->ProfilePath()));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray profileBefore = before.readAll();
+        before.close();
+        const Run renamed = runTool({"set", "German (273)", "--display-name", "Deutsch", "--number", "1141",
+                                     "--base-char-set", "1252", "--reference", "ibm-1141"});
+        QCOMPARE(renamed.err, QString());
+        QCOMPARE(renamed.status, 0);
+        QCOMPARE(renamed.out, QString("German (273): now Deutsch (1141), number 1141, base character set 1252, "
+                                      "standard definition ibm-1141\n"));
+        const QString relations = QString::fromStdString(m_fixture->ReadRelations());
+        QVERIFY2(relations.contains("3=\"Deutsch (1141)\"\r\n"), qPrintable(relations));
+        QVERIFY(relations.contains("CodePageNumber=1141\r\n") && relations.contains("Reference=ibm-1141\r\n"));
+        // The pair stays where it was; the listing names the new name. The recent list is the
+        // editor's: the tool leaves it, and the editor drops names no longer listed.
+        QVERIFY(runTool({"list"}).out.contains(QRegularExpression("3 +Deutsch \\(1141\\) +CP273 +stored")));
+        QFile profile(QString::fromStdString(m_fixture->ProfilePath()));
+        QVERIFY(profile.open(QIODevice::ReadOnly));
+        QCOMPARE(profile.readAll(), profileBefore);
+
+        // What is not given stays; an empty reference lets the number decide again.
+        QCOMPARE(runTool({"set", "Deutsch (1141)", "--reference", ""}).status, 0);
+        const QString cleared = QString::fromStdString(m_fixture->ReadRelations());
+        QVERIFY(!cleared.contains("Reference=") && cleared.contains("BaseCharSet=1252"));
+    }
+
+    void setRefusesAndChangesNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("number past int") << QStringList{"--number", "99999999999999"} << 2
+                                         << "cartela-tool: set: German (273): The host code page number must be "
+                                            "a whole number from 1 to 65535. Nothing was changed; give a number "
+                                            "in that range. (99999999999999)\n";
+        QTest::newRow("number 0") << QStringList{"--number", "0"} << 2 << "from 1 to 65535";
+        QTest::newRow("base set 0") << QStringList{"--base-char-set", "0"} << 2 << "base character set must be";
+        QTest::newRow("not a number") << QStringList{"--number", "12a"} << 2 << "expected a decimal number";
+        QTest::newRow("name of another") << QStringList{"--display-name", "Latin"} << 2 << "already exists";
+        QTest::newRow("unknown converter") << QStringList{"--reference", "ibm-99999"} << 2 << "ibm-99999";
+        QTest::newRow("unlisted code page") << QStringList{"--reference", "Nowhere (37)"} << 2
+                                            << "does not list. Nothing was changed; choose a standard definition "
+                                               "or a listed code page. (Nowhere (37))";
+        QTest::newRow("itself") << QStringList{"--reference", "German (273)"} << 2 << "its own standard definition";
+    }
+
+    void setRefusesAndChangesNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        const std::string before = m_fixture->ReadRelations();
+        const Run run = runTool(QStringList{"set", "German (273)"} + arguments);
+        QCOMPARE(run.status, status);
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(m_fixture->ReadRelations(), before);
     }
 
     // The demo installation edited by hand: lines among the keys of the last section stay
