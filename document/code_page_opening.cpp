@@ -47,9 +47,15 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
     m_tables = pair;
     m_openedPair = pair;
     m_currentIndex = position;
-    m_storedProperties.emplace();
-    if (!m_installation.ReadCodePageProperties(name, *m_storedProperties))
-        m_storedProperties.reset();
+    // The position is that of the lists just read: one section's keys, not the whole listing.
+    m_storedProperties.reset();
+    if (position > 0) {
+        m_storedProperties = m_installation.ReadCodePagePropertiesAt(position, name);
+    } else {
+        installation::CodePageProperties listed;
+        if (m_installation.ReadCodePageProperties(name, listed))
+            m_storedProperties = listed;
+    }
     m_openProperties = m_storedProperties;
     if (m_editLink)
         m_editLink->Reset();

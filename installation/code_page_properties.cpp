@@ -89,12 +89,19 @@ Result Installation::ReadCodePageProperties(const std::string& displayName, Code
     const int position = positionOf(codePages, displayName);
     if (position == 0)
         return Result::Failed(res::IDS_CODE_PAGE_NOT_FOUND);
+    properties = ReadCodePagePropertiesAt(position, displayName);
+    return Result::Done();
+}
+
+CodePageProperties Installation::ReadCodePagePropertiesAt(int position, const std::string& displayName) const {
+    const char* path = m_settings.relationsPath.c_str();
     const std::string section = CodePageSection(position);
+    CodePageProperties properties;
     properties.name = DisplayNameKey(displayName).value_or(displayName);
     properties.codePageNumber = numberOf(path, section, "CodePageNumber");
     properties.baseCharSet = numberOf(path, section, "BaseCharSet");
     properties.reference = ReadValue(path, section, kReferenceKey, "", 0);
-    return Result::Done();
+    return properties;
 }
 
 Result Installation::SetCodePageProperties(const std::string& displayName, const CodePageProperties& properties) const {

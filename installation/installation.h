@@ -252,6 +252,9 @@ public:
     /// The properties of the first code page listed as `displayName`, as its section has
     /// them (a number that is no number reads as 0). Fails with 511 when none is listed.
     Result ReadCodePageProperties(const std::string& displayName, CodePageProperties& properties) const;
+    /// The same for the code page at `position` (1-based) of a listing just read, without
+    /// reading the listing again: an opening has it.
+    CodePageProperties ReadCodePagePropertiesAt(int position, const std::string& displayName) const;
     /// Gives the first code page listed as `displayName` the new properties, under the
     /// exclusive lock and in one atomic write of the relations file: its display name in
     /// [CodePage], its section's CodePageNumber, BaseCharSet and Reference, and the Reference
