@@ -8,7 +8,13 @@
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
+#include <algorithm>
+
 bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
+    return OpenCodePageListedAt(0, name, refresh);
+}
+
+bool PCCartelaDoc::OpenCodePageListedAt(int position, const std::string& name, bool refresh) {
     if (IsModified()) {
         MessageAnswer answer =
             ShowMessage(res::IDS_SAVE_CHANGES, MessageIcon::Question, MessageButtons::YesNoCancel);
@@ -24,6 +30,18 @@ bool PCCartelaDoc::OpenCodePage(const std::string& name, bool refresh) {
 
     // A damaged pair never opens as if it were real: the tables stay as they are. The
     // message comes once the installation's lock is given back, as a box may stay up for long.
+    // A position of the lists just read names its repository: one look into the store, where
+    // the reading by name walks the whole listing. Anything amiss takes that reading, which
+    // says what is wrong.
+    if (position > 0) {
+        standards::TablePair pair{};
+        if (m_installation.ReadSoundPair(RepositoryNameAt(position), pair)) {
+            TakeOpenedPairAt(position, name, pair);
+            if (refresh)
+                UpdateAllViews();
+            return true;
+        }
+    }
     installation::StoredPair pair;
     const installation::Result read = m_installation.ReadPair(name, pair);
     if (read)
@@ -64,7 +82,7 @@ void PCCartelaDoc::TakeOpenedPairAt(int position, const std::string& name, const
 }
 
 bool PCCartelaDoc::OpenCodePageAt(int position, bool refresh) {
-    return OpenCodePage(CodePageNameAt(position), refresh);
+    return OpenCodePageListedAt(position, CodePageNameAt(position), refresh);
 }
 
 void PCCartelaDoc::SwitchToCodePage(const std::string& name) {

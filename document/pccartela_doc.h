@@ -187,6 +187,8 @@ private:
     /// Whether the relations file on disk still names the open code page at its number with
     /// the repository it was opened with: one look, where RereadRelations reads every entry.
     bool OpenCodePageInPlace();
+    /// OpenCodePage of `name`, listed at `position` of the lists just read (0: not known).
+    bool OpenCodePageListedAt(int position, const std::string& name, bool refresh);
     void RefreshFrameCodePageList();
     /// The relations file's path, for the profile functions.
     const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }

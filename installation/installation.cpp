@@ -110,6 +110,15 @@ Result Installation::CheckStore(const std::string& repository) const {
     return Result::Done();
 }
 
+bool Installation::ReadSoundPair(const std::string& repository, Pair& pair) const {
+    InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Shared);
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
+    std::string problem;
+    return store && store->QueryPair(repository, pair.data(), problem);
+}
+
 std::optional<PairBytes> Installation::StoredBytes(const std::string& repository) const {
     std::string error;
     const std::unique_ptr<TablesStore> store =

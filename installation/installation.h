@@ -206,6 +206,9 @@ public:
     /// The bytes stored under `repository`, whatever their length; nullopt when there are
     /// none or the store cannot be read.
     std::optional<PairBytes> StoredBytes(const std::string& repository) const;
+    /// The pair stored under `repository` where it is whole, checked as ReadPair checks it;
+    /// false when it is missing or damaged (ReadPair then says which).
+    bool ReadSoundPair(const std::string& repository, Pair& pair) const;
 
     /// Writes `pair` under `repository` in one replacing transaction: the stored pair is the
     /// old one or the new one, never gone. Fails with 527 and the store's reason.
