@@ -741,13 +741,13 @@ Abbrechen: Die Tabellen stattdessen in eine Datei exportieren.</translation>
             <source>Every character comes back as it went in (%1 in all).</source>
             <comment>string 630</comment>
             <extracomment>IDS_TRIAL_TEXT_BACK</extracomment>
-            <translation>Jedes Zeichen kommt so zurück, wie es hineinging (%1 insgesamt).</translation>
+            <translation>Jedes Zeichen kommt unverändert zurück (%1 insgesamt).</translation>
         </message>
         <message>
             <source>Characters that do not come back as they went in (marked), %1 of %2: %3</source>
             <comment>string 631</comment>
             <extracomment>IDS_TRIAL_TEXT_NOT_BACK</extracomment>
-            <translation>Zeichen, die nicht so zurückkommen, wie sie hineingingen (markiert), %1 von %2: %3</translation>
+            <translation>Zeichen, die nicht unverändert zurückkommen (markiert), %1 von %2: %3</translation>
         </message>
         <message>
             <source>Not in the base character set %1, so without an EBCDIC byte (grey, dotted): %2</source>
@@ -759,13 +759,13 @@ Abbrechen: Die Tabellen stattdessen in eine Datei exportieren.</translation>
             <source>Every byte comes back as it went in (%1 in all).</source>
             <comment>string 633</comment>
             <extracomment>IDS_TRIAL_BYTES_BACK</extracomment>
-            <translation>Jedes Byte kommt so zurück, wie es hineinging (%1 insgesamt).</translation>
+            <translation>Jedes Byte kommt unverändert zurück (%1 insgesamt).</translation>
         </message>
         <message>
             <source>Bytes that do not come back as they went in (marked), %1 of %2: %3</source>
             <comment>string 634</comment>
             <extracomment>IDS_TRIAL_BYTES_NOT_BACK</extracomment>
-            <translation>Bytes, die nicht so zurückkommen, wie sie hineingingen (markiert), %1 von %2: %3</translation>
+            <translation>Bytes, die nicht unverändert zurückkommen (markiert), %1 von %2: %3</translation>
         </message>
         <message>
             <source>The standard %1 gives the same.</source>
@@ -1181,7 +1181,7 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
         <message>
             <source>Write the shown table as a code chart to a PDF or SVG file</source>
             <comment>command 32831 status bar</comment>
-            <translation>Die angezeigte Tabelle als Codetafel in eine PDF- oder SVG-Datei schreiben</translation>
+            <translation>Tabelle als Codetafel in eine PDF- oder SVG-Datei schreiben</translation>
         </message>
         <message>
             <source>P&amp;rint...</source>
@@ -1191,7 +1191,7 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
         <message>
             <source>Print the shown table as a code chart with its characters and differences</source>
             <comment>command 32830 status bar</comment>
-            <translation>Die angezeigte Tabelle als Codetafel mit ihren Zeichen und Abweichungen drucken</translation>
+            <translation>Tabelle als Codetafel mit Zeichen und Abweichungen drucken</translation>
         </message>
         <message>
             <source>Recent code page</source>
@@ -1441,7 +1441,7 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
         <message>
             <source>Put text or host bytes through the tables; see what does not come back</source>
             <comment>command 32810 status bar</comment>
-            <translation>Text oder Host-Bytes durch die Tabellen schicken; sehen, was nicht zurückkommt</translation>
+            <translation>Text oder Host-Bytes umsetzen; zeigen, was nicht zurückkommt</translation>
         </message>
         <message>
             <source>&amp;Code Page</source>
@@ -1491,7 +1491,7 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
         <message>
             <source>Rename the open code page or change its numbers and standard</source>
             <comment>command 32820 status bar</comment>
-            <translation>Die geöffnete Codepage umbenennen oder ihre Nummern und ihren Standard ändern</translation>
+            <translation>Codepage umbenennen, ihre Nummern oder ihren Standard ändern</translation>
         </message>
         <message>
             <source>&amp;Navigate</source>
