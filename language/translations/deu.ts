@@ -526,10 +526,14 @@ Wählen Sie einen Wert aus der Liste oder geben Sie ihn ein.</translation>
             <translation>Suchen</translation>
         </message>
         <message>
-            <source>Find the entries that are this hex value, or that stand for this character (typed, or as U+XXXX):</source>
+            <source>Find the entries that are this hex value (00 to FF) or stand for this character.
+One digit 0-9 or letter A-F is looked for both ways;
+'A' in quotes or U+0041 finds only the character, 0A only the value:</source>
             <comment>string 576</comment>
             <extracomment>IDS_FIND_PROMPT</extracomment>
-            <translation>Die Einträge suchen, die diesen Hexwert haben oder für dieses Zeichen stehen (eingetippt oder als U+XXXX):</translation>
+            <translation>Die Einträge suchen, die diesen Hexwert (00 bis FF) haben oder für dieses Zeichen stehen.
+Eine Ziffer 0-9 oder ein Buchstabe A-F wird auf beide Arten gesucht;
+'A' in Anführungszeichen oder U+0041 findet nur das Zeichen, 0A nur den Wert:</translation>
         </message>
         <message>
             <source>%1 of %2</source>
@@ -648,12 +652,440 @@ Cartela nimmt Pfade mit höchstens 259 Zeichen. Verschieben Sie die Datei an ein
             <translation>Die Codepage wurde nicht gelöscht: Die Beziehungsdatei konnte nicht geschrieben werden. Beziehungsdatei und Tabellenspeicher blieben unverändert; prüfen Sie, ob die Datei und ihr Ordner beschreibbar sind, und löschen Sie die Codepage dann erneut.</translation>
         </message>
         <message>
+            <source>%1 entries of the file's tables do not translate back to their code; the round-trip check lists them.</source>
+            <comment>string 600</comment>
+            <extracomment>IDS_IMPORT_ONE_WAY</extracomment>
+            <translation>%1 Einträge der Tabellen der Datei führen nicht zu ihrem Code zurück; die Rundreiseprüfung listet sie auf.</translation>
+        </message>
+        <message>
+            <source>glibc character map (*.gz *.charmap *)</source>
+            <comment>string 601</comment>
+            <extracomment>IDS_FILTER_CHARMAP</extracomment>
+            <translation>glibc-Zeichentabelle (*.gz *.charmap *)</translation>
+        </message>
+        <message>
+            <source>The host code page number is out of range: it must be from 1 to 65535. No code page was created.
+Choose or type a number in that range, then create the code page again.</source>
+            <comment>string 650</comment>
+            <extracomment>IDS_CODE_PAGE_NUMBER_RANGE</extracomment>
+            <translation>Die Host-Codepage-Nummer liegt außerhalb des Bereichs: Sie muss zwischen 1 und 65535 liegen. Es wurde keine Codepage angelegt.
+Wählen Sie eine Nummer in diesem Bereich oder geben Sie sie ein und legen Sie die Codepage dann erneut an.</translation>
+        </message>
+        <message>
+            <source>Standard of the code page (%1)</source>
+            <comment>string 651</comment>
+            <extracomment>IDS_REFERENCE_OWN</extracomment>
+            <translation>Standard der Codepage (%1)</translation>
+        </message>
+        <message>
+            <source>Another program deleted the code page that was open here. Cartela goes on with another code page.</source>
+            <comment>string 652</comment>
+            <extracomment>IDS_OPEN_CODE_PAGE_DELETED</extracomment>
+            <translation>Ein anderes Programm hat die hier geöffnete Codepage gelöscht. Cartela arbeitet mit einer anderen Codepage weiter.</translation>
+        </message>
+        <message>
+            <source>Another program deleted the code page that was open here, and your changes to its tables are not saved.
+Yes: create the code page again from these tables.
+No: give the changes up.
+Cancel: export the tables to a file instead.</source>
+            <comment>string 653</comment>
+            <extracomment>IDS_KEEP_DELETED_TABLES</extracomment>
+            <translation>Ein anderes Programm hat die hier geöffnete Codepage gelöscht, und Ihre Änderungen an ihren Tabellen sind nicht gesichert.
+Ja: Die Codepage aus diesen Tabellen neu anlegen.
+Nein: Die Änderungen verwerfen.
+Abbrechen: Die Tabellen stattdessen in eine Datei exportieren.</translation>
+        </message>
+        <message>
+            <source>%1 goes back to %2: the pair is repaired.</source>
+            <comment>string 654</comment>
+            <extracomment>IDS_PAIR_COMES_BACK</extracomment>
+            <translation>%1 wird wieder zu %2: Das Paar ist repariert.</translation>
+        </message>
+        <message>
+            <source>%1 goes back to %2, not to %3: the pair stays broken.</source>
+            <comment>string 655</comment>
+            <extracomment>IDS_PAIR_STAYS_BROKEN</extracomment>
+            <translation>%1 wird wieder zu %2, nicht zu %3: Das Paar bleibt fehlerhaft.</translation>
+        </message>
+        <message>
+            <source>Code %1 also has %2; it will no longer come back.</source>
+            <comment>string 656</comment>
+            <extracomment>IDS_PAIR_BREAKS_OTHER</extracomment>
+            <translation>Code %1 hat ebenfalls %2; er kommt dann nicht mehr zurück.</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <comment>string 657</comment>
+            <extracomment>IDS_FIND_POSITION_READING</extracomment>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>the value %1</source>
+            <comment>string 658</comment>
+            <extracomment>IDS_FIND_AS_VALUE</extracomment>
+            <translation>der Wert %1</translation>
+        </message>
+        <message>
+            <source>the character %1</source>
+            <comment>string 659</comment>
+            <extracomment>IDS_FIND_AS_CHARACTER</extracomment>
+            <translation>das Zeichen %1</translation>
+        </message>
+        <message>
+            <source>%1 or %2</source>
+            <comment>string 660</comment>
+            <extracomment>IDS_FIND_EITHER</extracomment>
+            <translation>%1 oder %2</translation>
+        </message>
+        <message>
+            <source>Every character comes back as it went in (%1 in all).</source>
+            <comment>string 630</comment>
+            <extracomment>IDS_TRIAL_TEXT_BACK</extracomment>
+            <translation>Jedes Zeichen kommt unverändert zurück (%1 insgesamt).</translation>
+        </message>
+        <message>
+            <source>Characters that do not come back as they went in (marked), %1 of %2: %3</source>
+            <comment>string 631</comment>
+            <extracomment>IDS_TRIAL_TEXT_NOT_BACK</extracomment>
+            <translation>Zeichen, die nicht unverändert zurückkommen (markiert), %1 von %2: %3</translation>
+        </message>
+        <message>
+            <source>Not in the base character set %1, so without an EBCDIC byte (grey, dotted): %2</source>
+            <comment>string 632</comment>
+            <extracomment>IDS_TRIAL_OUTSIDE_BASE</extracomment>
+            <translation>Nicht im Basiszeichensatz %1, daher ohne EBCDIC-Byte (grau, gepunktet): %2</translation>
+        </message>
+        <message>
+            <source>Every byte comes back as it went in (%1 in all).</source>
+            <comment>string 633</comment>
+            <extracomment>IDS_TRIAL_BYTES_BACK</extracomment>
+            <translation>Jedes Byte kommt unverändert zurück (%1 insgesamt).</translation>
+        </message>
+        <message>
+            <source>Bytes that do not come back as they went in (marked), %1 of %2: %3</source>
+            <comment>string 634</comment>
+            <extracomment>IDS_TRIAL_BYTES_NOT_BACK</extracomment>
+            <translation>Bytes, die nicht unverändert zurückkommen (markiert), %1 von %2: %3</translation>
+        </message>
+        <message>
+            <source>The standard %1 gives the same.</source>
+            <comment>string 635</comment>
+            <extracomment>IDS_TRIAL_STANDARD_SAME</extracomment>
+            <translation>Der Standard %1 ergibt dasselbe.</translation>
+        </message>
+        <message>
+            <source>Different from the standard %1 (marked on its side): %2</source>
+            <comment>string 636</comment>
+            <extracomment>IDS_TRIAL_STANDARD_DIFFERS</extracomment>
+            <translation>Abweichend vom Standard %1 (auf seiner Seite markiert): %2</translation>
+        </message>
+        <message>
+            <source>&amp;EBCDIC bytes, from the ANSI to EBCDIC table:</source>
+            <comment>string 637</comment>
+            <extracomment>IDS_TRIAL_LABEL_EBCDIC</extracomment>
+            <translation>&amp;EBCDIC-Bytes, aus der Tabelle ANSI nach EBCDIC:</translation>
+        </message>
+        <message>
+            <source>Text &amp;back, from the EBCDIC to ANSI table:</source>
+            <comment>string 638</comment>
+            <extracomment>IDS_TRIAL_LABEL_TEXT_BACK</extracomment>
+            <translation>&amp;Zurück als Text, aus der Tabelle EBCDIC nach ANSI:</translation>
+        </message>
+        <message>
+            <source>T&amp;ext, from the EBCDIC to ANSI table:</source>
+            <comment>string 639</comment>
+            <extracomment>IDS_TRIAL_LABEL_TEXT</extracomment>
+            <translation>T&amp;ext, aus der Tabelle EBCDIC nach ANSI:</translation>
+        </message>
+        <message>
+            <source>Bytes &amp;back, from the ANSI to EBCDIC table:</source>
+            <comment>string 640</comment>
+            <extracomment>IDS_TRIAL_LABEL_BYTES_BACK</extracomment>
+            <translation>&amp;Zurück als Bytes, aus der Tabelle ANSI nach EBCDIC:</translation>
+        </message>
+        <message>
+            <source>The standard %1 makes:</source>
+            <comment>string 641</comment>
+            <extracomment>IDS_TRIAL_STANDARD_HEADING</extracomment>
+            <translation>Der Standard %1 ergibt:</translation>
+        </message>
+        <message>
+            <source>Host bytes, line %2, column %3: '%1' is not a hex digit. Write each byte as two hex digits (0-9, A-F); blanks and line ends may stand between them.</source>
+            <comment>string 642</comment>
+            <extracomment>IDS_TRIAL_BAD_HEX</extracomment>
+            <translation>Host-Bytes, Zeile %2, Spalte %3: '%1' ist keine Hexziffer. Schreiben Sie jedes Byte als zwei Hexziffern (0-9, A-F); Leerzeichen und Zeilenenden dürfen dazwischen stehen.</translation>
+        </message>
+        <message>
+            <source>%1 cannot be read: %2. The input was left as it was.</source>
+            <comment>string 643</comment>
+            <extracomment>IDS_TRIAL_FILE_UNREADABLE</extracomment>
+            <translation>%1 kann nicht gelesen werden: %2. Die Eingabe blieb unverändert.</translation>
+        </message>
+        <message>
+            <source>%1 is not UTF-8 text: the byte at offset %2 does not belong to a UTF-8 character. The input was left as it was; open the file as host bytes, or save it as UTF-8 first.</source>
+            <comment>string 644</comment>
+            <extracomment>IDS_TRIAL_FILE_NOT_UTF8</extracomment>
+            <translation>%1 ist kein UTF-8-Text: Das Byte an Position %2 gehört zu keinem UTF-8-Zeichen. Die Eingabe blieb unverändert; öffnen Sie die Datei als Host-Bytes oder speichern Sie sie zuerst als UTF-8.</translation>
+        </message>
+        <message>
+            <source>%1 is larger than %2 KiB, more than the panel shows. The input was left as it was; convert large files with cartela-tool convert.</source>
+            <comment>string 645</comment>
+            <extracomment>IDS_TRIAL_FILE_TOO_LARGE</extracomment>
+            <translation>%1 ist größer als %2 KiB, mehr als das Fenster zeigt. Die Eingabe blieb unverändert; wandeln Sie große Dateien mit cartela-tool convert um.</translation>
+        </message>
+        <message>
+            <source>The bytes were not saved to %1: %2. The file was left as it was.</source>
+            <comment>string 646</comment>
+            <extracomment>IDS_TRIAL_SAVE_FAILED</extracomment>
+            <translation>Die Bytes wurden nicht in %1 gespeichert: %2. Die Datei blieb unverändert.</translation>
+        </message>
+        <message>
+            <source>%1 bytes saved to %2.</source>
+            <comment>string 647</comment>
+            <extracomment>IDS_TRIAL_SAVED</extracomment>
+            <translation>%1 Bytes in %2 gespeichert.</translation>
+        </message>
+        <message>
+            <source>Host bytes, line %1, column %2: this hex digit has no second digit to make a byte. Write each byte as two hex digits.</source>
+            <comment>string 648</comment>
+            <extracomment>IDS_TRIAL_HALF_BYTE</extracomment>
+            <translation>Host-Bytes, Zeile %1, Spalte %2: Zu dieser Hexziffer fehlt die zweite Ziffer eines Bytes. Schreiben Sie jedes Byte als zwei Hexziffern.</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <comment>string 700</comment>
+            <extracomment>IDS_CHART_HEADING</extracomment>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>Host code page %1, base character set %2, printed %3</source>
+            <comment>string 701</comment>
+            <extracomment>IDS_CHART_DETAILS</extracomment>
+            <translation>Host-Codepage %1, Basiszeichensatz %2, gedruckt am %3</translation>
+        </message>
+        <message>
+            <source>%1 entries differ from the standard %2. They are framed, marked with a corner triangle and show the standard's entry after ≠.</source>
+            <comment>string 702</comment>
+            <extracomment>IDS_CHART_DIFFERENCES</extracomment>
+            <translation>%1 Einträge weichen vom Standard %2 ab. Sie sind umrahmt, mit einem Eckdreieck markiert und zeigen hinter ≠ den Eintrag des Standards.</translation>
+        </message>
+        <message>
+            <source>%1 entry differs from the standard %2. It is framed, marked with a corner triangle and shows the standard's entry after ≠.</source>
+            <comment>string 703</comment>
+            <extracomment>IDS_CHART_ONE_DIFFERENCE</extracomment>
+            <translation>%1 Eintrag weicht vom Standard %2 ab. Er ist umrahmt, mit einem Eckdreieck markiert und zeigt hinter ≠ den Eintrag des Standards.</translation>
+        </message>
+        <message>
+            <source>Every entry is that of the standard %1.</source>
+            <comment>string 704</comment>
+            <extracomment>IDS_CHART_NO_DIFFERENCES</extracomment>
+            <translation>Jeder Eintrag ist der des Standards %1.</translation>
+        </message>
+        <message>
+            <source>Differences from the standard are not marked: there is no standard definition for %1.</source>
+            <comment>string 705</comment>
+            <extracomment>IDS_CHART_NO_STANDARD</extracomment>
+            <translation>Abweichungen vom Standard sind nicht markiert: Für %1 gibt es keine Standarddefinition.</translation>
+        </message>
+        <message>
+            <source>Export Code Chart</source>
+            <comment>string 706</comment>
+            <extracomment>IDS_CHART_EXPORT_TITLE</extracomment>
+            <translation>Codetafel exportieren</translation>
+        </message>
+        <message>
+            <source>PDF document (*.pdf)</source>
+            <comment>string 707</comment>
+            <extracomment>IDS_FILTER_PDF</extracomment>
+            <translation>PDF-Dokument (*.pdf)</translation>
+        </message>
+        <message>
+            <source>SVG drawing (*.svg)</source>
+            <comment>string 708</comment>
+            <extracomment>IDS_FILTER_SVG</extracomment>
+            <translation>SVG-Grafik (*.svg)</translation>
+        </message>
+        <message>
+            <source>The code chart could not be written, for the reason below. A file of that name is unchanged.</source>
+            <comment>string 709</comment>
+            <extracomment>IDS_CHART_EXPORT_FAILED</extracomment>
+            <translation>Die Codetafel konnte aus dem unten genannten Grund nicht geschrieben werden. Eine Datei dieses Namens ist unverändert.</translation>
+        </message>
+        <message>
+            <source>Code chart written to %1</source>
+            <comment>string 710</comment>
+            <extracomment>IDS_CHART_EXPORTED</extracomment>
+            <translation>Codetafel in %1 geschrieben</translation>
+        </message>
+        <message>
+            <source>Code chart sent to %1</source>
+            <comment>string 711</comment>
+            <extracomment>IDS_CHART_PRINTED</extracomment>
+            <translation>Codetafel an %1 gesendet</translation>
+        </message>
+        <message>
+            <source>Running with Qt %1, ICU %2 and SQLite %3</source>
+            <comment>string 712</comment>
+            <extracomment>IDS_ABOUT_VERSIONS</extracomment>
+            <translation>Läuft mit Qt %1, ICU %2 und SQLite %3</translation>
+        </message>
+        <message>
+            <source>Licence: the terms under which Cartela is distributed will be given here. Until then, ask its authors before passing it on.</source>
+            <comment>string 713</comment>
+            <extracomment>IDS_ABOUT_LICENCE</extracomment>
+            <translation>Lizenz: Die Bedingungen, unter denen Cartela weitergegeben wird, werden hier genannt. Bis dahin fragen Sie bitte seine Autoren, bevor Sie es weitergeben.</translation>
+        </message>
+        <message>
+            <source>The user's manual is not installed where Cartela looks for it. Reinstall Cartela, or read the manual page with &quot;man cartela&quot;.</source>
+            <comment>string 714</comment>
+            <extracomment>IDS_HELP_MISSING</extracomment>
+            <translation>Das Benutzerhandbuch ist nicht dort installiert, wo Cartela es sucht. Installieren Sie Cartela neu oder lesen Sie die Handbuchseite mit &quot;man cartela&quot;.</translation>
+        </message>
+        <message>
+            <source>The code chart could not be printed: the printer could not be started. Check that it is connected and on, or print to a PDF file.</source>
+            <comment>string 715</comment>
+            <extracomment>IDS_PRINT_FAILED</extracomment>
+            <translation>Die Codetafel konnte nicht gedruckt werden: Der Drucker ließ sich nicht starten. Prüfen Sie, ob er angeschlossen und eingeschaltet ist, oder drucken Sie in eine PDF-Datei.</translation>
+        </message>
+        <message>
+            <source>The user's manual could not be shown: no web browser is set up for this desktop. Open the file named below in a web browser.</source>
+            <comment>string 716</comment>
+            <extracomment>IDS_HELP_NOT_OPENED</extracomment>
+            <translation>Das Benutzerhandbuch konnte nicht angezeigt werden: Für diese Arbeitsumgebung ist kein Webbrowser eingerichtet. Öffnen Sie die unten genannte Datei in einem Webbrowser.</translation>
+        </message>
+        <message>
+            <source>&amp;Help</source>
+            <comment>string 717</comment>
+            <extracomment>IDS_HELP_BUTTON</extracomment>
+            <translation>&amp;Hilfe</translation>
+        </message>
+        <message>
+            <source>Printing is not installed with this copy of Cartela, so the chart was not printed. Reinstall Cartela, or use File &gt; Export Code Chart and print the PDF file.</source>
+            <comment>string 718</comment>
+            <extracomment>IDS_PRINTING_MISSING</extracomment>
+            <translation>Drucken ist mit dieser Cartela-Installation nicht installiert, daher wurde die Tafel nicht gedruckt. Installieren Sie Cartela neu oder verwenden Sie Datei &gt; Codetafel exportieren und drucken Sie die PDF-Datei.</translation>
+        </message>
+        <message>
             <source>The language library %1 for the language %2 could not be loaded, so Cartela shows its texts in English.
 Install that library, or set the registry value Language under Software\Tavex\Orrin to an installed language, such as ENG or DEU.</source>
             <comment>string 720</comment>
             <extracomment>IDS_LANGUAGE_LIBRARY_MISSING</extracomment>
             <translation>Die Sprachbibliothek %1 für die Sprache %2 konnte nicht geladen werden; Cartela zeigt seine Texte daher auf Englisch.
 Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Language unter Software\Tavex\Orrin auf eine installierte Sprache, etwa ENG oder DEU.</translation>
+        </message>
+        <message>
+            <source>The host code page number must be a whole number from 1 to 65535. Nothing was changed; give a number in that range.</source>
+            <comment>string 670</comment>
+            <extracomment>IDS_NUMBER_OUT_OF_RANGE</extracomment>
+            <translation>Die Host-Codepage-Nummer muss eine ganze Zahl von 1 bis 65535 sein. Es wurde nichts geändert; geben Sie eine Nummer in diesem Bereich an.</translation>
+        </message>
+        <message>
+            <source>The base character set must be a whole number from 1 to 65535, such as 819 or 1252. Nothing was changed; give a number in that range.</source>
+            <comment>string 671</comment>
+            <extracomment>IDS_BASE_CHAR_SET_OUT_OF_RANGE</extracomment>
+            <translation>Der Basiszeichensatz muss eine ganze Zahl von 1 bis 65535 sein, etwa 819 oder 1252. Es wurde nichts geändert; geben Sie eine Nummer in diesem Bereich an.</translation>
+        </message>
+        <message>
+            <source>The standard definition names a code page that the installation does not list. Nothing was changed; choose a standard definition or a listed code page.</source>
+            <comment>string 672</comment>
+            <extracomment>IDS_REFERENCE_NOT_LISTED</extracomment>
+            <translation>Die Standarddefinition nennt eine Codepage, die die Installation nicht aufführt. Es wurde nichts geändert; wählen Sie eine Standarddefinition oder eine aufgeführte Codepage.</translation>
+        </message>
+        <message>
+            <source>A code page cannot be its own standard definition. Nothing was changed; choose another code page or a standard definition.</source>
+            <comment>string 673</comment>
+            <extracomment>IDS_REFERENCE_IS_ITSELF</extracomment>
+            <translation>Eine Codepage kann nicht ihre eigene Standarddefinition sein. Es wurde nichts geändert; wählen Sie eine andere Codepage oder eine Standarddefinition.</translation>
+        </message>
+        <message>
+            <source>By its number (%1)</source>
+            <comment>string 674</comment>
+            <extracomment>IDS_PROPERTIES_BY_NUMBER</extracomment>
+            <translation>Nach ihrer Nummer (%1)</translation>
+        </message>
+        <message>
+            <source>ANSI codes that stand for another character in base character set %1 than in %2: %3. The tables keep their values; the characters shown and the standard follow the base set.</source>
+            <comment>string 675</comment>
+            <extracomment>IDS_PROPERTIES_BASE_EFFECT</extracomment>
+            <translation>ANSI-Codes, die im Basiszeichensatz %1 für ein anderes Zeichen stehen als in %2: %3. Die Tabellen behalten ihre Werte; die angezeigten Zeichen und der Standard folgen dem Basiszeichensatz.</translation>
+        </message>
+        <message>
+            <source>Entries that differ from %1: %2 (before: %3).</source>
+            <comment>string 676</comment>
+            <extracomment>IDS_PROPERTIES_STANDARD_EFFECT</extracomment>
+            <translation>Einträge, die von %1 abweichen: %2 (vorher: %3).</translation>
+        </message>
+        <message>
+            <source>%1 cannot be made: %2. The cells show no characters and no differences with it.</source>
+            <comment>string 677</comment>
+            <extracomment>IDS_PROPERTIES_NO_STANDARD</extracomment>
+            <translation>%1 kann nicht erstellt werden: %2. Die Zellen zeigen damit weder Zeichen noch Abweichungen.</translation>
+        </message>
+        <message>
+            <source>Properties of %1</source>
+            <comment>string 678</comment>
+            <extracomment>IDS_EDIT_PROPERTIES</extracomment>
+            <translation>Eigenschaften von %1</translation>
+        </message>
+        <message>
+            <source>The characters stay as they are. Changes are written when the code page is saved.</source>
+            <comment>string 679</comment>
+            <extracomment>IDS_PROPERTIES_UNCHANGED</extracomment>
+            <translation>Die Zeichen bleiben, wie sie sind. Die Änderungen werden beim Speichern der Codepage geschrieben.</translation>
+        </message>
+        <message>
+            <source>%1 is open and is not listed: the open code page cannot be deleted. Open another code page first to delete it.</source>
+            <comment>string 680</comment>
+            <extracomment>IDS_DELETE_OPEN_NOTE</extracomment>
+            <translation>%1 ist geöffnet und nicht aufgeführt: Die geöffnete Codepage kann nicht gelöscht werden. Öffnen Sie zuerst eine andere Codepage, um sie zu löschen.</translation>
+        </message>
+        <message>
+            <source>1 entry differs from %1.</source>
+            <comment>string 681</comment>
+            <extracomment>IDS_DIFFERENCES_COUNT_ONE</extracomment>
+            <translation>1 Eintrag weicht von %1 ab.</translation>
+        </message>
+        <message>
+            <source>1 of the 512 entries changes (file %1).</source>
+            <comment>string 682</comment>
+            <extracomment>IDS_IMPORT_CHANGES_ONE</extracomment>
+            <translation>1 der 512 Einträge ändert sich (Datei %1).</translation>
+        </message>
+        <message>
+            <source>All table files (%1)</source>
+            <comment>string 683</comment>
+            <extracomment>IDS_FILTER_ALL_TABLE_FILES</extracomment>
+            <translation>Alle Tabellendateien (%1)</translation>
+        </message>
+        <message>
+            <source>All files (*)</source>
+            <comment>string 684</comment>
+            <extracomment>IDS_FILTER_ALL_FILES</extracomment>
+            <translation>Alle Dateien (*)</translation>
+        </message>
+        <message>
+            <source>Imported %1 into %2; saved with Save.</source>
+            <comment>string 685</comment>
+            <extracomment>IDS_TABLES_IMPORTED</extracomment>
+            <translation>%1 in %2 importiert; mit Speichern sichern.</translation>
+        </message>
+        <message>
+            <source>Exported the tables of %1 to %2.</source>
+            <comment>string 686</comment>
+            <extracomment>IDS_TABLES_EXPORTED</extracomment>
+            <translation>Die Tabellen von %1 nach %2 exportiert.</translation>
+        </message>
+        <message>
+            <source>Warning: base character set %2 has no place for characters of %1 (%4): %3. They become leftover codes.</source>
+            <comment>string 687</comment>
+            <extracomment>IDS_BASE_SET_LOSES</extracomment>
+            <translation>Warnung: Der Basiszeichensatz %2 hat keinen Platz für Zeichen von %1 (%4): %3. Sie werden zu Restcodes.</translation>
+        </message>
+        <message>
+            <source>Warning: base character set %2 has no place for characters of %1 (%4): %3. They become leftover codes; base character set %5 has them.</source>
+            <comment>string 688</comment>
+            <extracomment>IDS_BASE_SET_LOSES_TRY</extracomment>
+            <translation>Warnung: Der Basiszeichensatz %2 hat keinen Platz für Zeichen von %1 (%4): %3. Sie werden zu Restcodes; der Basiszeichensatz %5 enthält sie.</translation>
         </message>
         <message>
             <source>CAP</source>
@@ -740,6 +1172,26 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <source>Write the tables of the open code page to a table file</source>
             <comment>command 32797 status bar</comment>
             <translation>Die Tabellen der Codepage in eine Tabellendatei schreiben</translation>
+        </message>
+        <message>
+            <source>Export Code C&amp;hart...</source>
+            <comment>command 32831</comment>
+            <translation>Codetafel e&amp;xportieren...</translation>
+        </message>
+        <message>
+            <source>Write the shown table as a code chart to a PDF or SVG file</source>
+            <comment>command 32831 status bar</comment>
+            <translation>Tabelle als Codetafel in eine PDF- oder SVG-Datei schreiben</translation>
+        </message>
+        <message>
+            <source>P&amp;rint...</source>
+            <comment>command 32830</comment>
+            <translation>&amp;Drucken...</translation>
+        </message>
+        <message>
+            <source>Print the shown table as a code chart with its characters and differences</source>
+            <comment>command 32830 status bar</comment>
+            <translation>Tabelle als Codetafel mit Zeichen und Abweichungen drucken</translation>
         </message>
         <message>
             <source>Recent code page</source>
@@ -877,6 +1329,26 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Hexwert oder Zeichen in der angezeigten Tabelle suchen</translation>
         </message>
         <message>
+            <source>Find &amp;Next</source>
+            <comment>command 32801</comment>
+            <translation>&amp;Weitersuchen</translation>
+        </message>
+        <message>
+            <source>Go to the next entry found</source>
+            <comment>command 32801 status bar</comment>
+            <translation>Zum nächsten gefundenen Eintrag gehen</translation>
+        </message>
+        <message>
+            <source>Find Pre&amp;vious</source>
+            <comment>command 32802</comment>
+            <translation>Rückwärts s&amp;uchen</translation>
+        </message>
+        <message>
+            <source>Go to the previous entry found</source>
+            <comment>command 32802 status bar</comment>
+            <translation>Zum vorherigen gefundenen Eintrag gehen</translation>
+        </message>
+        <message>
             <source>Go to Cell in the &amp;Other Table</source>
             <comment>command 32821</comment>
             <translation>&amp;Zur Zelle in der anderen Tabelle</translation>
@@ -905,26 +1377,6 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <source>Put the standard definition's entry in the selected cell</source>
             <comment>command 32823 status bar</comment>
             <translation>Den Eintrag der Standarddefinition in die gewählte Zelle setzen</translation>
-        </message>
-        <message>
-            <source>Find &amp;Next</source>
-            <comment>command 32801</comment>
-            <translation>&amp;Weitersuchen</translation>
-        </message>
-        <message>
-            <source>Go to the next entry found</source>
-            <comment>command 32801 status bar</comment>
-            <translation>Zum nächsten gefundenen Eintrag gehen</translation>
-        </message>
-        <message>
-            <source>Find Pre&amp;vious</source>
-            <comment>command 32802</comment>
-            <translation>Rückwärts s&amp;uchen</translation>
-        </message>
-        <message>
-            <source>Go to the previous entry found</source>
-            <comment>command 32802 status bar</comment>
-            <translation>Zum vorherigen gefundenen Eintrag gehen</translation>
         </message>
         <message>
             <source>&amp;View</source>
@@ -982,6 +1434,16 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Abweichungen vom Standard auflisten, anspringen oder beheben</translation>
         </message>
         <message>
+            <source>&amp;Test Text...</source>
+            <comment>command 32810</comment>
+            <translation>Text &amp;testen...</translation>
+        </message>
+        <message>
+            <source>Put text or host bytes through the tables; see what does not come back</source>
+            <comment>command 32810 status bar</comment>
+            <translation>Text oder Host-Bytes umsetzen; zeigen, was nicht zurückkommt</translation>
+        </message>
+        <message>
             <source>&amp;Code Page</source>
             <comment>submenu</comment>
             <translation>&amp;Codepage</translation>
@@ -1020,6 +1482,16 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <source>List the codes that the two tables do not bring back to themselves</source>
             <comment>command 32772 status bar</comment>
             <translation>Codes auflisten, die über beide Tabellen nicht zurückkommen</translation>
+        </message>
+        <message>
+            <source>&amp;Properties...</source>
+            <comment>command 32820</comment>
+            <translation>&amp;Eigenschaften...</translation>
+        </message>
+        <message>
+            <source>Rename the open code page or change its numbers and standard</source>
+            <comment>command 32820 status bar</comment>
+            <translation>Codepage umbenennen, ihre Nummern oder ihren Standard ändern</translation>
         </message>
         <message>
             <source>&amp;Navigate</source>
@@ -1092,6 +1564,16 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>&amp;Hilfe</translation>
         </message>
         <message>
+            <source>&amp;Contents</source>
+            <comment>command 32832</comment>
+            <translation>&amp;Inhalt</translation>
+        </message>
+        <message>
+            <source>Open the user's manual</source>
+            <comment>command 32832 status bar</comment>
+            <translation>Das Benutzerhandbuch öffnen</translation>
+        </message>
+        <message>
             <source>&amp;About Cartela...</source>
             <comment>command 57664</comment>
             <translation>Ü&amp;ber Cartela...</translation>
@@ -1148,6 +1630,11 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Wohin die Gegentabelle diesen Wert zurückführt, als eine oder zwei Hexadezimalziffern</translation>
         </message>
         <message>
+            <source>Type two hexadecimal digits in each field.</source>
+            <comment>c1140 text</comment>
+            <translation>Geben Sie in jedes Feld zwei Hexadezimalziffern ein.</translation>
+        </message>
+        <message>
             <source>OK</source>
             <comment>c1 text</comment>
             <translation>OK</translation>
@@ -1166,9 +1653,9 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Rundreiseprüfung</translation>
         </message>
         <message>
-            <source>These codes do not come back to themselves. Double-click a row to repair its pair.</source>
+            <source>These codes do not come back to themselves. Code is a code of the table shown; the next column is what that table makes of it, the last what the other table makes of that, which should be the code again. Double-click a row or press Enter to repair its pair.</source>
             <comment>labelExplain text</comment>
-            <translation>Diese Codes kommen nicht zu sich selbst zurück. Doppelklicken Sie auf eine Zeile, um ihr Paar zu reparieren.</translation>
+            <translation>Diese Codes kommen nicht zu sich selbst zurück. Code ist ein Code der angezeigten Tabelle; die nächste Spalte zeigt, was diese Tabelle daraus macht, die letzte, was die andere Tabelle daraus macht – das sollte wieder der Code sein. Doppelklicken Sie auf eine Zeile oder drücken Sie die Eingabetaste, um ihr Paar zu reparieren.</translation>
         </message>
         <message>
             <source>Code</source>
@@ -1186,9 +1673,9 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>ANSI nach EBCDIC</translation>
         </message>
         <message>
-            <source>OK</source>
+            <source>&amp;Go to Cell</source>
             <comment>c1 text</comment>
-            <translation>OK</translation>
+            <translation>&amp;Zur Zelle</translation>
         </message>
         <message>
             <source>Close</source>
@@ -1229,9 +1716,9 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <translation>Von der Standarddefinition einer EBCDIC-Codepage ausgehen, wie ICU sie mitbringt</translation>
         </message>
         <message>
-            <source>Type a number or a language to filter, such as 273 or german</source>
+            <source>Filter: 273, german ...</source>
             <comment>c1037 placeholderText</comment>
-            <translation>Nummer oder Sprache, etwa 273 oder german</translation>
+            <translation>Filter: 273, german ...</translation>
         </message>
         <message>
             <source>Shows the standard definitions whose name, other names or language contain this text</source>
@@ -1290,6 +1777,16 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <source>Open Code Page</source>
             <comment>OpenCodePageDialog windowTitle</comment>
             <translation>Codepage öffnen</translation>
+        </message>
+        <message>
+            <source>Filter: part of a name or a number</source>
+            <comment>c1156 placeholderText</comment>
+            <translation>Filter: Teil eines Namens oder eine Nummer</translation>
+        </message>
+        <message>
+            <source>Lists only the code pages whose display name holds this text, letter case ignored</source>
+            <comment>c1156 toolTip</comment>
+            <translation>Zeigt nur die Codepages, deren Anzeigename diesen Text enthält, ohne Beachtung der Groß-/Kleinschreibung</translation>
         </message>
         <message>
             <source>&amp;Code pages:</source>
@@ -1429,6 +1926,197 @@ Installieren Sie diese Bibliothek, oder setzen Sie den Registrierungswert Langua
             <source>Close</source>
             <comment>c2 text</comment>
             <translation>Schließen</translation>
+        </message>
+    </context>
+    <context>
+        <name>template 141</name>
+        <message>
+            <source>Test Text</source>
+            <comment>TestTextPanel windowTitle</comment>
+            <translation>Text testen</translation>
+        </message>
+        <message>
+            <source>From &amp;text</source>
+            <comment>c1100 text</comment>
+            <translation>Aus &amp;Text</translation>
+        </message>
+        <message>
+            <source>Type, paste or open text; it goes through the ANSI to EBCDIC table and back</source>
+            <comment>c1100 toolTip</comment>
+            <translation>Text eingeben, einfügen oder öffnen; er geht durch die Tabelle ANSI nach EBCDIC und zurück</translation>
+        </message>
+        <message>
+            <source>From &amp;host bytes</source>
+            <comment>c1101 text</comment>
+            <translation>Aus &amp;Host-Bytes</translation>
+        </message>
+        <message>
+            <source>Type or paste EBCDIC bytes in hex, or open a binary file; they go through the EBCDIC to ANSI table and back</source>
+            <comment>c1101 toolTip</comment>
+            <translation>EBCDIC-Bytes hexadezimal eingeben oder einfügen oder eine Binärdatei öffnen; sie gehen durch die Tabelle EBCDIC nach ANSI und zurück</translation>
+        </message>
+        <message>
+            <source>&amp;Open File...</source>
+            <comment>c1103 text</comment>
+            <translation>Datei ö&amp;ffnen...</translation>
+        </message>
+        <message>
+            <source>Read the input from a file: UTF-8 text, or host bytes as they are</source>
+            <comment>c1103 toolTip</comment>
+            <translation>Die Eingabe aus einer Datei lesen: UTF-8-Text oder Host-Bytes, wie sie sind</translation>
+        </message>
+        <message>
+            <source>&amp;Input:</source>
+            <comment>labelInput text</comment>
+            <translation>Ei&amp;ngabe:</translation>
+        </message>
+        <message>
+            <source>The text, or the host bytes in hex; the results follow every change, and every edit of the tables</source>
+            <comment>c1102 toolTip</comment>
+            <translation>Der Text oder die Host-Bytes hexadezimal; die Ergebnisse folgen jeder Änderung und jeder Bearbeitung der Tabellen</translation>
+        </message>
+        <message>
+            <source>What is wrong with the input.</source>
+            <comment>c1115 text</comment>
+            <translation>Was an der Eingabe falsch ist.</translation>
+        </message>
+        <message>
+            <source>What comes back.</source>
+            <comment>c1104 text</comment>
+            <translation>Was zurückkommt.</translation>
+        </message>
+        <message>
+            <source>&amp;EBCDIC bytes, from the ANSI to EBCDIC table:</source>
+            <comment>c1105 text</comment>
+            <translation>&amp;EBCDIC-Bytes, aus der Tabelle ANSI nach EBCDIC:</translation>
+        </message>
+        <message>
+            <source>The standard makes:</source>
+            <comment>c1109 text</comment>
+            <translation>Der Standard ergibt:</translation>
+        </message>
+        <message>
+            <source>Click a byte or character, or press Enter on it, to go to the grid cell that made it</source>
+            <comment>c1106 toolTip</comment>
+            <translation>Auf ein Byte oder Zeichen klicken oder darauf die Eingabetaste drücken, um zu der Zelle des Rasters zu gehen, die es erzeugt hat</translation>
+        </message>
+        <message>
+            <source>What the standard definition makes of the same input; where it differs from the table, it is marked. Click to go to the table's cell</source>
+            <comment>c1110 toolTip</comment>
+            <translation>Was die Standarddefinition aus derselben Eingabe macht; wo sie von der Tabelle abweicht, ist es markiert. Klicken, um zur Zelle der Tabelle zu gehen</translation>
+        </message>
+        <message>
+            <source>Text &amp;back, from the EBCDIC to ANSI table:</source>
+            <comment>c1107 text</comment>
+            <translation>&amp;Zurück als Text, aus der Tabelle EBCDIC nach ANSI:</translation>
+        </message>
+        <message>
+            <source>Click a byte or character, or press Enter on it, to go to the grid cell that made it</source>
+            <comment>c1108 toolTip</comment>
+            <translation>Auf ein Byte oder Zeichen klicken oder darauf die Eingabetaste drücken, um zu der Zelle des Rasters zu gehen, die es erzeugt hat</translation>
+        </message>
+        <message>
+            <source>What the standard definition makes of the same input; where it differs from the table, it is marked. Click to go to the table's cell</source>
+            <comment>c1111 toolTip</comment>
+            <translation>Was die Standarddefinition aus derselben Eingabe macht; wo sie von der Tabelle abweicht, ist es markiert. Klicken, um zur Zelle der Tabelle zu gehen</translation>
+        </message>
+        <message>
+            <source>&amp;Copy Text</source>
+            <comment>c1112 text</comment>
+            <translation>Text &amp;kopieren</translation>
+        </message>
+        <message>
+            <source>Copy the text of the result to the clipboard</source>
+            <comment>c1112 toolTip</comment>
+            <translation>Den Text des Ergebnisses in die Zwischenablage kopieren</translation>
+        </message>
+        <message>
+            <source>Copy He&amp;x</source>
+            <comment>c1113 text</comment>
+            <translation>Als He&amp;x kopieren</translation>
+        </message>
+        <message>
+            <source>Copy the converted bytes to the clipboard as hex, 16 a line</source>
+            <comment>c1113 toolTip</comment>
+            <translation>Die umgesetzten Bytes hexadezimal in die Zwischenablage kopieren, 16 pro Zeile</translation>
+        </message>
+        <message>
+            <source>&amp;Save Bytes...</source>
+            <comment>c1114 text</comment>
+            <translation>Bytes &amp;speichern...</translation>
+        </message>
+        <message>
+            <source>Write the converted bytes to a file</source>
+            <comment>c1114 toolTip</comment>
+            <translation>Die umgesetzten Bytes in eine Datei schreiben</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <comment>c2 text</comment>
+            <translation>Schließen</translation>
+        </message>
+        <message>
+            <source>Close the panel; Test Text in the View menu opens it again</source>
+            <comment>c2 toolTip</comment>
+            <translation>Das Fenster schließen; Text testen im Menü Ansicht öffnet es wieder</translation>
+        </message>
+    </context>
+    <context>
+        <name>template 142</name>
+        <message>
+            <source>Code Page Properties</source>
+            <comment>CodePagePropertiesDialog windowTitle</comment>
+            <translation>Eigenschaften der Codepage</translation>
+        </message>
+        <message>
+            <source>&amp;Name:</source>
+            <comment>labelName text</comment>
+            <translation>&amp;Name:</translation>
+        </message>
+        <message>
+            <source>The name without its number; the number in brackets follows it</source>
+            <comment>c1150 toolTip</comment>
+            <translation>Der Name ohne seine Nummer; die Nummer folgt ihm in Klammern</translation>
+        </message>
+        <message>
+            <source>Host code page n&amp;umber:</source>
+            <comment>labelNumber text</comment>
+            <translation>Host-Codepage-N&amp;ummer:</translation>
+        </message>
+        <message>
+            <source>The number of the EBCDIC code page on the host, 1 to 65535</source>
+            <comment>c1151 toolTip</comment>
+            <translation>Die Nummer der EBCDIC-Codepage auf dem Host, 1 bis 65535</translation>
+        </message>
+        <message>
+            <source>&amp;Base character set:</source>
+            <comment>labelCharSet text</comment>
+            <translation>&amp;Basiszeichensatz:</translation>
+        </message>
+        <message>
+            <source>The ANSI character set the tables translate to, such as 819 or 1252</source>
+            <comment>c1152 toolTip</comment>
+            <translation>Der ANSI-Zeichensatz, in den die Tabellen übersetzen, etwa 819 oder 1252</translation>
+        </message>
+        <message>
+            <source>&amp;Standard definition:</source>
+            <comment>labelStandard text</comment>
+            <translation>&amp;Standarddefinition:</translation>
+        </message>
+        <message>
+            <source>What the tables are compared with and where their characters come from</source>
+            <comment>c1153 toolTip</comment>
+            <translation>Womit die Tabellen verglichen werden und woher ihre Zeichen kommen</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <comment>c1 text</comment>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <comment>c2 text</comment>
+            <translation>Abbrechen</translation>
         </message>
     </context>
 </TS>
