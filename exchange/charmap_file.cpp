@@ -1,6 +1,7 @@
 #include "exchange/charmap_file.h"
 
 #include "platform/hex_entry.h"
+#include "exchange/table_pair.h"
 #include "standards/reference_pair.h"
 
 #include <array>
@@ -166,13 +167,7 @@ bool ParseCharmap(const std::string& text, const std::string& fileName, int base
                 "; expected a CHARMAP section of <Uxxxx> /xNN lines ending in END CHARMAP";
         return false;
     }
-    const standards::ReferenceResult read = standards::PairCharacterSetFile(file, baseCharSet);
-    if (!read.reference) {
-        error = fileName + ": cannot be read: " + standards::DescribeProblem(read);
-        return false;
-    }
-    result = read.reference->pair;
-    return true;
+    return PairFromCharacterSetFile(file, baseCharSet, fileName, result, error);
 }
 
 } // namespace exchange

@@ -1,8 +1,20 @@
 #include "exchange/table_pair.h"
 
+#include "standards/reference_pair.h"
 #include "standards/round_trip.h"
 
 namespace exchange {
+
+bool PairFromCharacterSetFile(const standards::CharacterSetFile& file, int baseCharSet, const std::string& fileName,
+                              TablePair& pair, std::string& error) {
+    const standards::ReferenceResult read = standards::PairCharacterSetFile(file, baseCharSet);
+    if (!read.reference) {
+        error = fileName + ": cannot be read: " + standards::DescribeProblem(read);
+        return false;
+    }
+    pair = read.reference->pair;
+    return true;
+}
 
 TablePair PairFromFirstTable(const unsigned char* ebcdicToAnsi) {
     TablePair pair{};

@@ -4,6 +4,10 @@
 
 #include "standards/table_pair.h"
 
+namespace standards {
+struct CharacterSetFile;
+}
+
 #include <string>
 
 namespace exchange {
@@ -24,6 +28,12 @@ struct TableSource {
 /// builds it from a one-table file: each ANSI code gets the EBCDIC code that gives it, the
 /// higher one where two do, and 00 where none does. For a permutation that is its inverse.
 TablePair PairFromFirstTable(const unsigned char* ebcdicToAnsi);
+
+/// The pair of a character set file read by a format's parser, paired as a standard
+/// definition is (standards::PairCharacterSetFile); false with `error` naming `fileName`
+/// when it cannot be paired.
+bool PairFromCharacterSetFile(const standards::CharacterSetFile& file, int baseCharSet, const std::string& fileName,
+                              TablePair& pair, std::string& error);
 
 /// How many entries the round-trip check lists in both tables together
 /// (standards::RoundTripFaults). 0 for a pair of inverse tables.

@@ -2,6 +2,7 @@
 
 #include "platform/hex_entry.h"
 #include "standards/base_char_set.h"
+#include "exchange/table_pair.h"
 #include "standards/reference_pair.h"
 
 #include <algorithm>
@@ -329,13 +330,7 @@ bool ParseUcm(const std::string& text, const std::string& fileName, int baseChar
                 "; expected a CHARMAP of <Uxxxx> \\xNN |n lines ending in END CHARMAP";
         return false;
     }
-    const standards::ReferenceResult read = standards::PairCharacterSetFile(file, baseCharSet);
-    if (!read.reference) {
-        error = fileName + ": cannot be read: " + standards::DescribeProblem(read);
-        return false;
-    }
-    result = read.reference->pair;
-    return true;
+    return PairFromCharacterSetFile(file, baseCharSet, fileName, result, error);
 }
 
 } // namespace exchange

@@ -12,11 +12,11 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from user_scenario_xvfb import UserRun, fail, keys, repository_of, stored_pair, wait_for  # noqa: E402
+from user_scenario_xvfb import fail, keys, repository_of, stored_pair, wait_for  # noqa: E402
+from user_scenario_xvfb import inner as scenario_inner  # noqa: E402
 
 WORD = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>')
 ENTITIES = {"&lt;": "<", "&gt;": ">", "&amp;": "&", "&quot;": '"', "&apos;": "'"}
@@ -74,48 +74,30 @@ def main():
     sys.exit(subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24"] + arguments).returncode)
 
 
+def run(user, installation, home):
+    # The print dialog offers a PDF file in the home folder, named after the document.
+    user_home = os.path.join(os.path.dirname(installation), "user")
+    os.makedirs(user_home)
+    os.environ["HOME"] = user_home
+    first = "US English (37)"
+    pair = stored_pair(installation, repository_of(installation, first))
+    user.start()
+    user.expect_title(first + " - Cartela")
+    keys(user.main, "ctrl+p")
+    dialog = user.box()
+    time.sleep(0.5)
+    user.shot("print-dialog")
+    keys(dialog, "Return")
+    user.no_box()
+    pdf = os.path.join(user_home, first + ".pdf")
+    wait_for("the printed file " + pdf, lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 15)
+    time.sleep(0.5)
+    check_chart(pdf, pair)
+    user.quit()
+
+
 def inner(cartela, demo, shots):
-    work = tempfile.mkdtemp()
-    user = None
-    try:
-        installation = os.path.join(work, "installation")
-        shutil.copytree(demo, installation)
-        home = os.path.join(work, "home")
-        os.makedirs(os.path.join(home, "tavex"))
-        os.makedirs(os.path.join(home, "machine"))
-        runtime = os.path.join(work, "run")
-        os.makedirs(runtime, mode=0o700)
-        with open(os.path.join(home, "tavex", "registry.reg"), "w") as hive:
-            hive.write('Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tavex\\Orrin]\n'
-                       '"Language"="ENG"\n"XltTables"="%s"\n"XltRelations"="%s"\n'
-                       % (os.path.join(installation, "tables.db"), os.path.join(installation, "relations.ini")))
-        # The print dialog offers a PDF file in the home folder, named after the document.
-        user_home = os.path.join(work, "user")
-        os.makedirs(user_home)
-        os.environ["HOME"] = user_home
-        log = open(os.path.join(work, "log"), "w+")
-        user = UserRun(cartela, installation, home, runtime, log, shots)
-        first = "US English (37)"
-        pair = stored_pair(installation, repository_of(installation, first))
-        user.start()
-        user.expect_title(first + " - Cartela")
-        keys(user.main, "ctrl+p")
-        dialog = user.box()
-        time.sleep(0.5)
-        user.shot("print-dialog")
-        keys(dialog, "Return")
-        user.no_box()
-        pdf = os.path.join(user_home, first + ".pdf")
-        wait_for("the printed file " + pdf, lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 15)
-        time.sleep(0.5)
-        check_chart(pdf, pair)
-        user.quit()
-        user.program = None
-    finally:
-        if user and user.program and user.program.poll() is None:
-            user.program.terminate()
-            user.program.wait(10)
-        shutil.rmtree(work, ignore_errors=True)
+    scenario_inner(cartela, demo, shots, run)
 
 
 if __name__ == "__main__":

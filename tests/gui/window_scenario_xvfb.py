@@ -14,7 +14,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -115,33 +114,7 @@ def run(s, tool, installation, home, dpi):
 def inner(cartela, tool, demo, shots, dpi):
     if dpi != 96:
         os.environ["QT_FONT_DPI"] = str(dpi)
-    work = tempfile.mkdtemp()
-    try:
-        installation = os.path.join(work, "installation")
-        shutil.copytree(demo, installation)
-        home = os.path.join(work, "home")
-        os.makedirs(os.path.join(home, "tavex"))
-        os.makedirs(os.path.join(home, "machine"))
-        runtime = os.path.join(work, "run")
-        os.makedirs(runtime, mode=0o700)
-        with open(os.path.join(home, "tavex", "registry.reg"), "w") as hive:
-            hive.write('Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Tavex\\Orrin]\n'
-                       '"Language"="ENG"\n"XltTables"="%s"\n"XltRelations"="%s"\n'
-                       % (os.path.join(installation, "tables.db"), os.path.join(installation, "relations.ini")))
-        log = open(os.path.join(work, "log"), "w+")
-        s = user.UserRun(cartela, installation, home, runtime, log, shots)
-        try:
-            run(s, tool, installation, home, dpi)
-        finally:
-            if s.program and s.program.poll() is None:
-                s.program.terminate()
-                s.program.wait(10)
-            log.seek(0)
-            output = log.read()
-            if output.strip():
-                print("--- program output ---\n" + output)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+    user.inner(cartela, demo, shots, lambda s, installation, home: run(s, tool, installation, home, dpi))
 
 
 def main():
