@@ -7,6 +7,7 @@
 #include "dialogs/code_chart_commands.h"
 #include "platform/language_file.h"
 #include "resources/resource_ids.h"
+#include "tests/tool/tool_process.h"
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
@@ -39,21 +40,9 @@ struct Run {
 
 // Runs the tool; with `fileSizeLimit`, the files it writes may not grow past it (ulimit -f).
 Run runTool(const QStringList& arguments, rlim_t fileSizeLimit = RLIM_INFINITY, const QString& folder = QString()) {
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.setChildProcessModifier([fileSizeLimit] {
-        const struct rlimit limit {fileSizeLimit, fileSizeLimit};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    process.start(kTool, arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    const ToolProcess run =
+        RunToolProcess(kTool, arguments, {}, fileSizeLimit == RLIM_INFINITY ? 0 : fileSizeLimit, folder);
+    return {run.status, QString::fromLocal8Bit(run.out), QString::fromLocal8Bit(run.err)};
 }
 
 // The chart the editor's document makes of the same table today.

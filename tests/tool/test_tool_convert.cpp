@@ -5,6 +5,7 @@
 
 #include "standards/base_char_set.h"
 #include "standards/table_pair.h"
+#include "tests/tool/tool_process.h"
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 
@@ -36,26 +37,8 @@ struct Run {
 // the files it may write (ulimit -f).
 Run runTool(const QStringList& arguments, const QByteArray& input = {}, rlim_t fileSizeLimit = 0,
             const QString& folder = QString()) {
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    if (fileSizeLimit > 0)
-        process.setChildProcessModifier([fileSizeLimit] {
-            const struct rlimit limit {fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
-    process.start(kTool, arguments);
-    Run run;
-    if (!process.waitForStarted(60000))
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    const ToolProcess run = RunToolProcess(kTool, arguments, input, fileSizeLimit, folder);
+    return {run.status, run.out, QString::fromLocal8Bit(run.err)};
 }
 
 QByteArray contentOf(const QString& path) {

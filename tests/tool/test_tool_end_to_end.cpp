@@ -7,6 +7,7 @@
 #include "ibind/tables_store.h"
 #include "standards/reference_pair.h"
 #include "standards/table_differences.h"
+#include "tests/tool/tool_process.h"
 #include "tests/common/demo_code_pages.h"
 #include "tests/common/fixture_installation.h"
 #include "tests/common/message_recorder.h"
@@ -45,36 +46,18 @@ struct Run {
     QString err;
 };
 
+Run asText(const ToolProcess& run) {
+    return {run.status, QString::fromLocal8Bit(run.out), QString::fromLocal8Bit(run.err)};
+}
+
 // Runs the tool in the installation folder, as the editor is run there.
 Run runTool(const QStringList& arguments, const QString& folder = QString()) {
-    QProcess process;
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.start(kTool, arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return asText(RunToolProcess(kTool, arguments, {}, 0, folder));
 }
 
 // The same with the size of the files it may write limited to `bytes` (ulimit -f).
 Run runToolWithFileSizeLimit(const QStringList& arguments, rlim_t bytes) {
-    QProcess process;
-    process.setChildProcessModifier([bytes] {
-        const struct rlimit limit {bytes, bytes};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    process.start(kTool, arguments);
-    Run run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return asText(RunToolProcess(kTool, arguments, {}, bytes));
 }
 
 // Every file under `root` with its modification time (to the nanosecond) and its bytes.
