@@ -1,6 +1,7 @@
 #include "document/code_page_properties_logic.h"
 
 #include "document/new_code_page_logic.h"
+#include "installation/display_names.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 #include "standards/base_char_set.h"
@@ -19,7 +20,7 @@ int differingEntries(const standards::TablePair& a, const standards::TablePair& 
 
 /// A number field's value: out-of-range texts stay out of range (never cut into it).
 int fieldNumber(const std::string& text) {
-    return text.size() > 9 ? installation::kHighestPropertyNumber + 1 : std::stoi(text);
+    return text.size() > 9 ? kMaxCodePageNumber + 1 : std::stoi(text);
 }
 
 } // namespace

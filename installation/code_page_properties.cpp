@@ -73,7 +73,7 @@ std::optional<Problem> PropertiesProblem(const std::vector<std::string>& display
 }
 
 std::optional<Problem> PropertyNumbersProblem(const CodePageProperties& properties) {
-    const auto inRange = [](int number) { return number >= kLowestPropertyNumber && number <= kHighestPropertyNumber; };
+    const auto inRange = [](int number) { return IsCodePageNumberInRange(number); };
     if (!inRange(properties.codePageNumber))
         return Problem{res::IDS_NUMBER_OUT_OF_RANGE, std::to_string(properties.codePageNumber)};
     if (!inRange(properties.baseCharSet))

@@ -11,7 +11,8 @@
 /// file and the recent list.
 inline constexpr std::size_t kMaxNameLength = 240;
 
-/// The range of host code page numbers (IBM's CCSIDs are 16 bits; 0 names none).
+/// The range of host code page numbers and base character sets (IBM's CCSIDs are 16 bits; 0
+/// names none).
 inline constexpr int kMinCodePageNumber = 1;
 inline constexpr int kMaxCodePageNumber = 65535;
 inline bool IsCodePageNumberInRange(long long number) {

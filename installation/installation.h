@@ -138,10 +138,6 @@ struct Deletion {
 
 // ---- Properties of a code page ----
 
-/// The lowest and highest host code page number and base character set a code page takes.
-inline constexpr int kLowestPropertyNumber = 1;
-inline constexpr int kHighestPropertyNumber = 65535;
-
 /// What a code page is besides its pair: the name part of its display name and the keys of
 /// its section that say what its characters are.
 struct CodePageProperties {

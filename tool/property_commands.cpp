@@ -6,6 +6,7 @@
 #include "tool/reference_definitions.h"
 #include "tool/tool_session.h"
 
+#include "installation/display_names.h"
 #include "installation/installation.h"
 #include "resources/resource_ids.h"
 
@@ -27,7 +28,7 @@ std::optional<qlonglong> decimalNumber(const QString& text) {
 /// The number where it is in range; otherwise nullopt after the range message, which names
 /// the number as it was given (never a number it was cut to).
 std::optional<int> numberInRange(const ToolSession& session, const QString& text, qlonglong value, int message) {
-    if (value >= installation::kLowestPropertyNumber && value <= installation::kHighestPropertyNumber)
+    if (IsCodePageNumberInRange(value))
         return static_cast<int>(value);
     session.Report(installation::Result::Failed(message, Bytes(text)));
     return std::nullopt;
