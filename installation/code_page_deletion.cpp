@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace installation {
 
@@ -22,11 +25,15 @@ struct RelationsRemoval {
     int moved = 0;         ///< later code pages moved down one number
     bool complete = false; ///< all of them moved, and the last key and section are gone
     bool written = false;  ///< the file was written; when not, nothing changed
+    /// The pairs that a section of the file as written names.
+    std::unordered_set<std::string> named;
 };
 
 // Each step copies [CodePage] value i + 1 to key i and the key lines of [CodePage.i+1] to
 // [CodePage.i], whole; then the last key and section go, and the file is written once.
-RelationsRemoval removeRelationsEntry(const char* path, int idx, int count, Result& result) {
+// `listed` are the repositories of the code pages that stay, in order.
+RelationsRemoval removeRelationsEntry(const char* path, int idx, int count, const std::vector<std::string>& listed,
+                                      Result& result) {
     using namespace relations;
     RelationsRemoval removal;
     removal.complete = true;
@@ -47,23 +54,25 @@ RelationsRemoval removeRelationsEntry(const char* path, int idx, int count, Resu
         Remove(path, CodePageSection(count));
         Remove(path, kCodePageListSection, std::to_string(count));
     }
+    // Read from the copy about to be written, which is the file once the write succeeds:
+    // reading the file again afterwards would parse it a second time.
+    removal.named = NamedRepositories(path, removal.complete ? listed : std::vector<std::string>{});
     removal.written = Flush(path);
     if (!removal.written) {
         // Nothing of the deletion stays behind for a later write to carry to the file.
         DropProfileCache(path);
         removal.moved = 0;
         removal.complete = false;
+        removal.named.clear();
     }
     return removal;
 }
 
 // A pair that a section of the file still names stays: the deleted code page's when another
 // code page shares its name or a move cut short left it listed, and one behind a gap in the
-// numbering, which a mended file lists again. `listed` is what the numbered sections hold
-// after a complete removal, else empty.
+// numbering, which a mended file lists again. `named` are the pairs the written file names.
 void removeUnnamedPairs(const Settings& settings, const std::string& deletedRepository,
-                        const std::vector<std::string>& listed, Result& result) {
-    const std::unordered_set<std::string> named = NamedRepositories(settings.relationsPath.c_str(), listed);
+                        const std::unordered_set<std::string>& named, Result& result) {
     bool removed = named.count(deletedRepository) > 0;
     std::string detail;
     const std::unique_ptr<TablesStore> store =
@@ -121,9 +130,14 @@ Result Installation::DeleteCodePage(const DeletionRequest& request, Deletion& de
         return Result{};
     }
     const std::string repository = found->repository;
+    std::vector<std::string> listed;
+    listed.reserve(codePages.size());
+    for (const CodePageEntry& entry : codePages)
+        if (&entry != &*found)
+            listed.push_back(entry.repository);
 
     Result result = Result::Done();
-    const RelationsRemoval removal = removeRelationsEntry(path, idx, count, result);
+    const RelationsRemoval removal = removeRelationsEntry(path, idx, count, listed, result);
     if (!removal.written) {
         result.done = false;
         result.Warn(res::IDS_DELETE_NOT_WRITTEN);
@@ -132,15 +146,7 @@ Result Installation::DeleteCodePage(const DeletionRequest& request, Deletion& de
     deletion.position = idx;
     deletion.moved = removal.moved;
     deletion.outcome = removal.complete ? CodePageDeletion::Deleted : CodePageDeletion::CutShort;
-
-    std::vector<std::string> listed;
-    if (removal.complete) {
-        codePages.erase(found);
-        listed.reserve(codePages.size());
-        for (CodePageEntry& entry : codePages)
-            listed.push_back(std::move(entry.repository));
-    }
-    removeUnnamedPairs(m_settings, repository, listed, result);
+    removeUnnamedPairs(m_settings, repository, removal.named, result);
     return result;
 }
 

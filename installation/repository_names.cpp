@@ -64,7 +64,6 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
 }
 
 std::unordered_set<std::string> NamedRepositories(const char* relationsPath, const std::vector<std::string>& listed) {
-    Flush(relationsPath);
     std::string sections;
     for (unsigned size = 1 << 16;; size *= 4) {
         sections.assign(size, '\0');

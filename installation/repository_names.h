@@ -27,8 +27,9 @@ private:
     std::unordered_map<std::string, long long> m_next;
 };
 
-/// "Repository" of every [CodePage.N] section of the relations file, numbered in order or
-/// not, as a read cuts it: the pairs that some section names. `listed` are the values of
+/// "Repository" of every [CodePage.N] section of the relations file as the profile functions
+/// hold it (changes not yet written included), numbered in order or not, as a read cuts it:
+/// the pairs that some section names. `listed` are the values of
 /// [CodePage.1] to [CodePage.listed.size()] as the caller has just read or written them;
 /// only the other sections are read.
 std::unordered_set<std::string> NamedRepositories(const char* relationsPath,
