@@ -2,8 +2,6 @@
 
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
-#include "installation/installation_lock.h"
-#include "installation/relations_access.h"
 
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
@@ -118,48 +116,34 @@ bool PCCartelaDoc::SaveOpenPair(const std::optional<std::string>& asRepository) 
 installation::SaveOutcome PCCartelaDoc::StoreUnlessChanged(const std::optional<std::string>& asRepository,
                                                            const std::optional<installation::PairBytes>& overwritable,
                                                            installation::PairBytes& found) {
-    InstallationLock lock(RelationsPath(), InstallationLock::Mode::Exclusive);
-    if (!LockTakenOrShown(lock))
-        return installation::SaveOutcome::Failed;
-    const bool open = ShownTableSize() > 0 && m_currentIndex > 0;
-    std::string repository;
-    if (open) {
-        // Another program may have renumbered or deleted code pages since this one opened.
-        if (!OpenCodePageInPlace() && !RereadRelations()) {
-            ShowMessage(res::IDS_CODE_PAGE_GONE, MessageIcon::Error, MessageButtons::Ok);
-            return installation::SaveOutcome::Failed;
-        }
-        repository = relations::ReadValue(RelationsPath(), relations::CodePageSection(m_currentIndex),
-                                          "Repository", relations::kErrorMarker);
-    }
-    const bool listed = !repository.empty() && repository != relations::kErrorMarker;
-    // Without an open code page or a repository name the pair has nowhere safe to go; the
-    // relations file keeps pointing at the pair that is really stored.
-    if (!open || (!listed && !asRepository)) {
+    // Without an open code page the pair has nowhere safe to go.
+    if (ShownTableSize() == 0 || m_currentIndex < 1) {
         ShowMessage(res::IDS_SAVE_FAILED, MessageIcon::Error, MessageButtons::Ok);
         return installation::SaveOutcome::Failed;
     }
-    // Another program's pair is never overwritten unasked (the one under the listed name is
-    // compared, even when the pair goes under a new one).
     installation::SaveRequest request;
-    request.repository = asRepository ? *asRepository : repository;
-    request.comparedWith = listed ? repository : std::string();
+    request.position = m_currentIndex;
+    request.displayName = m_currentName;
+    request.repository = RepositoryNameAt(m_currentIndex);
+    // Another program renumbered or deleted code pages since this one opened.
+    request.findAgain = [this](const std::vector<installation::CodePageEntry>& codePages) {
+        return AdoptListing(codePages) ? m_currentIndex : 0;
+    };
+    request.asRepository = asRepository;
     request.pair = *m_tables;
     request.opened = m_openedPair;
     request.overwritable = overwritable;
     installation::Result saved;
-    const installation::SaveOutcome outcome = m_installation.SavePair(request, found, saved);
+    int position = 0;
+    const installation::SaveOutcome outcome = m_installation.SavePair(request, found, saved, position);
     if (outcome == installation::SaveOutcome::StoredChanged)
         return outcome;
     if (!saved) {
         ShowProblems(saved);
         return installation::SaveOutcome::Failed;
     }
-    if (asRepository) {
-        relations::WriteValue(RelationsPath(), relations::CodePageSection(m_currentIndex), "Repository", *asRepository);
-        if (!WriteRelationsFlush())
-            return installation::SaveOutcome::Failed;
-    }
+    if (asRepository)
+        m_repositoryNames[position - 1] = *asRepository;
     m_openedPair = *m_tables;
     SetModifiedFlag(false);
     return installation::SaveOutcome::Stored;

@@ -92,7 +92,7 @@ std::vector<installation::RepositoryRepair> PCCartelaDoc::PlanRepairs() {
     }
 
     // Each new name counts as used from then on, as if it stood in the file already.
-    FreeRepositoryNames freeNames(UsedRepositoryNames(RelationsPath()));
+    FreeRepositoryNames freeNames(m_installation.UsedRepositoryNames());
     for (int r : order) {
         // Each repair is an opening, with its messages and its place in the recent list.
         const std::optional<installation::Pair>& pair = listed[m_codePageNames[r]];

@@ -2,7 +2,6 @@
 // lists, the recent list, and the open code page when it is gone.
 
 #include "document/pccartela_doc.h"
-#include "installation/installation_lock.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
 
@@ -17,12 +16,11 @@ PCCartelaDoc::Following PCCartelaDoc::FollowInstallation() {
     const std::vector<std::string> repositories = m_repositoryNames;
     const bool open = ShownTableSize() > 0 && m_currentIndex > 0;
     bool gone = false;
-    {
-        // Lists and store read as one state of the installation.
-        InstallationLock lock(RelationsPath(), InstallationLock::Mode::Shared);
+    // Lists and store read as one state of the installation.
+    m_installation.ReadAsOne([&] {
         const bool listed = RereadRelations();
         gone = open && (!listed || !m_installation.StoredBytes(RepositoryNameAt(m_currentIndex)));
-    }
+    });
     const bool changed = names != m_codePageNames || repositories != m_repositoryNames;
     if (changed)
         m_recentList->RemoveUnless([this](const std::string& name) {

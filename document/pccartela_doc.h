@@ -176,7 +176,6 @@ private:
     std::vector<installation::RepositoryRepair> PlanRepairs();
     /// Opens the open code page again from the store, after offering its tables for export.
     void LoadStoredTables();
-    bool WriteRelationsFlush();
     /// Reads both lists again (under the installation lock, as another program may have
     /// changed the file) and finds the open code page in them; false when none is open or it
     /// is no longer listed.
@@ -184,13 +183,10 @@ private:
     /// RereadRelations on lists just read.
     bool AdoptLists(std::vector<std::string> repositories, std::vector<std::string> names);
     bool AdoptListing(const std::vector<installation::CodePageEntry>& codePages);
-    /// Whether the relations file on disk still names the open code page at its number with
-    /// the repository it was opened with: one look, where RereadRelations reads every entry.
-    bool OpenCodePageInPlace();
     /// OpenCodePage of `name`, listed at `position` of the lists just read (0: not known).
     bool OpenCodePageListedAt(int position, const std::string& name, bool refresh);
     void RefreshFrameCodePageList();
-    /// The relations file's path, for the profile functions.
+    /// The relations file's path, for the messages that name it.
     const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
     /// FollowInstallation's end for a code page that is gone.
     void LeaveGoneCodePage();

@@ -3,14 +3,8 @@
 
 #include "document/pccartela_doc.h"
 #include "document/result_messages.h"
-#include "installation/relations_access.h"
-
-#include "platform/message_box.h"
-#include "resources/resource_ids.h"
 
 #include <algorithm>
-
-using namespace relations;
 
 namespace {
 
@@ -60,8 +54,7 @@ bool PCCartelaDoc::AdoptLists(std::vector<std::string> repositories, std::vector
             const auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), m_currentName);
             if (found != m_codePageNames.end())
                 m_currentIndex = static_cast<int>(found - m_codePageNames.begin()) + 1;
-            else if (ReadValue(RelationsPath(), kCodePageListSection, std::to_string(m_currentIndex), kNoMoreMarker, 0) !=
-                     m_currentName)
+            else if (m_installation.ListedName(m_currentIndex) != m_currentName)
                 m_currentIndex = 0;
             // else still named at its number, only its section no longer lists it: a save
             // finds no repository there and says so.
@@ -83,16 +76,6 @@ bool PCCartelaDoc::AdoptListing(const std::vector<installation::CodePageEntry>& 
     return AdoptLists(std::move(repositories), std::move(names));
 }
 
-bool PCCartelaDoc::OpenCodePageInPlace() {
-    if (m_currentIndex < 1)
-        return false;
-    Flush(RelationsPath());
-    return ReadValue(RelationsPath(), CodePageSection(m_currentIndex), "Repository", kNoMoreMarker) ==
-               RepositoryNameAt(m_currentIndex) &&
-           ReadValue(RelationsPath(), kCodePageListSection, std::to_string(m_currentIndex), kErrorMarker) ==
-               m_currentName;
-}
-
 void PCCartelaDoc::RemoveCodePageEntry(std::string name) {
     auto found = std::find(m_codePageNames.begin(), m_codePageNames.end(), name);
     if (found != m_codePageNames.end())
@@ -108,10 +91,9 @@ void PCCartelaDoc::RemoveRepositoryName(std::string name) {
 namespace {
 
 // Each value of `key` of the [CodePage.N] sections in order, each followed by ":".
-std::string readSectionValues(const char* path, const char* key) {
-    Flush(path);
+std::string joinedSectionValues(const installation::Installation& installation, const char* key) {
     std::string result;
-    for (const std::string& value : ReadNumberedSections(path, key, kNoMoreMarker)) {
+    for (const std::string& value : installation.ListSectionValues(key)) {
         result += value;
         result += ':';
     }
@@ -120,6 +102,6 @@ std::string readSectionValues(const char* path, const char* key) {
 
 } // namespace
 
-std::string PCCartelaDoc::ReadCodePageNumbers() { return readSectionValues(RelationsPath(), "CodePageNumber"); }
+std::string PCCartelaDoc::ReadCodePageNumbers() { return joinedSectionValues(m_installation, "CodePageNumber"); }
 
-std::string PCCartelaDoc::ReadBaseCharSets() { return readSectionValues(RelationsPath(), "BaseCharSet"); }
+std::string PCCartelaDoc::ReadBaseCharSets() { return joinedSectionValues(m_installation, "BaseCharSet"); }

@@ -9,9 +9,3 @@ void ShowProblems(const installation::Result& result) {
         ShowMessage(problem.message, MessageIcon::Error, MessageButtons::Ok);
     }
 }
-
-bool LockTakenOrShown(const InstallationLock& lock) {
-    const installation::Result taken = lock.Outcome();
-    ShowProblems(taken);
-    return taken.done;
-}

@@ -129,7 +129,7 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
         if (Result read = ReadPair(request.copyOf, base); !read)
             return read;
 
-    const std::string repository = MakeFreeRepositoryName(base.repository, UsedRepositoryNames(path));
+    const std::string repository = MakeFreeRepositoryName(base.repository, ::UsedRepositoryNames(path));
     // The pair is stored before the code page is listed: a store that cannot take it leaves
     // the relations file as it was, and a crash in between only an unlisted pair.
     if (Result stored = StorePair(repository, base.pair); !stored)

@@ -3,6 +3,7 @@
 #include "ibind/tables_store.h"
 #include "installation/installation_lock.h"
 #include "installation/relations_access.h"
+#include "installation/repository_names.h"
 #include "platform/profile.h"
 #include "resources/resource_ids.h"
 
@@ -149,13 +150,45 @@ Result Installation::StorePair(const std::string& repository, const Pair& pair) 
     return Result::Done();
 }
 
-SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found, Result& result) const {
-    InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Exclusive);
+SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found, Result& result,
+                                   int& position) const {
+    const char* path = m_settings.relationsPath.c_str();
+    position = request.position;
+    InstallationLock lock(path, InstallationLock::Mode::Exclusive);
     if (result = lock.Outcome(); !result)
         return SaveOutcome::Failed;
-    // Another program's pair is never overwritten unasked.
-    if (!request.comparedWith.empty()) {
-        if (std::optional<PairBytes> stored = StoredBytes(request.comparedWith);
+    relations::Flush(path);
+    // One look at its number, where a new listing reads every entry.
+    const bool inPlace =
+        position > 0 &&
+        relations::ReadValue(path, relations::CodePageSection(position), "Repository", relations::kNoMoreMarker) ==
+            request.repository &&
+        relations::ReadValue(path, relations::kCodePageListSection, std::to_string(position), relations::kErrorMarker) ==
+            request.displayName;
+    if (!inPlace) {
+        std::vector<CodePageEntry> codePages;
+        ListCodePages(codePages);
+        position = request.findAgain ? request.findAgain(codePages) : 0;
+        if (position <= 0) {
+            position = 0;
+            result = Result::Failed(res::IDS_CODE_PAGE_GONE);
+            return SaveOutcome::Failed;
+        }
+    }
+    const std::string section = relations::CodePageSection(position);
+    std::string listed = relations::ReadValue(path, section, "Repository", relations::kErrorMarker);
+    if (listed == relations::kErrorMarker)
+        listed.clear();
+    // Without a repository name the pair has nowhere safe to go; the relations file keeps
+    // pointing at the pair that is really stored.
+    if (listed.empty() && !request.asRepository) {
+        result = Result::Failed(res::IDS_SAVE_FAILED);
+        return SaveOutcome::Failed;
+    }
+    // Another program's pair is never overwritten unasked (the one under the listed name is
+    // compared, even when the pair goes under a new one).
+    if (!listed.empty()) {
+        if (std::optional<PairBytes> stored = StoredBytes(listed);
             stored && !std::equal(stored->begin(), stored->end(), request.opened.begin(), request.opened.end()) &&
             stored != request.overwritable) {
             found = std::move(*stored);
@@ -163,8 +196,53 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
             return SaveOutcome::StoredChanged;
         }
     }
-    result = StorePair(request.repository, request.pair);
-    return result ? SaveOutcome::Stored : SaveOutcome::Failed;
+    result = StorePair(request.asRepository ? *request.asRepository : listed, request.pair);
+    if (!result)
+        return SaveOutcome::Failed;
+    if (request.asRepository) {
+        relations::WriteValue(path, section, "Repository", *request.asRepository);
+        if (!relations::Flush(path)) {
+            DropProfileCache(path);
+            result = Result::Failed(res::IDS_RELATIONS_WRITE_FAILED);
+            return SaveOutcome::Failed;
+        }
+    }
+    return SaveOutcome::Stored;
+}
+
+std::optional<std::string> Installation::ListedName(int position) const {
+    const char* path = m_settings.relationsPath.c_str();
+    relations::Flush(path);
+    std::string name =
+        relations::ReadValue(path, relations::kCodePageListSection, std::to_string(position), relations::kNoMoreMarker, 0);
+    // The marker itself may stand in the file: asked once more with another default.
+    if (name == relations::kNoMoreMarker &&
+        relations::ReadValue(path, relations::kCodePageListSection, std::to_string(position), "", 0).empty())
+        return std::nullopt;
+    return name;
+}
+
+std::vector<std::string> Installation::ListSectionValues(const std::string& key) const {
+    const char* path = m_settings.relationsPath.c_str();
+    relations::Flush(path);
+    return relations::ReadNumberedSections(path, key, relations::kNoMoreMarker);
+}
+
+std::unordered_set<std::string> Installation::UsedRepositoryNames() const {
+    return ::UsedRepositoryNames(m_settings.relationsPath.c_str());
+}
+
+void Installation::ReadAsOne(const std::function<void()>& read) const {
+    InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Shared);
+    read();
+}
+
+Result Installation::ChangeAsOne(const std::function<void()>& change) const {
+    InstallationLock lock(m_settings.relationsPath.c_str(), InstallationLock::Mode::Exclusive);
+    Result taken = lock.Outcome();
+    if (taken)
+        change();
+    return taken;
 }
 
 ReferenceKeys Installation::ReadReferenceKeys(int position) const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TablesStore;
@@ -57,10 +58,19 @@ enum class SaveOutcome {
     Failed,
 };
 
-/// A pair to save over the one a code page was opened with.
+/// A code page's pair to save over the one it was opened with.
 struct SaveRequest {
-    std::string repository;   ///< where the pair goes
-    std::string comparedWith; ///< whose stored pair must still be `opened`; empty for none
+    /// The code page as it was opened or last found: its number, its display name and the
+    /// repository its section named.
+    int position = 0;
+    std::string displayName;
+    std::string repository;
+    /// Called under the lock with the code pages as listed there when the file no longer
+    /// names the code page at `position` as it was (another program renumbered or removed
+    /// code pages): its number now, 0 when it is gone. None: it is gone.
+    std::function<int(const std::vector<CodePageEntry>&)> findAgain;
+    /// The pair goes under this name instead, and the code page's section is pointed at it.
+    std::optional<std::string> asRepository;
     Pair pair{};
     Pair opened{};
     /// What the store held when the user agreed to overwrite it, whatever its length.
@@ -181,6 +191,22 @@ public:
     /// Code pages from [CodePage.1] up to the first section without "Repository", with the
     /// display names of [CodePage]. One warning 513 for each missing display name.
     Result ListCodePages(std::vector<CodePageEntry>& codePages) const;
+    /// The display name that [CodePage] gives number `position`, whole, as the file on disk
+    /// has it; none when it gives none.
+    std::optional<std::string> ListedName(int position) const;
+    /// `key` of [CodePage.1], [CodePage.2] ... up to the first section without it.
+    std::vector<std::string> ListSectionValues(const std::string& key) const;
+    /// The repository names of [CodePage.1], [CodePage.2] ... up to the first section without
+    /// one: the names a new repository name must not be.
+    std::unordered_set<std::string> UsedRepositoryNames() const;
+
+    /// Runs `read` under the shared lock: the operations it calls see one state of the
+    /// installation, which no other program changes in between.
+    void ReadAsOne(const std::function<void()>& read) const;
+    /// Runs `change` under the exclusive lock, so that no other program changes the
+    /// installation between the readings and writes it makes. Fails with 585 or 590, without
+    /// running it, when the lock cannot be had.
+    Result ChangeAsOne(const std::function<void()>& change) const;
 
     /// The pair of the first listed code page of that display name whose pair is stored,
     /// with its number and repository, the listing and the pair read as one state of the
@@ -210,12 +236,17 @@ public:
     /// old one or the new one, never gone. Fails with 527 and the store's reason.
     Result StorePair(const std::string& repository, const Pair& pair) const;
 
-    /// StorePair of the request under the exclusive lock, unless the store holds a pair other
-    /// than `opened` under `comparedWith` (and other than `overwritable`, which the user
-    /// agreed to overwrite): then StoredChanged, that pair in `found`, nothing written. Where
-    /// none is stored there is nothing to lose. Fails with 585 or 590 when the lock cannot be
-    /// had, 527 when the store does not take the pair.
-    SaveOutcome SavePair(const SaveRequest& request, PairBytes& found, Result& result) const;
+    /// Saves the code page's pair under the exclusive lock: finds the code page (at its number,
+    /// else through `findAgain`) and the repository its section names now, then stores the
+    /// pair there (or under `asRepository`, pointing the section at it in one write of the
+    /// relations file). Unless the store holds a pair other than `opened` under the named
+    /// repository (and other than `overwritable`, which the user agreed to overwrite): then
+    /// StoredChanged, that pair in `found`, nothing written. Where none is stored there is
+    /// nothing to lose. Fails with 585 or 590 when the lock cannot be had, 586 when the code
+    /// page is gone, 527 when its section names no repository (and no new one is given) or
+    /// the store does not take the pair, 528 when the section could not be pointed at the new
+    /// name (the file stays as it was). `position` is the code page's number afterwards.
+    SaveOutcome SavePair(const SaveRequest& request, PairBytes& found, Result& result, int& position) const;
 
     /// The reference keys of code page `position` (1-based), as the file on disk has them.
     ReferenceKeys ReadReferenceKeys(int position) const;

@@ -6,7 +6,6 @@
 
 #include "exchange/table_file.h"
 #include "exchange/table_pair.h"
-#include "installation/installation_lock.h"
 
 #include <cstdio>
 
@@ -93,6 +92,31 @@ QCommandLineOption ReadFormatOption() {
 
 namespace {
 
+// The import's readings and its store, which the caller makes one change of the installation.
+int importUnderLock(ToolSession& session, const std::string& name, const std::string& path,
+                    exchange::TableFormat format, const exchange::CSourceChoice& arrays) {
+    const std::optional<installation::StoredPair> opened = session.Open(name);
+    if (!opened)
+        return kFailure;
+    exchange::TablePair pair{};
+    std::string error;
+    if (!exchange::ReadTableFile(path, format, session.Source(opened->position), pair, error, arrays)) {
+        session.Report(error);
+        return kFailure;
+    }
+    const int changed = exchange::CountChangedEntries(opened->pair, pair);
+    session.SetContext("import: " + name);
+    if (const installation::Result stored = session.Service().StorePair(opened->repository, pair); !stored) {
+        session.Report(stored);
+        return kFailure;
+    }
+    std::printf("%s: %d of 512 entries changed, saved\n", name.c_str(), changed);
+    if (const int oneWay = exchange::CountOneWayEntries(pair); oneWay > 0)
+        std::printf("%s: %d entries do not translate back to their code (cartela-tool check lists them)\n",
+                    name.c_str(), oneWay);
+    return kSuccess;
+}
+
 } // namespace
 
 int RunExport(const QStringList& arguments) {
@@ -164,31 +188,15 @@ int RunImport(const QStringList& arguments) {
     session.SetContext("import");
     // The reading of the pair, of the file and the store of the new pair are one change of
     // the installation: no other program stores the pair in between.
-    InstallationLock lock(session.Service().GetSettings().relationsPath.c_str(), InstallationLock::Mode::Exclusive);
-    if (!lock.Taken()) {
-        session.Report(lock.Outcome());
+    status = kFailure;
+    const installation::Result locked = session.Service().ChangeAsOne([&] {
+        status = importUnderLock(session, name, path, *chosen, *arrays);
+    });
+    if (!locked) {
+        session.Report(locked);
         return kFailure;
     }
-    const std::optional<installation::StoredPair> opened = session.Open(name);
-    if (!opened)
-        return kFailure;
-    exchange::TablePair pair{};
-    std::string error;
-    if (!exchange::ReadTableFile(path, *chosen, session.Source(opened->position), pair, error, *arrays)) {
-        session.Report(error);
-        return kFailure;
-    }
-    const int changed = exchange::CountChangedEntries(opened->pair, pair);
-    session.SetContext("import: " + name);
-    if (const installation::Result stored = session.Service().StorePair(opened->repository, pair); !stored) {
-        session.Report(stored);
-        return kFailure;
-    }
-    std::printf("%s: %d of 512 entries changed, saved\n", name.c_str(), changed);
-    if (const int oneWay = exchange::CountOneWayEntries(pair); oneWay > 0)
-        std::printf("%s: %d entries do not translate back to their code (cartela-tool check lists them)\n",
-                    name.c_str(), oneWay);
-    return kSuccess;
+    return status;
 }
 
 } // namespace tool

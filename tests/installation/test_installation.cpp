@@ -115,6 +115,8 @@ private Q_SLOTS:
     void storedRepositories();
     void savePair_data();
     void savePair();
+    void changeAsOne_data();
+    void changeAsOne();
     void writeReferenceChoice_data();
     void writeReferenceChoice();
     void unwritableRelationsKeepsReference();
@@ -179,21 +181,35 @@ void TestInstallation::listCodePages_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("repositories");
     QTest::addColumn<std::vector<Problem>>("problems");
+    // ListedName of numbers 1 to 3 ("-" for none), and the numbers' CodePageNumber values.
+    QTest::addColumn<QStringList>("namedAt");
+    QTest::addColumn<QStringList>("numbers");
     QTest::newRow("two code pages") << QByteArray::fromStdString(FixtureInstallation::RelationsText(kPages))
                                     << QStringList{"A (37)", "B (273)"} << QStringList{"R1", "R2"}
-                                    << std::vector<Problem>{};
+                                    << std::vector<Problem>{} << QStringList{"A (37)", "B (273)", "-"}
+                                    << QStringList{"37", "273"};
     // Each missing display name is told once; the code page stays listed.
     QTest::newRow("display names missing")
         << QByteArray::fromStdString("[CodePage]\r\n2=\"B (273)\"\r\n" +
                                      FixtureInstallation::SectionText(1, kPages[0]) +
                                      FixtureInstallation::SectionText(2, kPages[1]) +
-                                     FixtureInstallation::SectionText(3, {"C (500)", "R3"}))
+                                     FixtureInstallation::SectionText(3, {"C (500)", "R3", 500}))
         << QStringList{"Error", "B (273)", "Error"} << QStringList{"R1", "R2", "R3"}
-        << std::vector<Problem>{{res::IDS_DISPLAY_NAME_MISSING, ""}, {res::IDS_DISPLAY_NAME_MISSING, ""}};
+        << std::vector<Problem>{{res::IDS_DISPLAY_NAME_MISSING, ""}, {res::IDS_DISPLAY_NAME_MISSING, ""}}
+        << QStringList{"-", "B (273)", "-"} << QStringList{"37", "273", "500"};
     QTest::newRow("listing ends at the first section without a repository")
         << QByteArray::fromStdString(FixtureInstallation::RelationsText(kPages) + "\r\n[CodePage.4]\r\nRepository=R4\r\n")
-        << QStringList{"A (37)", "B (273)"} << QStringList{"R1", "R2"} << std::vector<Problem>{};
-    QTest::newRow("no relations file") << QByteArray() << QStringList{} << QStringList{} << std::vector<Problem>{};
+        << QStringList{"A (37)", "B (273)"} << QStringList{"R1", "R2"} << std::vector<Problem>{}
+        << QStringList{"A (37)", "B (273)", "-"} << QStringList{"37", "273"};
+    // The words the readers stand in with for what is missing are names like any other.
+    QTest::newRow("marker words and an empty value as names")
+        << QByteArray::fromStdString("[CodePage]\r\n1=NoMore\r\n2=\r\n3=Error\r\n" +
+                                     FixtureInstallation::SectionText(1, kPages[0]) +
+                                     FixtureInstallation::SectionText(2, kPages[1]))
+        << QStringList{"NoMore", ""} << QStringList{"R1", "R2"} << std::vector<Problem>{}
+        << QStringList{"NoMore", "", "Error"} << QStringList{"37", "273"};
+    QTest::newRow("no relations file") << QByteArray() << QStringList{} << QStringList{} << std::vector<Problem>{}
+                                       << QStringList{"-", "-", "-"} << QStringList{};
 }
 
 void TestInstallation::listCodePages() {
@@ -201,13 +217,22 @@ void TestInstallation::listCodePages() {
     QFETCH(QStringList, names);
     QFETCH(QStringList, repositories);
     QFETCH(std::vector<Problem>, problems);
+    QFETCH(QStringList, namedAt);
+    QFETCH(QStringList, numbers);
     FixtureInstallation fixture;
     if (!relations.isEmpty())
         fixture.WriteRelations(relations.toStdString());
 
     MessageRecorder recorder;
     std::vector<installation::CodePageEntry> codePages;
-    const Result result = installationOf(fixture).ListCodePages(codePages);
+    const Installation installation = installationOf(fixture);
+    const Result result = installation.ListCodePages(codePages);
+    QStringList byNumber;
+    for (int position = 1; position <= 3; ++position)
+        byNumber << QString::fromStdString(installation.ListedName(position).value_or("-"));
+    QStringList numberValues;
+    for (const std::string& value : installation.ListSectionValues("CodePageNumber"))
+        numberValues << QString::fromStdString(value);
     QCOMPARE(recorder.Ids(), std::vector<int>());
     QVERIFY(result.done);
     QCOMPARE(result.problems, problems);
@@ -218,6 +243,8 @@ void TestInstallation::listCodePages() {
     }
     QCOMPARE(listedNames, names);
     QCOMPARE(listedRepositories, repositories);
+    QCOMPARE(byNumber, namedAt);
+    QCOMPARE(numberValues, numbers);
 }
 
 void TestInstallation::readPair_data() {
@@ -396,19 +423,30 @@ void TestInstallation::savePair_data() {
     QTest::addColumn<int>("outcome");
     QTest::addColumn<int>("message");
     QTest::addColumn<QString>("stored"); // what R1 holds afterwards: opened, saved, other, none
-    QTest::newRow("unchanged since opened") << "unchanged" << int(SaveOutcome::Stored) << 0 << "saved";
-    QTest::newRow("nothing stored to lose") << "none stored" << int(SaveOutcome::Stored) << 0 << "saved";
+    QTest::addColumn<int>("position");   // the code page's number afterwards
+    QTest::newRow("unchanged since opened") << "unchanged" << int(SaveOutcome::Stored) << 0 << "saved" << 1;
+    QTest::newRow("nothing stored to lose") << "none stored" << int(SaveOutcome::Stored) << 0 << "saved" << 1;
     QTest::newRow("changed by another program")
-        << "changed" << int(SaveOutcome::StoredChanged) << 0 << "other";
-    QTest::newRow("changed, overwriting agreed") << "overwritable" << int(SaveOutcome::Stored) << 0 << "saved";
+        << "changed" << int(SaveOutcome::StoredChanged) << 0 << "other" << 1;
+    QTest::newRow("changed, overwriting agreed") << "overwritable" << int(SaveOutcome::Stored) << 0 << "saved" << 1;
     QTest::newRow("changed again after the agreement")
-        << "changed again" << int(SaveOutcome::StoredChanged) << 0 << "other";
-    QTest::newRow("new name, unchanged") << "new name" << int(SaveOutcome::Stored) << 0 << "opened";
+        << "changed again" << int(SaveOutcome::StoredChanged) << 0 << "other" << 1;
+    QTest::newRow("new name, unchanged") << "new name" << int(SaveOutcome::Stored) << 0 << "opened" << 1;
+    QTest::newRow("new name, changed by another program")
+        << "new name, changed" << int(SaveOutcome::StoredChanged) << 0 << "other" << 1;
+    QTest::newRow("new name, relations file unwritable")
+        << "new name, immutable" << int(SaveOutcome::Failed) << res::IDS_RELATIONS_WRITE_FAILED << "opened" << 1;
+    QTest::newRow("renumbered by another program") << "renumbered" << int(SaveOutcome::Stored) << 0 << "saved" << 2;
+    QTest::newRow("deleted by another program")
+        << "gone" << int(SaveOutcome::Failed) << res::IDS_CODE_PAGE_GONE << "opened" << 0;
+    QTest::newRow("its section names no repository")
+        << "no repository" << int(SaveOutcome::Failed) << res::IDS_SAVE_FAILED << "opened" << 1;
     QTest::newRow("lock held by another program")
-        << "locked" << int(SaveOutcome::Failed) << res::IDS_INSTALLATION_IN_USE << "opened";
+        << "locked" << int(SaveOutcome::Failed) << res::IDS_INSTALLATION_IN_USE << "opened" << 1;
     QTest::newRow("folder at the lock's path")
-        << "lock folder" << int(SaveOutcome::Failed) << res::IDS_INSTALLATION_LOCK_UNUSABLE << "opened";
-    QTest::newRow("store is a text file") << "text store" << int(SaveOutcome::Failed) << res::IDS_SAVE_FAILED << "none";
+        << "lock folder" << int(SaveOutcome::Failed) << res::IDS_INSTALLATION_LOCK_UNUSABLE << "opened" << 1;
+    QTest::newRow("store is a text file")
+        << "text store" << int(SaveOutcome::Failed) << res::IDS_SAVE_FAILED << "none" << 1;
 }
 
 void TestInstallation::savePair() {
@@ -416,21 +454,45 @@ void TestInstallation::savePair() {
     QFETCH(int, outcome);
     QFETCH(int, message);
     QFETCH(QString, stored);
+    QFETCH(int, position);
     FixtureInstallation fixture;
-    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    const FixtureCodePage c{"C (500)", "R3", 500, 1252};
+    if (situation == "renumbered")
+        fixture.WriteRelations(FixtureInstallation::RelationsText({c, kPages[0], kPages[1]}));
+    else if (situation == "gone")
+        fixture.WriteRelations(FixtureInstallation::RelationsText({c, kPages[1]}));
+    else if (situation == "no repository")
+        fixture.WriteRelations("[CodePage]\r\n1=A (37)\r\n\r\n[CodePage.1]\r\nCodePageNumber=37\r\n");
+    else
+        fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
     const QByteArray opened = FixtureInstallation::MakePair(1);
     const QByteArray other = FixtureInstallation::MakePair(7);
     const QByteArray saved = FixtureInstallation::MakePair(9);
-    if (situation == "changed" || situation == "overwritable" || situation == "changed again")
+    if (situation.startsWith("changed") || situation == "overwritable" || situation == "new name, changed")
         fixture.StorePair("R1", other);
     else if (situation != "none stored" && situation != "text store")
         fixture.StorePair("R1", opened);
     if (situation == "text store")
         writeText(fixture.TablesPath(), "not a store\n");
 
+    // The code page as it was opened: "A (37)", number 1, its pair under R1.
     installation::SaveRequest request;
-    request.repository = situation == "new name" ? "R9" : "R1";
-    request.comparedWith = "R1";
+    request.position = 1;
+    request.displayName = "A (37)";
+    request.repository = "R1";
+    int askedAgain = 0;
+    request.findAgain = [&](const std::vector<installation::CodePageEntry>& codePages) {
+        ++askedAgain;
+        // A caller keeps the number its code page is still named at, with or without a section.
+        if (situation == "no repository")
+            return 1;
+        for (std::size_t at = 0; at < codePages.size(); ++at)
+            if (codePages[at].displayName == request.displayName)
+                return static_cast<int>(at) + 1;
+        return 0;
+    };
+    if (situation.startsWith("new name"))
+        request.asRepository = "R9";
     const installation::PairBytes savedBytes = bytesOf(saved);
     std::copy(savedBytes.begin(), savedBytes.end(), request.pair.begin());
     request.opened = pairOf(opened);
@@ -448,12 +510,19 @@ void TestInstallation::savePair() {
     const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
     if (situation == "lock folder")
         QVERIFY(QDir().mkdir(QString::fromStdString(lockPath)));
+    const std::string relationsBefore = fixture.ReadRelations();
+    if (situation.endsWith("immutable") && !SetImmutable(fixture.RelationsPath(), true))
+        QSKIP("the immutable attribute cannot be set here");
 
     MessageRecorder recorder;
     PairBytes found;
     Result result = Result::Done();
-    const SaveOutcome got = installationOf(fixture).SavePair(request, found, result);
+    int got_position = -1;
+    const Installation installation = installationOf(fixture);
+    const SaveOutcome got = installation.SavePair(request, found, result, got_position);
     foreign.reset();
+    if (situation.endsWith("immutable"))
+        SetImmutable(fixture.RelationsPath(), false);
     QCOMPARE(recorder.Ids(), std::vector<int>());
     QCOMPARE(int(got), outcome);
     QCOMPARE(result.done, got == SaveOutcome::Stored);
@@ -470,6 +539,10 @@ void TestInstallation::savePair() {
             QCOMPARE(result.problems[0].detail, std::string());
     }
     QCOMPARE(found, got == SaveOutcome::StoredChanged ? bytesOf(other) : PairBytes{});
+    QCOMPARE(got_position, position);
+    // The code page is looked for again only when its number no longer names it.
+    const bool moved = situation == "renumbered" || situation == "gone" || situation == "no repository";
+    QCOMPARE(askedAgain, moved ? 1 : 0);
 
     if (situation == "text store") {
         QCOMPARE(contentOf(fixture.TablesPath()), QByteArray("not a store\n"));
@@ -477,8 +550,65 @@ void TestInstallation::savePair() {
     }
     const std::map<QString, QByteArray> pairs = {{"opened", opened}, {"saved", saved}, {"other", other}};
     QCOMPARE(fixture.StoredPair("R1"), std::optional<QByteArray>(pairs.at(stored)));
+    // A new name takes the pair and the section, in that order; a refused section write
+    // leaves the file as it was and the copy unused.
+    const bool newNameStored = situation == "new name" || situation == "new name, immutable";
+    QCOMPARE(fixture.StoredPair("R9"), newNameStored ? std::optional<QByteArray>(saved) : std::nullopt);
+    const std::string relationsNow = fixture.ReadRelations();
     if (situation == "new name")
-        QCOMPARE(fixture.StoredPair("R9"), std::optional<QByteArray>(saved));
+        QVERIFY2(relationsNow.find("Repository=R9") != std::string::npos, relationsNow.c_str());
+    else
+        QCOMPARE(relationsNow, relationsBefore);
+    // Nothing of a refused write stays behind for a later write to carry to the file.
+    QCOMPARE(installation.UsedRepositoryNames().count("R9"), std::size_t(situation == "new name" ? 1 : 0));
+}
+
+void TestInstallation::changeAsOne_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<std::vector<Problem>>("problems");
+    QTest::newRow("lock free") << "free" << std::vector<Problem>{};
+    QTest::newRow("lock held by another program")
+        << "locked" << std::vector<Problem>{{res::IDS_INSTALLATION_IN_USE, ""}};
+    QTest::newRow("folder at the lock's path")
+        << "lock folder" << std::vector<Problem>{{res::IDS_INSTALLATION_LOCK_UNUSABLE, "<lock>"}};
+}
+
+void TestInstallation::changeAsOne() {
+    QFETCH(QString, situation);
+    QFETCH(std::vector<Problem>, problems);
+    FixtureInstallation fixture;
+    fixture.WriteRelations(FixtureInstallation::RelationsText(kPages));
+    const std::string lockPath = InstallationLock::LockPath(fixture.RelationsPath().c_str());
+    std::unique_ptr<ForeignLock> foreign;
+    if (situation == "locked") {
+        TablesStore::SetBusyTimeout(100);
+        foreign = std::make_unique<ForeignLock>(fixture.RelationsPath());
+        QVERIFY(foreign->Held());
+    }
+    if (situation == "lock folder")
+        QVERIFY(QDir().mkdir(QString::fromStdString(lockPath)));
+
+    MessageRecorder recorder;
+    bool ran = false;
+    bool heldWhileRunning = false;
+    const Result result = installationOf(fixture).ChangeAsOne([&] {
+        ran = true;
+        // Another program cannot have the lock while the change runs.
+        ForeignLock other(fixture.RelationsPath());
+        heldWhileRunning = !other.Held();
+    });
+    QCOMPARE(recorder.Ids(), std::vector<int>());
+    QCOMPARE(result.done, problems.empty());
+    QCOMPARE(ran, problems.empty());
+    QCOMPARE(heldWhileRunning, problems.empty());
+    QCOMPARE(result.problems.size(), problems.size());
+    if (!problems.empty()) {
+        QCOMPARE(result.problems[0].message, problems[0].message);
+        if (problems[0].detail == "<lock>")
+            QVERIFY2(result.problems[0].detail.rfind(lockPath + ": ", 0) == 0, result.problems[0].detail.c_str());
+        else
+            QCOMPARE(result.problems[0].detail, problems[0].detail);
+    }
 }
 
 void TestInstallation::writeReferenceChoice_data() {
