@@ -4,10 +4,11 @@
 
 #include "installation/relations_access.h"
 
+#include "platform/ini_document.h"
 #include "platform/profile.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <string_view>
 
 using namespace relations;
@@ -64,33 +65,20 @@ std::unordered_set<std::string> UsedRepositoryNames(const char* relationsPath) {
 }
 
 std::unordered_set<std::string> NamedRepositories(const char* relationsPath, const std::vector<std::string>& listed) {
-    std::string sections;
-    for (unsigned size = 1 << 16;; size *= 4) {
-        sections.assign(size, '\0');
-        const unsigned n = GetPrivateProfileStringA(nullptr, nullptr, nullptr, sections.data(), size, relationsPath);
-        if (n + 2 < size || size >= (1u << 30)) {
-            sections.resize(n);
-            break;
-        }
-    }
     std::unordered_set<std::string> named(listed.begin(), listed.end());
     const std::string_view prefix = kCodePageSectionPrefix;
     // A listed section's number, written as the file's own sections are: digits from 1 on.
     const auto isListed = [&](std::string_view number) {
-        if (number.empty() || number.size() > 9 || number.front() == '0' ||
-            number.find_first_not_of("0123456789") != std::string_view::npos)
-            return false;
-        return std::stoul(std::string(number)) <= listed.size();
+        unsigned long value = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+        return !number.empty() && number.front() != '0' && error == std::errc() &&
+               end == number.data() + number.size() && value <= listed.size();
     };
-    for (std::size_t at = 0; at < sections.size();) {
-        const std::size_t end = std::min(sections.find('\0', at), sections.size());
-        const std::string section = sections.substr(at, end - at);
-        at = end + 1;
+    for (const std::string& section : ListPrivateProfileSections(relationsPath)) {
+        const std::string_view name = section;
         // Section names compare without regard to case, as the profile functions read them.
-        if (section.size() > prefix.size() &&
-            std::equal(prefix.begin(), prefix.end(), section.begin(),
-                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }) &&
-            !isListed(std::string_view(section).substr(prefix.size())))
+        if (name.size() > prefix.size() && IniDocument::sameName(name.substr(0, prefix.size()), prefix) &&
+            !isListed(name.substr(prefix.size())))
             named.insert(ReadValue(relationsPath, section, "Repository", ""));
     }
     return named;

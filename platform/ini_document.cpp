@@ -284,13 +284,20 @@ std::vector<std::optional<std::string_view>> IniDocument::numberedValues(std::si
 
 std::string IniDocument::sectionNameList() const {
     std::string list;
-    for (std::size_t s = 1; s < m_sections.size(); ++s) {
-        if (m_sections[s].name.empty() || findSection(m_sections[s].name) != s)
-            continue;
-        list.append(m_sections[s].name);
+    for (const std::string_view name : sectionNames()) {
+        list.append(name);
         list.push_back('\0');
     }
     return list;
+}
+
+std::vector<std::string_view> IniDocument::sectionNames() const {
+    std::vector<std::string_view> names;
+    names.reserve(m_sections.size());
+    for (std::size_t s = 1; s < m_sections.size(); ++s)
+        if (!m_sections[s].name.empty() && findSection(m_sections[s].name) == s)
+            names.push_back(m_sections[s].name);
+    return names;
 }
 
 std::string IniDocument::keyNameList(std::string_view name) const {

@@ -55,6 +55,8 @@ public:
     /// once, spelled as in the file's first occurrence. Empty names are left out, since they
     /// would end such a list early.
     std::string sectionNameList() const;
+    /// The same names, one view each, valid while the document lives and is not changed.
+    std::vector<std::string_view> sectionNames() const;
     std::string keyNameList(std::string_view section) const;
     /// Each key line of the section, zero-terminated: "key=value" with the blanks around '='
     /// dropped and quotes kept, a line without '=' as it stands.

@@ -258,6 +258,14 @@ std::vector<std::string> GetPrivateProfileNumberedSections(const char* prefix, c
     return values;
 }
 
+std::vector<std::string> ListPrivateProfileSections(const char* path) {
+    const HeldFile* file = heldFile(path);
+    if (!file)
+        return {};
+    const std::vector<std::string_view> names = file->document.sectionNames();
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
 std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsigned first,
                                                        unsigned count, const char* defaultValue,
                                                        unsigned capacity, const char* path) {

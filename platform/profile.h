@@ -28,6 +28,9 @@ std::vector<std::string> GetPrivateProfileNumberedKeys(const char* section, unsi
                                                        unsigned count, const char* defaultValue,
                                                        unsigned capacity, const char* path);
 
+/// The section names that GetPrivateProfileStringA with a null section lists, however many.
+std::vector<std::string> ListPrivateProfileSections(const char* path);
+
 enum class ProfileTextEdit { Written, Declined, Unreadable, WriteFailed };
 /// Hands `edit` the whole text of the file as the profile functions hold it, changes not yet
 /// flushed included; when `edit` returns true, the text it leaves is written atomically in

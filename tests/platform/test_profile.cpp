@@ -135,6 +135,7 @@ private Q_SLOTS:
     void toleratesNoBuffer();
     void listsNamesEndingInTwoZeros_data();
     void listsNamesEndingInTwoZeros();
+    void listsSectionNamesWhole();
     void readsSectionLines_data();
     void readsSectionLines();
     void writesIntoText_data();
@@ -349,6 +350,27 @@ void ProfileTest::listsNamesEndingInTwoZeros() {
     unsigned n = 0;
     QCOMPARE(readList(localPath("r.ini"), keys ? "One" : nullptr, capacity, &n), expected);
     QCOMPARE(n, result);
+}
+
+// The same names as the buffer listing, however many, changes not yet flushed included.
+void ProfileTest::listsSectionNamesWhole() {
+    putFile(filePath("r.ini"), "; header comment\r\n[One]\r\na=1\r\n[two]\r\n[ONE]\r\nd=5\r\n[]\r\n[Three]\r\n");
+    const QByteArray path = localPath("r.ini");
+    QCOMPARE(ListPrivateProfileSections(path.constData()), (std::vector<std::string>{"One", "two", "Three"}));
+    QVERIFY(WritePrivateProfileStringA("Four", "k", "v", path.constData()));
+    QVERIFY(WritePrivateProfileStringA("two", nullptr, nullptr, path.constData()));
+    QCOMPARE(ListPrivateProfileSections(path.constData()), (std::vector<std::string>{"One", "Three", "Four"}));
+    QCOMPARE(ListPrivateProfileSections(localPath("missing.ini").constData()), std::vector<std::string>{});
+
+    // Far more names than a first buffer of the listing would hold.
+    QByteArray many;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 20000; ++i) {
+        expected.push_back("CodePage." + std::to_string(i));
+        many += "[" + QByteArray::fromStdString(expected.back()) + "]\r\nRepository=R\r\n";
+    }
+    putFile(filePath("many.ini"), many);
+    QCOMPARE(ListPrivateProfileSections(localPath("many.ini").constData()), expected);
 }
 
 void ProfileTest::readsSectionLines_data() {
