@@ -22,17 +22,6 @@ using namespace relations;
 
 namespace {
 
-/// "[name]". Appended in place: GCC 12 warns, wrongly, of overlapping copies in the chain of
-/// temporaries that "[" + name + "]" makes.
-std::string headerLine(const std::string& name) {
-    std::string line;
-    line.reserve(name.size() + 2);
-    line += '[';
-    line += name;
-    line += ']';
-    return line;
-}
-
 /// The names that the profile functions list: the sections of the file (null `section`) or
 /// the keys of one section.
 std::vector<std::string> nameList(const char* path, const char* section) {
@@ -168,7 +157,7 @@ Result Installation::CreateCodePage(const CreationRequest& request, CreatedCodeP
         for (const SectionKey& sectionKey : keys)
             keyLines += std::string(sectionKey.key) + "=" + sectionKey.value + "\n";
         keyLines.pop_back();
-        insertion = InsertSectionBehind(path, headerLine(CodePageSection(n - 1)), headerLine(section), keyLines);
+        insertion = InsertSectionBehind(path, "[" + CodePageSection(n - 1) + "]", "[" + section + "]", keyLines);
     }
     switch (insertion) {
     case SectionInsertion::OpenFailed:

@@ -29,6 +29,28 @@ std::vector<CodePageEntry> readList(const char* path) {
     return list;
 }
 
+/// The bytes stored under `repository`, whatever their length; nullopt when there are none.
+std::optional<PairBytes> bytesIn(TablesStore& store, const std::string& repository) {
+    PairBytes bytes(kPairBytes);
+    const int size = store.QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairBytes);
+    if (size < 0)
+        return std::nullopt;
+    if (size > kPairBytes) {
+        bytes.resize(static_cast<std::size_t>(size));
+        store.QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), static_cast<unsigned>(size));
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    return bytes;
+}
+
+/// `pair` under `repository` in one replacing transaction; 527 and the store's reason when not.
+Result storeIn(TablesStore& store, const std::string& repository, const Pair& pair) {
+    if (store.SetValue(kCodePageStoreKey, repository.c_str(), 0, TablePairValueType, pair.data(),
+                       static_cast<unsigned>(pair.size())) != 0)
+        return Result::Failed(res::IDS_SAVE_FAILED, store.LastError());
+    return Result::Done();
+}
+
 } // namespace
 
 Installation::Installation(Settings settings) : m_settings(std::move(settings)) {}
@@ -124,18 +146,7 @@ std::optional<PairBytes> Installation::StoredBytes(const std::string& repository
     std::string error;
     const std::unique_ptr<TablesStore> store =
         TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadOnly, error);
-    if (!store)
-        return std::nullopt;
-    PairBytes bytes(kPairBytes);
-    const int size = store->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), kPairBytes);
-    if (size < 0)
-        return std::nullopt;
-    if (size > kPairBytes) {
-        bytes.resize(static_cast<std::size_t>(size));
-        store->QueryValue(kCodePageStoreKey, repository.c_str(), bytes.data(), static_cast<unsigned>(size));
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    return bytes;
+    return store ? bytesIn(*store, repository) : std::nullopt;
 }
 
 Result Installation::StorePair(const std::string& repository, const Pair& pair) const {
@@ -144,10 +155,7 @@ Result Installation::StorePair(const std::string& repository, const Pair& pair) 
         TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadWrite, error);
     if (!store)
         return Result::Failed(res::IDS_SAVE_FAILED, error);
-    if (store->SetValue(kCodePageStoreKey, repository.c_str(), 0, TablePairValueType, pair.data(),
-                        static_cast<unsigned>(pair.size())) != 0)
-        return Result::Failed(res::IDS_SAVE_FAILED, store->LastError());
-    return Result::Done();
+    return storeIn(*store, repository, pair);
 }
 
 SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found, Result& result,
@@ -185,10 +193,17 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
         result = Result::Failed(res::IDS_SAVE_FAILED);
         return SaveOutcome::Failed;
     }
+    std::string error;
+    const std::unique_ptr<TablesStore> store =
+        TablesStore::Open(m_settings.tablesPath, TablesStore::Access::ReadWrite, error);
+    if (!store) {
+        result = Result::Failed(res::IDS_SAVE_FAILED, error);
+        return SaveOutcome::Failed;
+    }
     // Another program's pair is never overwritten unasked (the one under the listed name is
     // compared, even when the pair goes under a new one).
     if (!listed.empty()) {
-        if (std::optional<PairBytes> stored = StoredBytes(listed);
+        if (std::optional<PairBytes> stored = bytesIn(*store, listed);
             stored && !std::equal(stored->begin(), stored->end(), request.opened.begin(), request.opened.end()) &&
             stored != request.overwritable) {
             found = std::move(*stored);
@@ -196,7 +211,7 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
             return SaveOutcome::StoredChanged;
         }
     }
-    result = StorePair(request.asRepository ? *request.asRepository : listed, request.pair);
+    result = storeIn(*store, request.asRepository ? *request.asRepository : listed, request.pair);
     if (!result)
         return SaveOutcome::Failed;
     if (request.asRepository) {
