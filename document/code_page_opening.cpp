@@ -140,6 +140,13 @@ installation::SaveOutcome PCCartelaDoc::StoreUnlessChanged(const std::optional<s
         return outcome;
     if (!saved) {
         ShowProblems(saved);
+        // Gone under the save: its tables get the offer that the following makes for them.
+        if (!saved.problems.empty() && saved.problems.front().message == res::IDS_CODE_PAGE_GONE) {
+            const bool kept = LeaveGoneCodePage(true);
+            UpdateAllViews();
+            if (kept)
+                return installation::SaveOutcome::Stored;
+        }
         return installation::SaveOutcome::Failed;
     }
     if (asRepository)

@@ -33,9 +33,9 @@ PCCartelaDoc::Following PCCartelaDoc::FollowInstallation() {
     return gone ? Following::OpenGone : changed ? Following::Changed : Following::Unchanged;
 }
 
-void PCCartelaDoc::LeaveGoneCodePage() {
+bool PCCartelaDoc::LeaveGoneCodePage(bool told) {
     const std::string gone = m_currentName;
-    if (!IsModified()) {
+    if (!IsModified() && !told) {
         SetMessageDetail("\"" + gone + "\"");
         ShowMessage(res::IDS_OPEN_CODE_PAGE_DELETED, MessageIcon::Error, MessageButtons::Ok);
     }
@@ -46,7 +46,7 @@ void PCCartelaDoc::LeaveGoneCodePage() {
         const MessageAnswer answer =
             ShowMessage(res::IDS_KEEP_DELETED_TABLES, MessageIcon::Question, MessageButtons::YesNoCancel);
         if (answer == MessageAnswer::Yes && RecreateGoneCodePage(gone))
-            return;  // the new code page is open with the tables
+            return true;  // the new code page is open with the tables
         if (answer == MessageAnswer::No)
             break;
         if (answer == MessageAnswer::Cancel && m_dialogLauncher && m_dialogLauncher->ExportOpenTables(*this))
@@ -59,10 +59,11 @@ void PCCartelaDoc::LeaveGoneCodePage() {
     // tables rather than the gone one's under its name.
     const std::string recent = (*m_recentList)[0];
     if ((!recent.empty() && OpenCodePage(recent, false)) || (CodePageCount() > 0 && OpenCodePageAt(1, false)))
-        return;
+        return false;
     m_tables.reset();
     m_openedPair = {};
     m_currentName.clear();
+    return false;
 }
 
 bool PCCartelaDoc::RecreateGoneCodePage(const std::string& name) {

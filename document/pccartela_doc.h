@@ -188,8 +188,10 @@ private:
     void RefreshFrameCodePageList();
     /// The relations file's path, for the messages that name it.
     const char* RelationsPath() const { return m_installation.GetSettings().relationsPath.c_str(); }
-    /// FollowInstallation's end for a code page that is gone.
-    void LeaveGoneCodePage();
+    /// FollowInstallation's end for a code page that is gone, and a save's that found it gone
+    /// (`told`: message 586 said so already). True when its tables were kept, as a new code
+    /// page of its name that is open now.
+    bool LeaveGoneCodePage(bool told = false);
     /// Stores the open tables as a new code page of the gone one's name, number and sets.
     bool RecreateGoneCodePage(const std::string& name);
     /// Writes the open properties where they differ from the stored ones; false after a

@@ -108,6 +108,73 @@ private Q_SLOTS:
         QCOMPARE(document->FollowInstallation(), Following::Unchanged);
         QVERIFY(messages.Ids().empty());
     }
+
+    // Another program deleted the open code page before the following noticed: the save says
+    // so (586) and its edits get the same offer as when the following finds it gone.
+    void saveFindsTheOpenCodePageGone_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<int>("answer"); // to 653
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QList<int>>("said");
+        QTest::addColumn<QString>("openAfter");
+        QTest::addColumn<QStringList>("listedAfter");
+        QTest::newRow("nothing edited") << false << int(MessageAnswer::No) << false
+                                        << QList<int>{res::IDS_CODE_PAGE_GONE} << "Beta (273)"
+                                        << QStringList{"Beta (273)", "Gamma (500)"};
+        QTest::newRow("edits given up") << true << int(MessageAnswer::No) << false
+                                        << QList<int>{res::IDS_CODE_PAGE_GONE, res::IDS_KEEP_DELETED_TABLES}
+                                        << "Beta (273)" << QStringList{"Beta (273)", "Gamma (500)"};
+        QTest::newRow("edits kept as the code page again")
+            << true << int(MessageAnswer::Yes) << true
+            << QList<int>{res::IDS_CODE_PAGE_GONE, res::IDS_KEEP_DELETED_TABLES} << "Alpha (37)"
+            << QStringList{"Beta (273)", "Gamma (500)", "Alpha (37)"};
+    }
+
+    void saveFindsTheOpenCodePageGone() {
+        QFETCH(bool, edited);
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        QFETCH(QList<int>, said);
+        QFETCH(QString, openAfter);
+        QFETCH(QStringList, listedAfter);
+        FixtureInstallation fixture;
+        fixture.Install(kPages);
+        fixture.WriteRecentList({"Alpha (37)", "Beta (273)", "Gamma (500)"});
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CurrentName(), std::string("Alpha (37)"));
+        if (edited)
+            document->SetShownEntry(0x41, 0x99);
+        const QByteArray edits = ShownPair(*document);
+        messages.AnswerNext(static_cast<MessageAnswer>(answer));
+        fixture.WriteRelations(FixtureInstallation::RelationsText({kPages[1], kPages[2]}));
+
+        QCOMPARE(document->SaveTables(), saved);
+        QList<int> shown;
+        for (int id : messages.Ids())
+            shown << id;
+        QCOMPARE(shown, said);
+        QCOMPARE(QString::fromStdString(document->CurrentName()), openAfter);
+        QCOMPARE(document->IsModified(), false);
+        QStringList listed;
+        for (int position = 1; position <= document->CodePageCount(); ++position)
+            listed << QString::fromStdString(document->CodePageNameAt(position));
+        QCOMPARE(listed, listedAfter);
+        // Kept: the edited tables are what the store now holds for the code page of that name.
+        if (saved) {
+            QCOMPARE(ShownPair(*document), edits);
+            QCOMPARE(fixture.StoredPair(document->RepositoryNameAt(document->CurrentIndex())),
+                     std::optional<QByteArray>(edits));
+        }
+        // The gone code page is no longer offered for opening.
+        for (const std::string& name : document->RecentMenuEntries())
+            QVERIFY2(saved || name != "Alpha (37)", name.c_str());
+
+        messages.Clear();
+        QCOMPARE(document->FollowInstallation(), Following::Unchanged);
+        QVERIFY(messages.Ids().empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDocumentFollowing)

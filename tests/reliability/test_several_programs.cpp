@@ -417,9 +417,10 @@ private Q_SLOTS:
         QCOMPARE(fixture.StoredPair("CP277"), std::optional<QByteArray>(FixtureInstallation::MakePair(4)));
         QCOMPARE(fixture.StoredPair("CP273"), std::optional<QByteArray>(FixtureInstallation::MakePair(2)));
         if (deleted == "Gamma (500)") {
-            // Gone: said so, nothing written anywhere.
+            // Gone: said so and the edits offered a place (the child gives them up), nothing
+            // written anywhere.
             QCOMPARE(exitCode, 1);
-            QCOMPARE(said, QString("messages %1").arg(res::IDS_CODE_PAGE_GONE));
+            QCOMPARE(said, QString("messages %1 %2").arg(res::IDS_CODE_PAGE_GONE).arg(res::IDS_KEEP_DELETED_TABLES));
             QCOMPARE(fixture.StoredPair("CP500"), std::optional<QByteArray>());
             QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(FixtureInstallation::MakePair(1)));
         } else {
