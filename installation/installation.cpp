@@ -166,11 +166,15 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
     if (result = lock.Outcome(); !result)
         return SaveOutcome::Failed;
     relations::Flush(path);
+    // The repository that the section of number `at` names; empty for none.
+    const auto repositoryAt = [path](int at) {
+        std::string name = relations::ReadValue(path, relations::CodePageSection(at), "Repository", relations::kErrorMarker);
+        return name == relations::kErrorMarker ? std::string() : name;
+    };
     // One look at its number, where a new listing reads every entry.
+    std::string listed = position > 0 ? repositoryAt(position) : std::string();
     const bool inPlace =
-        position > 0 &&
-        relations::ReadValue(path, relations::CodePageSection(position), "Repository", relations::kNoMoreMarker) ==
-            request.repository &&
+        position > 0 && listed == request.repository &&
         relations::ReadValue(path, relations::kCodePageListSection, std::to_string(position), relations::kErrorMarker) ==
             request.displayName;
     if (!inPlace) {
@@ -182,11 +186,9 @@ SaveOutcome Installation::SavePair(const SaveRequest& request, PairBytes& found,
             result = Result::Failed(res::IDS_CODE_PAGE_GONE);
             return SaveOutcome::Failed;
         }
+        listed = repositoryAt(position);
     }
     const std::string section = relations::CodePageSection(position);
-    std::string listed = relations::ReadValue(path, section, "Repository", relations::kErrorMarker);
-    if (listed == relations::kErrorMarker)
-        listed.clear();
     // Without a repository name the pair has nowhere safe to go; the relations file keeps
     // pointing at the pair that is really stored.
     if (listed.empty() && !request.asRepository) {
