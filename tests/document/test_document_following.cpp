@@ -17,6 +17,19 @@ const std::vector<FixtureCodePage> kPages = {
 
 using Following = PCCartelaDoc::Following;
 
+/// The three code pages, Alpha first in the recent list: the start opens it.
+void installWithAlphaFirst(FixtureInstallation& fixture) {
+    fixture.Install(kPages);
+    fixture.WriteRecentList({"Alpha (37)", "Beta (273)", "Gamma (500)"});
+}
+
+QList<int> shownIds(const MessageRecorder& messages) {
+    QList<int> shown;
+    for (int id : messages.Ids())
+        shown << id;
+    return shown;
+}
+
 class CountingView : public PCDocumentView {
 public:
     void OnUpdate() override { ++updates; }
@@ -67,8 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, openAfter);
         QFETCH(QStringList, recentAfter);
         FixtureInstallation fixture;
-        fixture.Install(kPages);
-        fixture.WriteRecentList({"Alpha (37)", "Beta (273)", "Gamma (500)"});
+        installWithAlphaFirst(fixture);
         MessageRecorder messages;
         auto document = StartDocument();
         QVERIFY(document);
@@ -88,10 +100,7 @@ private Q_SLOTS:
         fixture.WriteRelations(FixtureInstallation::RelationsText(pages));
 
         QCOMPARE(document->FollowInstallation(), following);
-        QList<int> shown;
-        for (int id : messages.Ids())
-            shown << id;
-        QCOMPARE(shown, said);
+        QCOMPARE(shownIds(messages), said);
         QCOMPARE(QString::fromStdString(document->CurrentName()), openAfter);
         QCOMPARE(document->CodePageCount(), int(pages.size()));
         QCOMPARE(document->CodePageNameAt(document->CurrentIndex()), openAfter.toStdString());
@@ -138,8 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, openAfter);
         QFETCH(QStringList, listedAfter);
         FixtureInstallation fixture;
-        fixture.Install(kPages);
-        fixture.WriteRecentList({"Alpha (37)", "Beta (273)", "Gamma (500)"});
+        installWithAlphaFirst(fixture);
         MessageRecorder messages;
         auto document = StartDocument();
         QVERIFY(document);
@@ -151,10 +159,7 @@ private Q_SLOTS:
         fixture.WriteRelations(FixtureInstallation::RelationsText({kPages[1], kPages[2]}));
 
         QCOMPARE(document->SaveTables(), saved);
-        QList<int> shown;
-        for (int id : messages.Ids())
-            shown << id;
-        QCOMPARE(shown, said);
+        QCOMPARE(shownIds(messages), said);
         QCOMPARE(QString::fromStdString(document->CurrentName()), openAfter);
         QCOMPARE(document->IsModified(), false);
         QStringList listed;
