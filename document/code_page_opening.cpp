@@ -149,7 +149,8 @@ installation::SaveOutcome PCCartelaDoc::StoreUnlessChanged(const std::optional<s
         }
         return installation::SaveOutcome::Failed;
     }
-    if (asRepository)
+    // A section that had lost its repository is not in the lists; the next save finds it.
+    if (asRepository && position <= static_cast<int>(m_repositoryNames.size()))
         m_repositoryNames[position - 1] = *asRepository;
     m_openedPair = *m_tables;
     SetModifiedFlag(false);

@@ -154,6 +154,38 @@ private Q_SLOTS:
         QCOMPARE(fixture.ReadRelations(), before);
     }
 
+    // Another program's edit took the open code page's section off the listing (its name is
+    // still at its number): the pair goes under the new name, and the section points at it.
+    void storeTablesAsForASectionThatLostItsRepository() {
+        FixtureInstallation fixture;
+        fixture.Install(pagesWith({"CP037", "CP273"}));
+        MessageRecorder messages;
+        auto document = StartDocument();
+        QVERIFY(document);
+        QCOMPARE(document->CurrentIndex(), 1);
+        document->SetShownEntry(0, 0xAB);
+        std::string relations = fixture.ReadRelations();
+        const std::size_t key = relations.find("Repository=CP037");
+        QVERIFY(key != std::string::npos);
+        relations.replace(key, std::string("Repository=CP037").size(), "Repositori=CP037");
+        fixture.WriteRelations(relations);
+
+        QVERIFY(document->StoreTablesAs("CP9"));
+        QVERIFY(messages.Ids().empty());
+        QVERIFY(!document->IsModified());
+        QByteArray expected = FixtureInstallation::MakePair(1);
+        expected[0] = static_cast<char>(0xAB);
+        QCOMPARE(fixture.StoredPair("CP9"), std::optional<QByteArray>(expected));
+        QVERIFY(fixture.ReadRelations().find("Repository=CP9") != std::string::npos);
+        // The next save finds the section again and stores there.
+        document->SetShownEntry(1, 0xCD);
+        QVERIFY(document->SaveTables());
+        expected[1] = static_cast<char>(0xCD);
+        QCOMPARE(fixture.StoredPair("CP9"), std::optional<QByteArray>(expected));
+        QCOMPARE(fixture.StoredPair("CP037"), std::optional<QByteArray>(FixtureInstallation::MakePair(1)));
+        QVERIFY(messages.Ids().empty());
+    }
+
     void sharedNamesAreSeparatedAtStart_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
