@@ -29,8 +29,8 @@ private:
 
 /// "Repository" of every [CodePage.N] section of the relations file as the profile functions
 /// hold it (changes not yet written included), numbered in order or not, as a read cuts it:
-/// the pairs that some section names. `listed` are the values of
-/// [CodePage.1] to [CodePage.listed.size()] as the caller has just read or written them;
-/// only the other sections are read.
+/// the pairs that some section names. `listed` are the values of [CodePage.1] to
+/// [CodePage.listed.size()] as the caller has just read or written them; only the other
+/// sections are read.
 std::unordered_set<std::string> NamedRepositories(const char* relationsPath,
                                                   const std::vector<std::string>& listed = {});
