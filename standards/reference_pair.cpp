@@ -71,6 +71,22 @@ ReferencePair PairCharacterSets(const ByteMappings& ebcdic, const ByteMappings& 
     return result;
 }
 
+namespace {
+
+/// The base character set's mappings; none, with the problem in `result`, when ICU has no
+/// converter for it.
+std::optional<ByteMappings> baseCharSetMappings(int baseCharSet, ReferenceResult& result) {
+    const std::string baseName = BaseCharSetConverterName(baseCharSet);
+    std::optional<ByteMappings> ansi = SingleByteMappings(baseName);
+    if (!ansi) {
+        result.problem = ReferenceProblem::NoBaseCharSet;
+        result.missingConverter = baseName;
+    }
+    return ansi;
+}
+
+} // namespace
+
 bool IsEbcdic(const ByteCharacters& characters) { return characters[0x40] == U' ' && characters[0xC1] == U'A'; }
 
 ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseCharSet) {
@@ -82,26 +98,18 @@ ReferenceResult BuildReferencePair(const std::string& ebcdicConverter, int baseC
         result.missingConverter = ebcdicConverter;
         return result;
     }
-    const std::string baseName = BaseCharSetConverterName(baseCharSet);
-    const std::optional<ByteMappings> ansi = SingleByteMappings(baseName);
-    if (!ansi) {
-        result.problem = ReferenceProblem::NoBaseCharSet;
-        result.missingConverter = baseName;
+    const std::optional<ByteMappings> ansi = baseCharSetMappings(baseCharSet, result);
+    if (!ansi)
         return result;
-    }
     result.reference = PairCharacterSets(*ebcdic, *ansi);
     return result;
 }
 
 ReferenceResult PairCharacterSetFile(const CharacterSetFile& file, int baseCharSet) {
     ReferenceResult result;
-    const std::string baseName = BaseCharSetConverterName(baseCharSet);
-    const std::optional<ByteMappings> ansi = SingleByteMappings(baseName);
-    if (!ansi) {
-        result.problem = ReferenceProblem::NoBaseCharSet;
-        result.missingConverter = baseName;
+    const std::optional<ByteMappings> ansi = baseCharSetMappings(baseCharSet, result);
+    if (!ansi)
         return result;
-    }
     ReferencePair read = PairCharacterSets(file.bytes, *ansi);
 
     // Both tables given in full: each entry as the file states it. The character of each ANSI
