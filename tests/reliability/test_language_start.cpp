@@ -178,21 +178,10 @@ private Q_SLOTS:
             QCOMPARE(file.write(bytes), bytes.size());
         }
 
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("CARTELA_MESSAGES_TO_STDERR", "1");
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
-        env.insert("XDG_CONFIG_HOME", dir.filePath("home"));
-        env.insert("XDG_CONFIG_DIRS", dir.filePath("machine"));
-        env.insert("XDG_DATA_HOME", dir.filePath("home"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(dir.path());
-        process.start(copy, {});
-        QVERIFY(process.waitForFinished(30000));
-        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        int status = -1;
+        const QString err = runIn(dir, copy, {}, &status);
+        QVERIFY2(err != QStringLiteral("<did not end>"), qPrintable(err));
+        QCOMPARE(status, 0);
         QVERIFY2(err.contains(message), qPrintable(err));
         QCOMPARE(err.count("cartela: message"), 1);
         // Nothing was written, neither for a start that ended at the library nor for a first
